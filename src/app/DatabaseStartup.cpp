@@ -1,0 +1,88 @@
+#include "app/DatabaseStartup.h"
+
+#include "app/SysIni.h"
+#include "common/Messages.h"
+#include "common/Pickers.h"
+#include "common/UiServices.h"
+#include "data/Connection.h"
+#include "data/TemplateDatabase.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString kConnectTitle = QStringLiteral("データベース接続エラー");
+}
+
+DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std::function<QString()> &createNew)
+{
+    Messages &messages = UiServices::messages();
+    Outcome outcome;
+    const QString templatePath = folder.templateDatabase();
+    outcome.databasePath = templatePath;
+
+    const SysIni::Contents settings = SysIni::read(folder.settingsFile());
+    if (settings.fieldsRead >= 1)
+        outcome.databasePath = settings.databasePath;
+    outcome.modeFlag = settings.modeFlag;
+
+    if (!QFileInfo::exists(outcome.databasePath) && outcome.databasePath != templatePath) {
+        messages.warn(QStringLiteral("前回接続していたデータベースが同場所に存在しません。新規作成起動後、接続変更を行って下さい。"),
+                      kConnectTitle);
+        outcome.databasePath.clear();
+    }
+    if (outcome.databasePath.isEmpty())
+        outcome.databasePath = templatePath;
+
+    QString error;
+    if (outcome.databasePath != templatePath && !Connection::open(outcome.databasePath, &error)) {
+        messages.warn(QStringLiteral("データベース「%1」を開けません。\n%2\n\n新規作成起動後、接続変更を行って下さい。")
+                          .arg(outcome.databasePath, error),
+                      kConnectTitle);
+        outcome.databasePath = templatePath;
+    }
+
+    if (outcome.databasePath == templatePath) {
+        if (!TemplateDatabase::ensure(templatePath, &error) || !Connection::open(templatePath, &error)) {
+            messages.warn(QStringLiteral("ひな形データベース「%1」を開けません。\n%2").arg(templatePath, error), kConnectTitle);
+            outcome.connected = recoverWithoutTemplate(outcome, folder);
+            return outcome;
+        }
+        const QString created = createNew();
+        if (!created.isEmpty())
+            outcome.databasePath = created;
+    }
+    outcome.connected = Connection::isOpen();
+    return outcome;
+}
+
+bool DatabaseStartup::recoverWithoutTemplate(Outcome &outcome, const AppFolder &folder)
+{
+    Messages &messages = UiServices::messages();
+    // Without a usable template the user can still make a fresh database from the schema or
+    // connect to one that exists.
+    while (true) {
+        const bool create = messages.confirm(QStringLiteral("新しいデータベースを作成しますか？\n「いいえ」を選ぶと既存のデータベースを選択します。"),
+                                             kConnectTitle, Messages::Answer::Yes);
+        Pickers::FileRequest request;
+        request.presetPath = folder.defaultDatabase();
+        request.filters = {QStringLiteral("すべてのファイル (*.*)"), QStringLiteral("mdbファイル (*.mdb)")};
+        request.preselectedFilter = 1;
+        request.title = create ? QStringLiteral("新規データベースの作成") : QStringLiteral("連結データベースの変更");
+        const QString path = create ? UiServices::pickers().saveFile(request) : UiServices::pickers().openFile(request);
+        if (path.isEmpty())
+            return false;
+        QString error;
+        if (create) {
+            QFile::remove(path);
+            if (!TemplateDatabase::create(path, &error)) {
+                messages.warn(QStringLiteral("データベース「%1」を作成できません。\n%2").arg(path, error), kConnectTitle);
+                continue;
+            }
+        }
+        if (Connection::open(path, &error)) {
+            outcome.databasePath = path;
+            return true;
+        }
+        messages.warn(QStringLiteral("データベース「%1」を開けません。\n%2").arg(path, error), kConnectTitle);
+    }
+}

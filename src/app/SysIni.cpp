@@ -1,0 +1,35 @@
+#include "app/SysIni.h"
+
+#include "common/SequentialFieldReader.h"
+#include "common/SequentialFieldWriter.h"
+
+SysIni::Contents SysIni::read(const QString &path)
+{
+    Contents contents;
+    QString text;
+    if (!SequentialFieldReader::readSettingsFile(path, &text, nullptr))
+        return contents;
+    SequentialFieldReader reader(text);
+    if (reader.atEnd())
+        return contents;
+    contents.databasePath = reader.next();
+    contents.fieldsRead = 1;
+    if (reader.atEnd())
+        return contents;
+    contents.modeFlag = reader.next().trimmed() == QStringLiteral("1") ? 1 : 0;
+    contents.fieldsRead = 2;
+    return contents;
+}
+
+QByteArray SysIni::bytes(const QString &databasePath, int modeFlag)
+{
+    SequentialFieldWriter writer;
+    writer.writeText(databasePath);
+    writer.writeNumber(modeFlag);
+    return writer.bytes();
+}
+
+bool SysIni::write(const QString &path, const QString &databasePath, int modeFlag, QString *error)
+{
+    return SequentialFieldWriter::saveBytes(path, bytes(databasePath, modeFlag), error);
+}

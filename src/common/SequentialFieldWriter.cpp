@@ -1,0 +1,43 @@
+#include "common/SequentialFieldWriter.h"
+
+#include "common/JapaneseText.h"
+
+#include <QSaveFile>
+
+void SequentialFieldWriter::writeText(const QString &text)
+{
+    m_lines.append(u'"' + text + u'"');
+}
+
+void SequentialFieldWriter::writeNumber(int number)
+{
+    m_lines.append(QString::number(number));
+}
+
+QByteArray SequentialFieldWriter::bytes() const
+{
+    QString text;
+    for (const QString &line : m_lines)
+        text += line + QStringLiteral("\r\n");
+    bool lossless = true;
+    QByteArray encoded = JapaneseText::encodeCp932(text, &lossless);
+    if (lossless)
+        return encoded;
+    return JapaneseText::utf8Bom() + text.toUtf8();
+}
+
+bool SequentialFieldWriter::save(const QString &path, QString *error) const
+{
+    return saveBytes(path, bytes(), error);
+}
+
+bool SequentialFieldWriter::saveBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

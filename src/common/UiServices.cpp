@@ -1,0 +1,36 @@
+#include "common/UiServices.h"
+
+#include "common/Clock.h"
+
+#include <QtGlobal>
+
+namespace {
+Messages *g_messages = nullptr;
+Pickers *g_pickers = nullptr;
+const Clock *g_clock = nullptr;
+} // namespace
+
+Messages &UiServices::messages()
+{
+    Q_ASSERT_X(g_messages, "UiServices", "no message service installed");
+    return *g_messages;
+}
+
+Pickers &UiServices::pickers()
+{
+    Q_ASSERT_X(g_pickers, "UiServices", "no picker service installed");
+    return *g_pickers;
+}
+
+const Clock &UiServices::clock()
+{
+    static const SystemClock systemClock;
+    return g_clock ? *g_clock : systemClock;
+}
+
+void UiServices::install(Messages *messages, Pickers *pickers, const Clock *clock)
+{
+    g_messages = messages;
+    g_pickers = pickers;
+    g_clock = clock;
+}

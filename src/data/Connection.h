@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The one database connection of the program (cnQuelPatent). Every query runs on it; only
+// the start-up and the database file commands open and close it.
+class Connection
+{
+public:
+    static const QString name;
+
+    // Closes any open database and opens the file at path. The file must exist, be a database
+    // and hold the five tables; otherwise false is returned with a reason in *error and no
+    // database is open.
+    static bool open(const QString &path, QString *error);
+    static void close();
+    static bool isOpen();
+    static QSqlDatabase database();
+    static QString path();
+};

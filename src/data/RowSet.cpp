@@ -1,0 +1,520 @@
+#include "data/RowSet.h"
+
+#include "common/JapaneseDate.h"
+#include "data/Schema.h"
+#include "data/StatementTranslator.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+
+const QString kIdentityAlias = QStringLiteral("__identity");
+
+QString quotedName(const QString &name)
+{
+    return u'"' + name + u'"';
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isEmptyValue(const QVariant &v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool aNull = isEmptyValue(a);
+    const bool bNull = isEmptyValue(b);
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    if (isNumber(a) && isNumber(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() != b.isNull())
+        return false;
+    if (isNumber(a) && isNumber(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+RowSet::RowSet(QString connectionName, Source source)
+    : m_connectionName(std::move(connectionName))
+    , m_source(std::move(source))
+{
+}
+
+std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source &source, QString *error)
+{
+    QString translateError;
+    const QString translated = StatementTranslator::translate(source.statement, &translateError);
+    if (translated.isEmpty()) {
+        fail(error, translateError);
+        return nullptr;
+    }
+    const QString sql = StatementTranslator::withLeadingColumn(translated, source.identity + QStringLiteral(" AS ") + kIdentityAlias);
+
+    QSqlQuery query(QSqlDatabase::database(connectionName, false));
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        fail(error, query.lastError().text());
+        return nullptr;
+    }
+    std::unique_ptr<RowSet> set(new RowSet(connectionName, source));
+    const QSqlRecord record = query.record();
+    const int width = record.count() - 1;
+    for (int i = 1; i <= width; ++i)
+        set->m_columns.append(record.fieldName(i));
+    while (query.next()) {
+        Row row;
+        row.identity = query.value(0).toLongLong();
+        row.values.resize(width);
+        for (int i = 0; i < width; ++i)
+            row.values[i] = query.value(i + 1);
+        row.serial = set->m_nextSerial++;
+        set->m_rows.append(std::move(row));
+    }
+    set->m_position = set->m_rows.isEmpty() ? -1 : 0;
+    return set;
+}
+
+bool RowSet::storeBeforeLeaving(QString *error)
+{
+    if (m_batch || !hasCurrent() || m_rows[m_position].state == Row::State::Clean)
+        return true;
+    return update(error);
+}
+
+bool RowSet::setPosition(int row, QString *error)
+{
+    row = std::clamp(row, -1, count());
+    if (row == m_position)
+        return true;
+    if (!storeBeforeLeaving(error))
+        return false;
+    m_position = row;
+    emit currentChanged();
+    return true;
+}
+
+bool RowSet::moveFirst(QString *error)
+{
+    return setPosition(m_rows.isEmpty() ? -1 : 0, error);
+}
+
+bool RowSet::moveLast(QString *error)
+{
+    return setPosition(count() - 1, error);
+}
+
+bool RowSet::moveNext(QString *error)
+{
+    return setPosition(m_position + 1, error);
+}
+
+bool RowSet::movePrevious(QString *error)
+{
+    return setPosition(m_position - 1, error);
+}
+
+bool RowSet::moveTo(int row, QString *error)
+{
+    return setPosition(row, error);
+}
+
+QVariant RowSet::value(const QString &column) const
+{
+    const int c = columnIndex(column);
+    if (!hasCurrent() || c < 0)
+        return QVariant();
+    return m_rows[m_position].values[c];
+}
+
+QVariant RowSet::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= count() || column < 0 || column >= m_columns.size())
+        return QVariant();
+    return m_rows[row].values[column];
+}
+
+bool RowSet::isNull(const QString &column) const
+{
+    return isEmptyValue(value(column));
+}
+
+void RowSet::setValue(const QString &column, const QVariant &value)
+{
+    if (hasCurrent())
+        setValueAt(m_position, columnIndex(column), value);
+}
+
+void RowSet::setValueAt(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= count() || column < 0 || column >= m_columns.size())
+        return;
+    Row &r = m_rows[row];
+    if (sameValue(r.values[column], value))
+        return;
+    if (r.state == Row::State::Clean) {
+        r.original = r.values;
+        r.state = Row::State::Modified;
+    }
+    r.values[column] = value;
+    emit valueChanged(row, column);
+}
+
+bool RowSet::hasPendingChanges() const
+{
+    if (!m_deletedRows.isEmpty())
+        return true;
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.state != Row::State::Clean; });
+}
+
+bool RowSet::isAdding() const
+{
+    return hasCurrent() && m_rows[m_position].state == Row::State::New;
+}
+
+void RowSet::addNew()
+{
+    if (!storeBeforeLeaving(nullptr))
+        return;
+    Row row;
+    row.values.resize(m_columns.size());
+    row.serial = m_nextSerial++;
+    row.state = Row::State::New;
+    m_rows.append(row);
+    m_position = count() - 1;
+    emit rowInserted(m_position);
+    emit currentChanged();
+}
+
+bool RowSet::update(QString *error)
+{
+    if (!hasPendingChanges())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.transaction())
+        return fail(error, db.lastError().text());
+    if (!writePending(error) || !db.commit()) {
+        if (error && error->isEmpty())
+            *error = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    acceptWritten();
+    return true;
+}
+
+QVariant RowSet::storageValue(const QString &column, const QVariant &value, QString *error) const
+{
+    if (isEmptyValue(value))
+        return QVariant();
+    switch (Schema::kindOf(m_source.table, column)) {
+    case Schema::Kind::Date: {
+        if (value.typeId() == QMetaType::QDate)
+            return JapaneseDate::iso(value.toDate());
+        const auto date = JapaneseDate::parse(value.toString());
+        if (!date) {
+            fail(error, QStringLiteral("「%1」の値「%2」は日付ではありません。").arg(column, value.toString()));
+            return QVariant();
+        }
+        return JapaneseDate::iso(*date);
+    }
+    case Schema::Kind::Integer: {
+        bool ok = false;
+        const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+        if (!ok) {
+            fail(error, QStringLiteral("「%1」の値「%2」は整数ではありません。").arg(column, value.toString()));
+            return QVariant();
+        }
+        return number;
+    }
+    case Schema::Kind::Text:
+    case Schema::Kind::LongText:
+        return value.toString();
+    }
+    return value;
+}
+
+bool RowSet::writeRow(Row &row, QString *error)
+{
+    const Schema::Table *table = Schema::table(m_source.table);
+    if (!table)
+        return fail(error, QStringLiteral("表「%1」には書き込めません。").arg(m_source.table));
+
+    QStringList names;
+    QVector<QVariant> stored = row.values;
+    QVariantList bound;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const QString &name = m_columns[c];
+        const bool inTable = std::any_of(table->columns.begin(), table->columns.end(),
+                                         [&](const Schema::Column &col) { return col.name == name; });
+        if (!inTable)
+            continue;
+        QString conversionError;
+        stored[c] = storageValue(name, row.values[c], &conversionError);
+        if (!conversionError.isEmpty())
+            return fail(error, conversionError);
+        const bool changed = row.state == Row::State::New ? !stored[c].isNull()
+                                                          : !sameValue(row.original[c], stored[c])
+                                                                || !sameValue(row.values[c], stored[c]);
+        if (!changed)
+            continue;
+        names.append(name);
+        bound.append(stored[c]);
+    }
+
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    qint64 identity = row.identity;
+    if (row.state == Row::State::New) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(m_source.table));
+        } else {
+            QStringList quoted;
+            for (const QString &n : names)
+                quoted.append(quotedName(n));
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quotedName(m_source.table), quoted.join(QStringLiteral(", ")),
+                           QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        }
+        if (!query.prepare(sql))
+            return fail(error, query.lastError().text());
+        for (const QVariant &v : bound)
+            query.addBindValue(v);
+        if (!query.exec())
+            return fail(error, query.lastError().text());
+        identity = query.lastInsertId().toLongLong();
+    } else if (!names.isEmpty()) {
+        QStringList sets;
+        for (const QString &n : names)
+            sets.append(quotedName(n) + QStringLiteral(" = ?"));
+        if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                               .arg(quotedName(m_source.table), sets.join(QStringLiteral(", ")))))
+            return fail(error, query.lastError().text());
+        for (const QVariant &v : bound)
+            query.addBindValue(v);
+        query.addBindValue(row.identity);
+        if (!query.exec())
+            return fail(error, query.lastError().text());
+        if (query.numRowsAffected() != 1)
+            return fail(error, QStringLiteral("このレコードは他で削除されたため登録できません。"));
+    }
+
+    // A key that the database assigns (the annuity ID) is the row identity itself.
+    const int idColumn = columnIndex(QStringLiteral("ID"));
+    if (row.state == Row::State::New && idColumn >= 0 && stored[idColumn].isNull())
+        stored[idColumn] = identity;
+    m_written.append({row.serial, identity, stored});
+    return true;
+}
+
+bool RowSet::writePending(QString *error)
+{
+    m_written.clear();
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    for (const Deleted &deleted : m_deletedRows) {
+        if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_source.table))))
+            return fail(error, query.lastError().text());
+        query.addBindValue(deleted.row.identity);
+        if (!query.exec())
+            return fail(error, query.lastError().text());
+    }
+    for (Row &row : m_rows) {
+        if (row.state != Row::State::Clean && !writeRow(row, error))
+            return false;
+    }
+    return true;
+}
+
+void RowSet::acceptWritten()
+{
+    m_deletedRows.clear();
+    for (const Written &w : m_written) {
+        for (int i = 0; i < count(); ++i) {
+            Row &row = m_rows[i];
+            if (row.serial != w.serial)
+                continue;
+            row.identity = w.identity;
+            row.values = w.values;
+            row.original.clear();
+            row.state = Row::State::Clean;
+            for (int c = 0; c < m_columns.size(); ++c)
+                emit valueChanged(i, c);
+            break;
+        }
+    }
+    m_written.clear();
+}
+
+void RowSet::cancelUpdate()
+{
+    const bool hadCurrent = hasCurrent();
+    const Bookmark current = bookmark();
+    QVector<Row> kept;
+    kept.reserve(m_rows.size());
+    for (Row &row : m_rows) {
+        if (row.state == Row::State::New)
+            continue;
+        if (row.state == Row::State::Modified) {
+            row.values = row.original;
+            row.original.clear();
+            row.state = Row::State::Clean;
+        }
+        kept.append(std::move(row));
+    }
+    // Rows deleted in a batch come back where they were, the last deletion first.
+    for (auto it = m_deletedRows.crbegin(); it != m_deletedRows.crend(); ++it)
+        kept.insert(std::clamp<qsizetype>(it->index, 0, kept.size()), it->row);
+    m_deletedRows.clear();
+    m_rows = std::move(kept);
+
+    int position = -1;
+    for (int i = 0; i < count(); ++i) {
+        if (m_rows[i].serial == current)
+            position = i;
+    }
+    if (position < 0)
+        position = hadCurrent ? count() - 1 : std::min(m_position, count());
+    m_position = m_rows.isEmpty() ? -1 : position;
+    emit rowsReset();
+    emit currentChanged();
+}
+
+bool RowSet::remove(QString *error)
+{
+    return removeAt(m_position, error);
+}
+
+bool RowSet::removeAt(int index, QString *error)
+{
+    if (index < 0 || index >= count())
+        return fail(error, QStringLiteral("削除する行がありません。"));
+    Row &row = m_rows[index];
+    if (row.state != Row::State::New) {
+        if (m_batch) {
+            Row kept = row;
+            if (kept.state == Row::State::Modified) {
+                kept.values = kept.original;
+                kept.original.clear();
+                kept.state = Row::State::Clean;
+            }
+            m_deletedRows.append({kept, index});
+        } else {
+            QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+            if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_source.table))))
+                return fail(error, query.lastError().text());
+            query.addBindValue(row.identity);
+            if (!query.exec())
+                return fail(error, query.lastError().text());
+        }
+    }
+    m_rows.removeAt(index);
+    emit rowRemoved(index);
+    if (index < m_position || m_position >= count())
+        --m_position;
+    if (m_rows.isEmpty())
+        m_position = -1;
+    emit currentChanged();
+    return true;
+}
+
+void RowSet::sort(const QString &key)
+{
+    struct SortKey
+    {
+        int column;
+        bool descending;
+    };
+    QVector<SortKey> keys;
+    for (const QString &part : key.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList words = part.split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const int column = columnIndex(words.first());
+        if (column < 0)
+            continue;
+        const bool descending = words.size() > 1 && words[1].compare(QStringLiteral("Desc"), Qt::CaseInsensitive) == 0;
+        keys.append({column, descending});
+    }
+    if (keys.isEmpty())
+        return;
+    const Bookmark current = bookmark();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&keys](const Row &a, const Row &b) {
+        for (const SortKey &k : keys) {
+            const int c = compareValues(a.values[k.column], b.values[k.column]);
+            if (c != 0)
+                return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    if (current) {
+        for (int i = 0; i < count(); ++i) {
+            if (m_rows[i].serial == current)
+                m_position = i;
+        }
+    }
+    emit rowsReset();
+    emit currentChanged();
+}
+
+RowSet::Bookmark RowSet::bookmark() const
+{
+    return hasCurrent() ? m_rows[m_position].serial : 0;
+}
+
+bool RowSet::moveToBookmark(Bookmark bookmark)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (m_rows[i].serial == bookmark)
+            return setPosition(i, nullptr);
+    }
+    return false;
+}
+
+bool RowSet::find(const QString &column, const QVariant &value)
+{
+    const int c = columnIndex(column);
+    int found = count();
+    for (int i = 0; c >= 0 && i < count(); ++i) {
+        if (!isEmptyValue(m_rows[i].values[c]) && sameValue(m_rows[i].values[c], value)) {
+            found = i;
+            break;
+        }
+    }
+    return setPosition(found, nullptr) && found < count();
+}

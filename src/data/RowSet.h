@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+// An updatable snapshot of the rows of a statement: all rows in memory, a current row, sorting
+// in memory, bookmarks and writes back to one base table.
+//
+// Writes find their row by a hidden identity (the base table's rowid), never by 出願ID or
+// 整理番号, which may repeat. Values are held as the database gives them (dates as ISO text);
+// a value set from a box may be any date spelling and is stored in ISO form.
+//
+// In immediate mode, leaving a changed row stores it. In batch mode (the sub-lists), changes to
+// any number of rows, deletions included, wait until they are written or cancelled together.
+class RowSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Bookmark = quint64;
+
+    struct Source
+    {
+        QString statement;         // in the users' dialect; translated before it runs
+        QString table;             // base table that writes go to
+        QString identity = QStringLiteral("rowid"); // expression of the base table's rowid
+    };
+
+    // Opens a row set on the named connection. Returns null with *error set when the
+    // statement is refused.
+    static std::unique_ptr<RowSet> open(const QString &connectionName, const Source &source, QString *error);
+
+    const QString &table() const { return m_source.table; }
+    const QString &statement() const { return m_source.statement; }
+    const QStringList &columns() const { return m_columns; }
+    int columnIndex(const QString &column) const { return int(m_columns.indexOf(column)); }
+
+    int count() const { return int(m_rows.size()); }
+    int position() const { return m_position; }
+    bool bof() const { return m_position < 0 || m_rows.isEmpty(); }
+    bool eof() const { return m_position >= count() || m_rows.isEmpty(); }
+    bool hasCurrent() const { return m_position >= 0 && m_position < count(); }
+
+    // Moves; in immediate mode a changed current row is stored first, and a move whose store
+    // fails does not happen (false, with *error).
+    bool moveFirst(QString *error = nullptr);
+    bool moveLast(QString *error = nullptr);
+    bool moveNext(QString *error = nullptr);
+    bool movePrevious(QString *error = nullptr);
+    bool moveTo(int row, QString *error = nullptr);
+
+    QVariant value(const QString &column) const;
+    QVariant valueAt(int row, int column) const;
+    bool isNull(const QString &column) const;
+    QString text(const QString &column) const { return value(column).toString(); }
+    void setValue(const QString &column, const QVariant &value);
+    void setValueAt(int row, int column, const QVariant &value);
+
+    bool isBatch() const { return m_batch; }
+    void setBatch(bool batch) { m_batch = batch; }
+
+    // Something waits to be written (a changed, new or deleted row).
+    bool hasPendingChanges() const;
+    bool isAdding() const;
+
+    void addNew();
+    // Stores every pending change in one transaction of its own.
+    bool update(QString *error = nullptr);
+    // Drops every pending change; a new row that was never stored disappears.
+    void cancelUpdate();
+    // In immediate mode deletes the current row from the database at once; in batch mode the
+    // deletion waits with the other changes. The row that followed becomes current (or the new
+    // last row).
+    bool remove(QString *error = nullptr);
+    bool removeAt(int row, QString *error = nullptr);
+
+    // Writes the pending changes inside a transaction that the caller holds, so that several
+    // row sets can be stored together; acceptWritten() must follow a successful commit, and
+    // nothing must follow a rollback (the changes then stay pending).
+    bool writePending(QString *error);
+    void acceptWritten();
+
+    // "column", "column Asc" or "column Desc", several joined by commas. Nulls come first in
+    // ascending order; equal keys keep their order. The current row stays current.
+    void sort(const QString &key);
+
+    Bookmark bookmark() const;
+    bool moveToBookmark(Bookmark bookmark);
+    // Makes current the first row, from the first on, whose column equals value; false (and
+    // EOF) when there is none.
+    bool find(const QString &column, const QVariant &value);
+
+signals:
+    void currentChanged();
+    void rowsReset();
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void valueChanged(int row, int column);
+
+private:
+    RowSet(QString connectionName, Source source);
+
+    struct Row
+    {
+        enum class State { Clean, Modified, New };
+        QVector<QVariant> values;
+        QVector<QVariant> original; // set while the row has changes to write
+        qint64 identity = 0;
+        Bookmark serial = 0;
+        State state = State::Clean;
+    };
+
+    bool storeBeforeLeaving(QString *error);
+    bool setPosition(int row, QString *error);
+    bool writeRow(Row &row, QString *error);
+    QVariant storageValue(const QString &column, const QVariant &value, QString *error) const;
+
+    QString m_connectionName;
+    Source m_source;
+    QStringList m_columns;
+    QVector<Row> m_rows;
+    struct Deleted
+    {
+        Row row;
+        int index; // where it stood, so that a cancel puts it back
+    };
+    struct Written
+    {
+        Bookmark serial;
+        qint64 identity;
+        QVector<QVariant> values;
+    };
+    QVector<Deleted> m_deletedRows;
+    QVector<Written> m_written;
+    int m_position = -1;
+    bool m_batch = false;
+    Bookmark m_nextSerial = 1;
+};

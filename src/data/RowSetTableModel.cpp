@@ -1,0 +1,88 @@
+#include "data/RowSetTableModel.h"
+
+#include "data/RowSet.h"
+#include "data/ValueText.h"
+
+RowSetTableModel::RowSetTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void RowSetTableModel::setRowSet(RowSet *rows)
+{
+    beginResetModel();
+    if (m_rows)
+        disconnect(m_rows, nullptr, this, nullptr);
+    m_rows = rows;
+    if (m_rows) {
+        connect(m_rows, &RowSet::rowsReset, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+        connect(m_rows, &RowSet::rowInserted, this, [this](int row) {
+            beginInsertRows(QModelIndex(), row, row);
+            endInsertRows();
+        });
+        connect(m_rows, &RowSet::rowRemoved, this, [this](int row) {
+            beginRemoveRows(QModelIndex(), row, row);
+            endRemoveRows();
+        });
+        connect(m_rows, &RowSet::valueChanged, this, [this](int row, int column) {
+            emit dataChanged(index(row, column), index(row, column));
+        });
+        connect(m_rows, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+    }
+    endResetModel();
+}
+
+void RowSetTableModel::setEditable(bool editable)
+{
+    m_editable = editable;
+}
+
+int RowSetTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_rows ? 0 : m_rows->count();
+}
+
+int RowSetTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_rows ? 0 : int(m_rows->columns().size());
+}
+
+QVariant RowSetTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_rows || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    return ValueText::display(m_rows->columns().at(index.column()), m_rows->valueAt(index.row(), index.column()));
+}
+
+bool RowSetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_rows || !m_editable || !index.isValid() || role != Qt::EditRole)
+        return false;
+    if (data(index, Qt::EditRole).toString() == value.toString())
+        return true;
+    m_rows->setValueAt(index.row(), index.column(), value.toString());
+    return true;
+}
+
+QVariant RowSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || !m_rows)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return m_rows->columns().value(section);
+    return QVariant();
+}
+
+Qt::ItemFlags RowSetTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable)
+        f |= Qt::ItemIsEditable;
+    return f;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class RowSet;
+
+// Shows a row set in a grid. Cells are edited in place only while editing is allowed.
+class RowSetTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit RowSetTableModel(QObject *parent = nullptr);
+
+    void setRowSet(RowSet *rows);
+    RowSet *rowSet() const { return m_rows; }
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    QPointer<RowSet> m_rows;
+    bool m_editable = false;
+};

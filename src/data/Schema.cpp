@@ -1,0 +1,178 @@
+#include "data/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+const QString Schema::applications = QStringLiteral("出願管理");
+const QString Schema::intermediate = QStringLiteral("中間処理管理");
+const QString Schema::annuities = QStringLiteral("年金管理");
+const QString Schema::customers = QStringLiteral("顧客管理");
+const QString Schema::templates = QStringLiteral("中間処理テンプ");
+
+namespace {
+
+using Kind = Schema::Kind;
+
+Schema::Column col(const char *name, Kind kind)
+{
+    return {QString::fromUtf8(name), kind};
+}
+
+QList<Schema::Table> buildTables()
+{
+    return {
+        {Schema::applications,
+         {col("出願ID", Kind::Integer), col("整理番号", Kind::Text), col("受任番号", Kind::Text),
+          col("受任日", Kind::Date), col("四法", Kind::Text), col("分類", Kind::Text),
+          col("特許出願人", Kind::Text), col("発明者", Kind::Text), col("発明の名称", Kind::Text),
+          col("国際分類", Kind::Text), col("優先日", Kind::Date), col("先の出願番号", Kind::Text),
+          col("出願日", Kind::Date), col("出願番号", Kind::Text), col("公開日", Kind::Date),
+          col("公開番号", Kind::Text), col("客先整理番号", Kind::Text), col("客先包袋番号", Kind::Text),
+          col("審査請求日", Kind::Date), col("審査請求期限日", Kind::Date), col("登録日", Kind::Date),
+          col("登録番号", Kind::Text), col("最終処分日", Kind::Date), col("最終処分内容", Kind::LongText),
+          col("リンク先", Kind::LongText), col("備考", Kind::LongText), col("請求項数", Kind::Text),
+          col("権利存続期間満了日", Kind::Date)}},
+        {Schema::intermediate,
+         {col("整理番号", Kind::Text), col("内容", Kind::Text), col("発生日", Kind::Date),
+          col("期限日", Kind::Date), col("回答", Kind::Text), col("処理日", Kind::Date)}},
+        {Schema::annuities,
+         {col("ID", Kind::Integer), col("整理番号", Kind::Text), col("年金種別", Kind::Text),
+          col("納付年分", Kind::Text), col("請求項数", Kind::Text), col("納付日", Kind::Date),
+          col("納付金額", Kind::Text), col("納付期限日", Kind::Date)}},
+        {Schema::customers,
+         {col("顧客ID", Kind::Integer), col("会社名", Kind::Text), col("会社略称", Kind::Text),
+          col("部署", Kind::Text), col("担当者", Kind::Text), col("郵便番号", Kind::Text),
+          col("住所", Kind::Text), col("TEL", Kind::Text), col("FAX", Kind::Text),
+          col("電子メールアドレス", Kind::Text), col("総出願件数", Kind::Text), col("備考", Kind::LongText)}},
+        {Schema::templates,
+         {col("内容", Kind::Text), col("単位", Kind::Text), col("日数", Kind::Integer)}},
+    };
+}
+
+QString sqlType(const Schema::Column &column)
+{
+    return column.kind == Kind::Integer ? QStringLiteral("INTEGER") : QStringLiteral("TEXT");
+}
+
+} // namespace
+
+const QList<Schema::Table> &Schema::tables()
+{
+    static const QList<Table> all = buildTables();
+    return all;
+}
+
+const Schema::Table *Schema::table(const QString &name)
+{
+    for (const Table &t : tables()) {
+        if (t.name == name)
+            return &t;
+    }
+    return nullptr;
+}
+
+Schema::Kind Schema::kindOf(const QString &tableName, const QString &column)
+{
+    if (const Table *t = table(tableName)) {
+        for (const Column &c : t->columns) {
+            if (c.name == column)
+                return c.kind;
+        }
+    }
+    return isDateColumn(column) ? Kind::Date : Kind::Text;
+}
+
+QStringList Schema::applicationColumns()
+{
+    QStringList names;
+    for (const Column &c : table(applications)->columns)
+        names.append(c.name);
+    return names;
+}
+
+bool Schema::isDateColumn(const QString &column)
+{
+    return column.endsWith(u'日');
+}
+
+bool Schema::create(QSqlDatabase db, QString *error)
+{
+    QSqlQuery query(db);
+    for (const Table &t : tables()) {
+        QStringList defs;
+        for (const Column &c : t.columns) {
+            // The annuity key is assigned by the database; every other number by the system.
+            if (t.name == annuities && c.name == QStringLiteral("ID"))
+                defs.append(QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT"));
+            else
+                defs.append(u'"' + c.name + QStringLiteral("\" ") + sqlType(c));
+        }
+        const QString sql = QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
+        if (!query.exec(sql)) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+    }
+    // Lookups by docket number and the default order are the hot paths.
+    const QStringList indexes = {
+        QStringLiteral("CREATE INDEX idx_app_docket ON 出願管理(整理番号)"),
+        QStringLiteral("CREATE INDEX idx_app_id ON 出願管理(出願ID)"),
+        QStringLiteral("CREATE INDEX idx_int_docket ON 中間処理管理(整理番号)"),
+        QStringLiteral("CREATE INDEX idx_ann_docket ON 年金管理(整理番号)"),
+    };
+    for (const QString &sql : indexes) {
+        if (!query.exec(sql)) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+QString Schema::missingTable(QSqlDatabase db)
+{
+    const QStringList present = db.tables();
+    for (const Table &t : tables()) {
+        if (!present.contains(t.name))
+            return t.name;
+    }
+    return QString();
+}
+
+int Schema::lawKind(const QString &lawText)
+{
+    const QString two = lawText.left(2);
+    if (two == QStringLiteral("特許"))
+        return 1;
+    if (two == QStringLiteral("実用"))
+        return 2;
+    if (two == QStringLiteral("意匠"))
+        return 3;
+    if (two == QStringLiteral("商標") || lawText.left(4) == QStringLiteral("外国商標"))
+        return 4;
+    return 1;
+}
+
+const QStringList &Schema::searchableFields()
+{
+    static const QStringList fields = [] {
+        QStringList list = applicationColumns();
+        list << QStringLiteral("中間：内容") << QStringLiteral("中間：発生日") << QStringLiteral("中間：期限日")
+             << QStringLiteral("中間：回答") << QStringLiteral("中間：処理日") << QStringLiteral("年金：年金種別")
+             << QStringLiteral("年金：納付年分") << QStringLiteral("年金：納付日")
+             << QStringLiteral("年金：納付期限日") << QStringLiteral("年金：納付金額");
+        return list;
+    }();
+    return fields;
+}
+
+Schema::FieldTarget Schema::fieldTarget(const QString &entry)
+{
+    if (entry.startsWith(QStringLiteral("中間")))
+        return {intermediate, entry.mid(3)};
+    if (entry.startsWith(QStringLiteral("年金")))
+        return {annuities, entry.mid(3)};
+    return {applications, entry};
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The tables of a Harvelon database, declared once here: the template is made from this, and
+// the row sets write values back according to the kinds.
+class Schema
+{
+public:
+    enum class Kind { Integer, Text, LongText, Date };
+
+    struct Column
+    {
+        QString name;
+        Kind kind;
+    };
+
+    struct Table
+    {
+        QString name;
+        QList<Column> columns;
+    };
+
+    static const QString applications;   // 出願管理
+    static const QString intermediate;   // 中間処理管理
+    static const QString annuities;      // 年金管理
+    static const QString customers;      // 顧客管理
+    static const QString templates;      // 中間処理テンプ
+
+    static const QList<Table> &tables();
+    static const Table *table(const QString &name);
+    static Kind kindOf(const QString &table, const QString &column);
+
+    // The columns of 出願管理 in their order (the first 28 searchable fields).
+    static QStringList applicationColumns();
+
+    // A column holds a date exactly when its name ends in 日.
+    static bool isDateColumn(const QString &column);
+
+    // Creates the five tables in an empty database.
+    static bool create(QSqlDatabase db, QString *error);
+    // Names the first required table that db lacks, or returns an empty text.
+    static QString missingTable(QSqlDatabase db);
+
+    // Law kind from a 四法 text: 1 patent, 2 utility model, 3 design, 4 trademark.
+    static int lawKind(const QString &lawText);
+
+    // The 38 searchable fields, positions 0 to 37.
+    static const QStringList &searchableFields();
+
+    struct FieldTarget
+    {
+        QString table;
+        QString column;
+    };
+    // Table and column of a searchable-field entry (中間：… and 年金：… name sub-table columns).
+    static FieldTarget fieldTarget(const QString &entry);
+
+    // The most applications, and the highest 出願ID, that the system handles.
+    static constexpr int maxApplications = 32767;
+};

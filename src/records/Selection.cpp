@@ -1,0 +1,93 @@
+#include "records/Selection.h"
+
+#include "data/RowSet.h"
+#include "data/Schema.h"
+#include "records/JoinedQuery.h"
+
+Selection::Selection(QString connectionName, QObject *parent)
+    : QObject(parent)
+    , m_connectionName(std::move(connectionName))
+{
+}
+
+Selection::~Selection() = default;
+
+int Selection::matchCount() const
+{
+    return m_rows ? m_rows->count() : 0;
+}
+
+bool Selection::replaceWith(const QString &statement, bool sortById, QString *error)
+{
+    RowSet::Source source;
+    source.statement = statement;
+    source.table = Schema::applications;
+    // The joined statements name the applications table Ord.
+    source.identity = statement.startsWith(JoinedQuery::selectList()) ? QStringLiteral("Ord.rowid") : QStringLiteral("rowid");
+    std::unique_ptr<RowSet> rows = RowSet::open(m_connectionName, source, error);
+    if (!rows)
+        return false;
+    if (rows->count() > Schema::maxApplications) {
+        if (error)
+            *error = QStringLiteral("出願が%1件を超えています。").arg(Schema::maxApplications);
+        return false;
+    }
+    if (sortById)
+        rows->sort(QStringLiteral("出願ID"));
+    rows->moveFirst();
+    m_rows = std::move(rows);
+    emit replaced();
+    return true;
+}
+
+bool Selection::resetAll(QString *error)
+{
+    if (m_deadlineListActive) {
+        emit deadlineListReleaseRequested();
+        m_deadlineListActive = false;
+    }
+    m_history.resetToAll();
+    return replaceWith(JoinedQuery::allApplications(), true, error);
+}
+
+bool Selection::stepBack(QString *error)
+{
+    const FilterHistory::Position previous = m_history.position();
+    switch (m_history.back()) {
+    case FilterHistory::Move::Nothing:
+        return true;
+    case FilterHistory::Move::ToAll:
+        return resetAll(error);
+    case FilterHistory::Move::ToStep:
+        break;
+    }
+    return openStepInEffect(previous, error);
+}
+
+bool Selection::stepForward(QString *error)
+{
+    const FilterHistory::Position previous = m_history.position();
+    if (m_history.forward() == FilterHistory::Move::Nothing)
+        return true;
+    return openStepInEffect(previous, error);
+}
+
+bool Selection::narrow(const QString &stepCondition, const QString &stepDescription, QString *error)
+{
+    if (!m_history.canPush()) {
+        if (error)
+            *error = QStringLiteral("絞り込みはこれ以上重ねられません。");
+        return false;
+    }
+    const FilterHistory::Position previous = m_history.position();
+    m_history.push(m_history.nextStatement(stepCondition), m_history.nextCondition(stepDescription));
+    return openStepInEffect(previous, error);
+}
+
+bool Selection::openStepInEffect(const FilterHistory::Position &previous, QString *error)
+{
+    if (replaceWith(m_history.statement(), false, error))
+        return true;
+    m_history.restore(previous);
+    return false;
+}

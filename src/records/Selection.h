@@ -1,0 +1,54 @@
+#pragma once
+
+#include "records/FilterHistory.h"
+
+#include <QObject>
+#include <memory>
+
+class RowSet;
+
+// The current selection of applications that the main window and the list window share, with
+// its filter history and the two counts. Replacing the selection emits replaced(); the windows
+// then bind to the new row set.
+class Selection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Selection(QString connectionName, QObject *parent = nullptr);
+    ~Selection() override;
+
+    RowSet *rows() const { return m_rows.get(); }
+    const FilterHistory &history() const { return m_history; }
+
+    int totalCount() const { return m_totalCount; }
+    void setTotalCount(int count) { m_totalCount = count; }
+    int matchCount() const;
+
+    // Set while the list window shows a deadline list; going back to all applications releases it.
+    bool deadlineListActive() const { return m_deadlineListActive; }
+    void setDeadlineListActive(bool active) { m_deadlineListActive = active; }
+
+    // All applications, sorted by 出願ID (RecordAllreset).
+    bool resetAll(QString *error);
+    // One step back (Record1breset) and forward (Record1freset). A stored step that no longer
+    // opens leaves the selection and the level as they were and reports why.
+    bool stepBack(QString *error);
+    bool stepForward(QString *error);
+    // Records and opens a new narrowing step built from the step in effect.
+    bool narrow(const QString &stepCondition, const QString &stepDescription, QString *error);
+
+signals:
+    void replaced();
+    void deadlineListReleaseRequested();
+
+private:
+    bool openStepInEffect(const FilterHistory::Position &previous, QString *error);
+    bool replaceWith(const QString &statement, bool sortById, QString *error);
+
+    QString m_connectionName;
+    std::unique_ptr<RowSet> m_rows;
+    FilterHistory m_history;
+    int m_totalCount = 0;
+    bool m_deadlineListActive = false;
+};

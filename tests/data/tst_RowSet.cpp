@@ -1,0 +1,184 @@
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/Schema.h"
+#include "support/TestDatabase.h"
+
+#include <QSqlDatabase>
+#include <QtTest>
+
+namespace {
+
+std::unique_ptr<RowSet> openApplications(bool batch = false)
+{
+    QString error;
+    auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);
+    if (!rows)
+        qWarning() << error;
+    else
+        rows->setBatch(batch);
+    return rows;
+}
+
+QStringList column(RowSet &rows, const QString &name)
+{
+    QStringList values;
+    for (int i = 0; i < rows.count(); ++i)
+        values.append(rows.valueAt(i, rows.columnIndex(name)).toString());
+    return values;
+}
+
+} // namespace
+
+class TestRowSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sortsWithNullsFirstAndKeepsOrderOfEqualKeys()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        TestDatabase::insert(Schema::applications, {{"出願ID", 3}, {"整理番号", "C"}, {"出願日", "2020/1/1"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "A"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 10}, {"整理番号", "B"}, {"出願日", "2019/5/5"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "D"}, {"出願日", "2020/1/1"}});
+        auto rows = openApplications();
+        QVERIFY(rows);
+
+        rows->sort(QStringLiteral("出願ID"));
+        QCOMPARE(column(*rows, "出願ID"), QStringList({"1", "2", "3", "10"}));
+        rows->sort(QStringLiteral("出願日 Asc"));
+        QCOMPARE(column(*rows, "整理番号"), QStringList({"A", "B", "D", "C"}));
+        rows->sort(QStringLiteral("出願日 Desc, 出願ID Asc"));
+        QCOMPARE(column(*rows, "整理番号"), QStringList({"D", "C", "B", "A"}));
+    }
+
+    void bookmarkAndFindSurviveSort()
+    {
+        TestDatabase db;
+        for (int id : {5, 3, 9})
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"整理番号", QStringLiteral("K%1").arg(id)}});
+        auto rows = openApplications();
+        QVERIFY(rows->find(QStringLiteral("出願ID"), 3));
+        const RowSet::Bookmark mark = rows->bookmark();
+        rows->sort(QStringLiteral("出願ID Desc"));
+        QCOMPARE(rows->text(QStringLiteral("整理番号")), QStringLiteral("K3")); // still current after sort
+        rows->moveFirst();
+        QVERIFY(rows->moveToBookmark(mark));
+        QCOMPARE(rows->position(), 2);
+        QVERIFY(!rows->find(QStringLiteral("出願ID"), 4));
+        QVERIFY(rows->eof());
+    }
+
+    void writesFindRowsByIdentityNotByIdOrDocket()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::applications, {{"出願ID", 7}, {"整理番号", "SAME"}, {"備考", "first"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 7}, {"整理番号", "SAME"}, {"備考", "second"}});
+        auto rows = openApplications();
+        rows->moveLast();
+        rows->setValue(QStringLiteral("備考"), QStringLiteral("changed"));
+        rows->setValue(QStringLiteral("出願日"), QStringLiteral("2012/4/5"));
+        QString error;
+        QVERIFY2(rows->update(&error), qPrintable(error));
+        QCOMPARE(TestDatabase::scalar("select group_concat(備考, '|') from (select 備考 from 出願管理 order by rowid)").toString(),
+                 QStringLiteral("first|changed"));
+        QCOMPARE(TestDatabase::scalar("select 出願日 from 出願管理 where 備考 = 'changed'").toString(), QStringLiteral("2012-04-05"));
+        QCOMPARE(rows->text(QStringLiteral("出願日")), QStringLiteral("2012-04-05"));
+
+        QVERIFY(rows->remove(&error));
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 1);
+        QCOMPARE(TestDatabase::scalar("select 備考 from 出願管理").toString(), QStringLiteral("first"));
+        QCOMPARE(rows->count(), 1);
+        QCOMPARE(rows->text(QStringLiteral("備考")), QStringLiteral("first"));
+    }
+
+    void addCancelAndAddUpdate()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "A"}});
+        auto rows = openApplications();
+        rows->addNew();
+        QVERIFY(rows->isAdding());
+        rows->setValue(QStringLiteral("出願ID"), 2);
+        rows->cancelUpdate();
+        QCOMPARE(rows->count(), 1);
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 1);
+
+        rows->addNew();
+        rows->setValue(QStringLiteral("出願ID"), QStringLiteral("2"));
+        rows->setValue(QStringLiteral("整理番号"), QStringLiteral("A")); // same docket as row 1
+        QString error;
+        QVERIFY2(rows->update(&error), qPrintable(error));
+        QVERIFY(!rows->isAdding());
+        rows->setValue(QStringLiteral("備考"), QStringLiteral("new only"));
+        QVERIFY(rows->moveFirst()); // leaving a changed row stores it
+        QCOMPARE(TestDatabase::scalar("select 備考 from 出願管理 where 出願ID = 2").toString(), QStringLiteral("new only"));
+        QVERIFY(TestDatabase::scalar("select 備考 from 出願管理 where 出願ID = 1").isNull());
+    }
+
+    void refusedWriteKeepsWhatWasTyped()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        auto rows = openApplications();
+        rows->setValue(QStringLiteral("出願日"), QStringLiteral("2012/13/1"));
+        QString error;
+        QVERIFY(!rows->update(&error));
+        QVERIFY(error.contains(QStringLiteral("出願日")));
+        QCOMPARE(rows->text(QStringLiteral("出願日")), QStringLiteral("2012/13/1"));
+        QVERIFY(rows->hasPendingChanges());
+        QVERIFY(!rows->moveNext()); // a move that cannot store does not happen
+        QCOMPARE(rows->position(), 0);
+    }
+
+    void batchWritesTogetherAndCancelRestoresDeletedRows()
+    {
+        TestDatabase db;
+        for (const char *content : {"a", "b", "c"})
+            TestDatabase::insert(Schema::intermediate, {{"整理番号", "P'1"}, {"内容", content}});
+        QString error;
+        auto rows = RowSet::open(Connection::name,
+                                 {QStringLiteral("select 内容, 発生日, 期限日, 回答, 処理日, 整理番号 FROM 中間処理管理"), Schema::intermediate},
+                                 &error);
+        QVERIFY(rows);
+        rows->setBatch(true);
+        rows->setValueAt(0, 0, QStringLiteral("A"));
+        QVERIFY(rows->removeAt(1));
+        QVERIFY(rows->moveTo(1)); // batch: moving stores nothing
+        QCOMPARE(TestDatabase::scalar("select count(*) from 中間処理管理").toInt(), 3);
+        rows->cancelUpdate();
+        QCOMPARE(column(*rows, "内容"), QStringList({"a", "b", "c"}));
+
+        rows->setValueAt(0, 0, QStringLiteral("A"));
+        QVERIFY(rows->removeAt(2));
+        QVERIFY2(rows->update(&error), qPrintable(error));
+        QCOMPARE(TestDatabase::scalar("select group_concat(内容, '') from 中間処理管理").toString(), QStringLiteral("Ab"));
+    }
+
+    void annuityKeyComesFromTheDatabase()
+    {
+        TestDatabase db;
+        QString error;
+        auto rows = RowSet::open(Connection::name,
+                                 {QStringLiteral("select ID, 納付年分, 納付日, 納付金額, 納付期限日, 整理番号 FROM 年金管理"), Schema::annuities},
+                                 &error);
+        QVERIFY(rows);
+        rows->addNew();
+        rows->setValue(QStringLiteral("整理番号"), QStringLiteral("X"));
+        QVERIFY2(rows->update(&error), qPrintable(error));
+        QCOMPARE(rows->value(QStringLiteral("ID")).toLongLong(), TestDatabase::scalar("select ID from 年金管理").toLongLong());
+        QVERIFY(rows->value(QStringLiteral("ID")).toLongLong() > 0);
+    }
+
+    void refusedStatementReportsError()
+    {
+        TestDatabase db;
+        QString error;
+        QVERIFY(!RowSet::open(Connection::name, {QStringLiteral("select * FROM 無い表"), Schema::applications}, &error));
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowSet)
+#include "tst_RowSet.moc"

@@ -1,0 +1,63 @@
+#include "support/TestDatabase.h"
+
+#include "common/JapaneseDate.h"
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "data/TemplateDatabase.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QtTest>
+
+TestDatabase::TestDatabase()
+{
+    QString error;
+    m_ok = m_dir.isValid() && TemplateDatabase::create(databasePath(), &error) && Connection::open(databasePath(), &error);
+    if (!m_ok)
+        qWarning() << "test database:" << error;
+}
+
+TestDatabase::~TestDatabase()
+{
+    Connection::close();
+}
+
+QString TestDatabase::databasePath() const
+{
+    return m_dir.path() + QStringLiteral("/Data/MainDB.mdb");
+}
+
+void TestDatabase::insert(const QString &table, const QVariantMap &values)
+{
+    QStringList names;
+    QStringList marks;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names.append(u'"' + it.key() + u'"');
+        marks.append(QStringLiteral("?"));
+    }
+    QSqlQuery query(Connection::database());
+    QVERIFY2(query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                               .arg(table, names.join(u','), marks.join(u','))),
+             qPrintable(query.lastError().text()));
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        QVariant v = it.value();
+        if (Schema::isDateColumn(it.key()) && !v.isNull()) {
+            if (const auto date = JapaneseDate::parse(v.toString()))
+                v = JapaneseDate::iso(*date);
+        }
+        query.addBindValue(v);
+    }
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+}
+
+QVariant TestDatabase::scalar(const QString &sql)
+{
+    QSqlQuery query(Connection::database());
+    if (!query.exec(sql) || !query.next()) {
+        qWarning() << sql << query.lastError().text();
+        return QVariant();
+    }
+    return query.value(0);
+}
