@@ -1,6 +1,7 @@
 #include "data/RowSet.h"
 
 #include "common/JapaneseDate.h"
+#include "data/RowSetTransaction.h"
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
 
@@ -89,7 +90,10 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
 
     QSqlQuery query(QSqlDatabase::database(connectionName, false));
     query.setForwardOnly(true);
-    if (!query.exec(sql)) {
+    bool prepared = query.prepare(sql);
+    for (const QVariant &parameter : source.parameters)
+        query.addBindValue(parameter);
+    if (!prepared || !query.exec()) {
         fail(error, query.lastError().text());
         return nullptr;
     }
@@ -226,17 +230,7 @@ bool RowSet::update(QString *error)
 {
     if (!hasPendingChanges())
         return true;
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.transaction())
-        return fail(error, db.lastError().text());
-    if (!writePending(error) || !db.commit()) {
-        if (error && error->isEmpty())
-            *error = db.lastError().text();
-        db.rollback();
-        return false;
-    }
-    acceptWritten();
-    return true;
+    return RowSetTransaction::storeTogether({this}, m_connectionName, error);
 }
 
 QVariant RowSet::storageValue(const QString &column, const QVariant &value, QString *error) const

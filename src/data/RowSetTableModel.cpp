@@ -86,3 +86,8 @@ Qt::ItemFlags RowSetTableModel::flags(const QModelIndex &index) const
         f |= Qt::ItemIsEditable;
     return f;
 }
+
+RowSet *RowSetTableModel::rowSet() const
+{
+    return m_rows;
+}

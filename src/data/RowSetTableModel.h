@@ -14,7 +14,7 @@ public:
     explicit RowSetTableModel(QObject *parent = nullptr);
 
     void setRowSet(RowSet *rows);
-    RowSet *rowSet() const { return m_rows; }
+    RowSet *rowSet() const;
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
 

@@ -1,0 +1,55 @@
+#include "app/gui/frmAbout.h"
+
+#include "app/gui/frmSplash.h"
+#include "common/Messages.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#ifndef HARVELON_VERSION
+#define HARVELON_VERSION "0.1"
+#endif
+#ifndef HARVELON_SUPPORT_ADDRESS
+#define HARVELON_SUPPORT_ADDRESS ""
+#endif
+
+frmAbout::frmAbout(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(Messages::applicationTitle() + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
+    auto *layout = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    auto *picture = new QLabel;
+    picture->setPixmap(frmSplash::picture().scaledToWidth(160, Qt::SmoothTransformation));
+    row->addWidget(picture, 0, Qt::AlignTop);
+    auto *text = new QVBoxLayout;
+    auto *title = new QLabel(Messages::applicationTitle());
+    title->setObjectName(QStringLiteral("lblTitle"));
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 6);
+    title->setFont(big);
+    text->addWidget(title);
+    auto *version = new QLabel(QStringLiteral("バージョン %1").arg(QString::fromLatin1(HARVELON_VERSION)));
+    version->setObjectName(QStringLiteral("lblVersion"));
+    text->addWidget(version);
+    text->addWidget(new QLabel(QStringLiteral("特許・実用新案・意匠・商標の出願、中間処理、年金納付と期限を管理します。")));
+    const QString support = QString::fromUtf8(HARVELON_SUPPORT_ADDRESS);
+    if (!support.isEmpty()) {
+        auto *address = new QLabel(QStringLiteral("サポート: %1").arg(support));
+        address->setObjectName(QStringLiteral("lblSupport"));
+        address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        text->addWidget(address);
+    }
+    text->addStretch();
+    row->addLayout(text, 1);
+    layout->addLayout(row);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}

@@ -1,0 +1,33 @@
+#include "data/RowSetTransaction.h"
+
+#include "data/RowSet.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+bool RowSetTransaction::storeTogether(const QList<RowSet *> &sets, const QString &connectionName, QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    for (RowSet *set : sets) {
+        if (set && !set->writePending(error)) {
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        if (error)
+            *error = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    for (RowSet *set : sets) {
+        if (set)
+            set->acceptWritten();
+    }
+    return true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDate>
+#include <optional>
+
+// The deadline for requesting examination: 3 years from the filing date for applications filed
+// on or after 2001/10/1, 7 years before. 29 February becomes 28 February in a common year.
+class ExaminationDeadline
+{
+public:
+    static QDate from(const QDate &filingDate);
+};

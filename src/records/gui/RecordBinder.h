@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+class RowSet;
+
+// Binds record boxes (line edits and plain-text edits named "txt" + column) to the current row
+// of a row set: a box shows its column of the current row and writes what is typed into it.
+class RecordBinder : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RecordBinder(QObject *parent = nullptr);
+
+    void setBoxes(const QList<QWidget *> &boxes);
+    const QList<QWidget *> &boxes() const { return m_boxes; }
+    QWidget *box(const QString &column) const;
+
+    // Binds every box to rows (recordset_setting); null unbinds and leaves the boxes empty.
+    void bind(RowSet *rows);
+    RowSet *rows() const;
+    // Shows the current row's values again.
+    void refresh();
+    void setLocked(bool locked);
+    bool isLocked() const { return m_locked; }
+
+    static QString columnOf(const QWidget *box);
+    static QString textOf(const QWidget *box);
+    // Sets a box's text as if typed: the value goes into the current row.
+    void setText(QWidget *box, const QString &text);
+
+private:
+    void write(QWidget *box);
+    void show(QWidget *box, const QString &text);
+
+    QList<QWidget *> m_boxes;
+    QPointer<RowSet> m_rows;
+    bool m_locked = true;
+    bool m_showing = false;
+};

@@ -1,0 +1,387 @@
+#include "records/gui/RecordView.h"
+
+#include "common/Twips.h"
+#include "data/Schema.h"
+#include "records/LawLayout.h"
+#include "records/PriorityCaptions.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kDateColour(255, 128, 128);
+const QColor kTextColour(128, 128, 255);
+
+QFrame *colourSquare(const QColor &colour)
+{
+    auto *square = new QFrame;
+    square->setFixedSize(8, 8);
+    square->setAutoFillBackground(true);
+    QPalette p = square->palette();
+    p.setColor(QPalette::Window, colour);
+    square->setPalette(p);
+    return square;
+}
+
+QLabel *namedLabel(const QString &name, const QString &text = QString())
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+RecordView::RecordView(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(buildUpperArea());
+    layout->addWidget(buildStatusRow());
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->addTab(buildApplicationTab(), QStringLiteral("出願データ"));
+    m_tabs->addTab(buildExaminationTab(), QStringLiteral("出願審査請求データ"));
+    m_tabs->addTab(buildIntermediateTab(), QStringLiteral("中間処理データ"));
+    m_tabs->addTab(buildAnnuityTab(), QStringLiteral("年金データ"));
+    layout->addWidget(m_tabs, 1);
+}
+
+const QStringList &RecordView::dateDropColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("受任日"), QStringLiteral("出願日"), QStringLiteral("公開日"),
+        QStringLiteral("登録日"), QStringLiteral("優先日"), QStringLiteral("最終処分日"),
+        QStringLiteral("審査請求期限日"), QStringLiteral("審査請求日"), QStringLiteral("権利存続期間満了日"),
+    };
+    return columns;
+}
+
+QWidget *RecordView::box(const QString &column) const
+{
+    for (QWidget *b : m_boxes) {
+        if (b->objectName() == QStringLiteral("txt") + column)
+            return b;
+    }
+    return nullptr;
+}
+
+QWidget *RecordView::makeBox(const QString &column, bool multiLine)
+{
+    QWidget *b = nullptr;
+    if (multiLine) {
+        auto *plain = new QPlainTextEdit;
+        plain->setTabChangesFocus(true);
+        plain->setFixedHeight(twips(650));
+        b = plain;
+    } else {
+        b = new QLineEdit;
+    }
+    b->setObjectName(QStringLiteral("txt") + column);
+    m_boxes.append(b);
+    return b;
+}
+
+QLabel *RecordView::makeCaption(int index, const QString &text, const QString &column)
+{
+    Q_UNUSED(column);
+    auto *label = namedLabel(QStringLiteral("lblFieldLabel(%1)").arg(index), text);
+    m_fieldLabels.insert(index, label);
+    return label;
+}
+
+void RecordView::addRow(QGridLayout *grid, int row, int col, int index, const QString &column, const QString &caption)
+{
+    const bool multiLine = Schema::kindOf(Schema::applications, column) == Schema::Kind::LongText;
+    grid->addWidget(colourSquare(Schema::isDateColumn(column) ? kDateColour : kTextColour), row, col * 3, Qt::AlignVCenter);
+    grid->addWidget(makeCaption(index, caption.isNull() ? column : caption, column), row, col * 3 + 1,
+                    multiLine ? Qt::AlignTop : Qt::AlignVCenter);
+    grid->addWidget(makeBox(column, multiLine), row, col * 3 + 2);
+}
+
+QWidget *RecordView::buildUpperArea()
+{
+    auto *area = new QWidget;
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    auto *pairs = new QGridLayout;
+    pairs->setHorizontalSpacing(4);
+    pairs->setVerticalSpacing(2);
+    addRow(pairs, 0, 0, 0, QStringLiteral("出願ID"));
+    addRow(pairs, 0, 1, 1, QStringLiteral("整理番号"));
+    addRow(pairs, 1, 0, 2, QStringLiteral("四法"));
+    addRow(pairs, 1, 1, 3, QStringLiteral("客先整理番号"));
+    addRow(pairs, 2, 0, 4, QStringLiteral("国際分類"));
+    addRow(pairs, 2, 1, 5, QStringLiteral("客先包袋番号"));
+    addRow(pairs, 3, 0, 6, QStringLiteral("出願番号"));
+    addRow(pairs, 3, 1, 13, QStringLiteral("受任番号"));
+    pairs->setColumnStretch(2, 1);
+    pairs->setColumnStretch(5, 1);
+    static_cast<QLineEdit *>(box(QStringLiteral("出願ID")))->setAlignment(Qt::AlignCenter);
+    box(QStringLiteral("整理番号"))->setToolTip(QStringLiteral(
+        "本出願における整理番号です。中間処理および年金データはこの番号で出願データに関連付けられています。"));
+    layout->addLayout(pairs);
+
+    auto *applicant = new QGridLayout;
+    applicant->setHorizontalSpacing(4);
+    addRow(applicant, 0, 0, 7, QStringLiteral("特許出願人"));
+    applicant->setColumnStretch(2, 1);
+    layout->addLayout(applicant);
+
+    // The inventor and title rows share their place with the cover panel that hides them
+    // for trademarks.
+    auto *stack = new QGridLayout;
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_lawRows = new QWidget;
+    auto *rows = new QGridLayout(m_lawRows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setHorizontalSpacing(4);
+    rows->setVerticalSpacing(2);
+    addRow(rows, 0, 0, 8, QStringLiteral("発明者"));
+    addRow(rows, 1, 0, 9, QStringLiteral("発明の名称"));
+    rows->setColumnStretch(2, 1);
+    m_cover = new QFrame;
+    m_cover->setObjectName(QStringLiteral("hidepic"));
+    m_cover->setFrameShape(QFrame::NoFrame);
+    m_cover->hide();
+    stack->addWidget(m_lawRows, 0, 0);
+    stack->addWidget(m_cover, 0, 0);
+    m_cover->setMinimumHeight(m_lawRows->sizeHint().height());
+    layout->addLayout(stack);
+    return area;
+}
+
+QWidget *RecordView::buildStatusRow()
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("状態")));
+    m_statusLine = namedLabel(QStringLiteral("Label2"));
+    m_statusLine->setFrameShape(QFrame::StyledPanel);
+    m_statusLine->setToolTip(QStringLiteral("出願の現在状況を示します。"));
+    layout->addWidget(m_statusLine, 1);
+    m_statusMark = namedLabel(QStringLiteral("Label12"));
+    m_statusMark->setFixedSize(twips(300), twips(255));
+    m_statusMark->setAutoFillBackground(true);
+    m_statusMark->setFrameShape(QFrame::Box);
+    layout->addWidget(m_statusMark);
+
+    layout->addSpacing(8);
+    layout->addWidget(colourSquare(kDateColour));
+    auto *dateLegend = new QLabel(QStringLiteral("日付形式"));
+    dateLegend->setToolTip(QStringLiteral("日付は2000/00/00形式で入力してください。"));
+    layout->addWidget(dateLegend);
+    layout->addWidget(colourSquare(kTextColour));
+    layout->addWidget(new QLabel(QStringLiteral("テキスト又は英数字")));
+    m_calendarButton = new QPushButton(QStringLiteral("カレンダー"));
+    m_calendarButton->setObjectName(QStringLiteral("Command3"));
+    m_calendarButton->setToolTip(QStringLiteral("日付入力支援用にカレンダーを表示します。"));
+    layout->addWidget(m_calendarButton);
+    return row;
+}
+
+QWidget *RecordView::buildApplicationTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setSpacing(2);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    addRow(grid, 0, 0, 14, QStringLiteral("出願日"));
+    addRow(grid, 0, 1, 15, QStringLiteral("受任日"));
+    addRow(grid, 1, 0, 16, QStringLiteral("公開日"));
+    addRow(grid, 1, 1, 17, QStringLiteral("公開番号"));
+    addRow(grid, 2, 0, 18, QStringLiteral("登録日"));
+    addRow(grid, 2, 1, 19, QStringLiteral("登録番号"));
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(5, 1);
+    layout->addLayout(grid);
+
+    auto *form = new QGroupBox;
+    form->setObjectName(QStringLiteral("Frame3"));
+    auto *formGrid = new QGridLayout(form);
+    formGrid->setContentsMargins(4, 2, 4, 2);
+    formGrid->setHorizontalSpacing(4);
+    formGrid->setVerticalSpacing(2);
+    addRow(formGrid, 0, 0, 10, QStringLiteral("分類"), QStringLiteral("出願形態 ＞＞"));
+    addRow(formGrid, 1, 0, 11, QStringLiteral("優先日"), QStringLiteral(""));
+    addRow(formGrid, 1, 1, 12, QStringLiteral("先の出願番号"), QStringLiteral(""));
+    for (int i : {11, 12})
+        m_fieldLabels[i]->setMinimumWidth(twips(1600));
+    formGrid->setColumnStretch(2, 1);
+    formGrid->setColumnStretch(5, 1);
+    layout->addWidget(form);
+
+    auto *rest = new QGridLayout;
+    rest->setHorizontalSpacing(4);
+    rest->setVerticalSpacing(2);
+    addRow(rest, 0, 0, 20, QStringLiteral("最終処分日"));
+    addRow(rest, 1, 0, 21, QStringLiteral("最終処分内容"));
+    addRow(rest, 2, 0, 22, QStringLiteral("備考"));
+    addRow(rest, 3, 0, 23, QStringLiteral("リンク先"), QStringLiteral("  ファイル   リンク先"));
+    rest->setColumnStretch(2, 1);
+    layout->addLayout(rest);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *RecordView::buildExaminationTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    addRow(grid, 0, 0, 24, QStringLiteral("審査請求期限日"));
+    addRow(grid, 1, 0, 25, QStringLiteral("審査請求日"));
+    addRow(grid, 2, 0, 26, QStringLiteral("請求項数"));
+    grid->setColumnStretch(2, 1);
+    layout->addLayout(grid);
+
+    auto *filing = new QHBoxLayout;
+    m_filingDateCaption = namedLabel(QStringLiteral("Label24"), QStringLiteral("出願日："));
+    m_filingDateLabel = namedLabel(QStringLiteral("Label25"));
+    filing->addWidget(m_filingDateCaption);
+    filing->addWidget(m_filingDateLabel, 1);
+    m_deadlineButton = new QPushButton(QStringLiteral("審査請求期限日を計算"));
+    m_deadlineButton->setObjectName(QStringLiteral("Command4"));
+    m_deadlineButton->setToolTip(QStringLiteral("編集不可状態では計算できません。"));
+    m_deadlineButton->setEnabled(false);
+    filing->addWidget(m_deadlineButton);
+    layout->addLayout(filing);
+
+    m_deadlineNote = new QGroupBox(QStringLiteral("審査請求期限について"));
+    m_deadlineNote->setObjectName(QStringLiteral("Frame6"));
+    auto *note = new QVBoxLayout(m_deadlineNote);
+    for (const char *line : {"①2001年10月1日以降の出願は", "出願日から「３」年です。", "①2001年9月30日以前の出願は",
+                             "出願日から「７」年です。"})
+        note->addWidget(new QLabel(QString::fromUtf8(line)));
+    layout->addWidget(m_deadlineNote);
+    layout->addStretch();
+    return page;
+}
+
+QTableView *RecordView::makeGrid(const QString &name)
+{
+    auto *grid = new QTableView;
+    grid->setObjectName(name);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setDefaultSectionSize(twips(300));
+    grid->verticalHeader()->setVisible(false);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+    return grid;
+}
+
+QWidget *RecordView::buildIntermediateTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *next = new QHBoxLayout;
+    next->addWidget(new QLabel(QStringLiteral("次の期限")));
+    m_nextContent = namedLabel(QStringLiteral("Label20"));
+    m_nextDeadline = namedLabel(QStringLiteral("Label16"));
+    m_nextContent->setFrameShape(QFrame::StyledPanel);
+    m_nextDeadline->setFrameShape(QFrame::StyledPanel);
+    next->addWidget(m_nextContent, 2);
+    next->addWidget(m_nextDeadline, 1);
+    layout->addLayout(next);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(new QLabel(QStringLiteral("中間処理履歴")));
+    heading->addStretch();
+    heading->addWidget(new QLabel(QStringLiteral("*編集可状態で直接編集可能です。Delキーにより削除も可能。")));
+    layout->addLayout(heading);
+    m_intermediateGrid = makeGrid(QStringLiteral("DataGrid1"));
+    layout->addWidget(m_intermediateGrid, 1);
+    m_addIntermediate = new QPushButton(QStringLiteral("中間処理の追加"));
+    m_addIntermediate->setObjectName(QStringLiteral("Command1"));
+    layout->addWidget(m_addIntermediate, 0, Qt::AlignRight);
+    return page;
+}
+
+QWidget *RecordView::buildAnnuityTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *next = new QHBoxLayout;
+    next->addWidget(new QLabel(QStringLiteral("次回の納付期限")));
+    m_nextDue = namedLabel(QStringLiteral("Label17"));
+    m_nextDue->setFrameShape(QFrame::StyledPanel);
+    next->addWidget(m_nextDue, 1);
+    layout->addLayout(next);
+    auto *expiry = new QGridLayout;
+    addRow(expiry, 0, 0, 27, QStringLiteral("権利存続期間満了日"));
+    box(QStringLiteral("権利存続期間満了日"))->setToolTip(
+        QStringLiteral("特許：出願日から２０年　実用：出願日から１０年　意匠：登録日から１５年　商標：登録日から１０年"));
+    expiry->setColumnStretch(2, 1);
+    layout->addLayout(expiry);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(new QLabel(QStringLiteral("年金納付記録")));
+    heading->addStretch();
+    heading->addWidget(new QLabel(QStringLiteral("*編集可状態で直接編集可能です。Delキーにより削除も可能。")));
+    layout->addLayout(heading);
+    m_annuityGrid = makeGrid(QStringLiteral("DataGrid2"));
+    layout->addWidget(m_annuityGrid, 1);
+    m_addAnnuity = new QPushButton(QStringLiteral("納付記録追加"));
+    m_addAnnuity->setObjectName(QStringLiteral("Command6"));
+    layout->addWidget(m_addAnnuity, 0, Qt::AlignRight);
+    return page;
+}
+
+void RecordView::applyLaw(const LawLayout &law)
+{
+    m_cover->hide();
+    m_deadlineButton->hide();
+    m_deadlineButton->setEnabled(false);
+    m_filingDateCaption->hide();
+    m_filingDateLabel->hide();
+    m_deadlineNote->hide();
+
+    m_fieldLabels[7]->setText(law.applicantCaption);
+    m_fieldLabels[8]->setText(law.inventorCaption);
+    m_fieldLabels[9]->setText(law.titleCaption);
+    for (int i : {7, 8, 9})
+        m_fieldLabels[i]->setFixedWidth(twips(law.captionWidthTwips));
+    m_lawRows->setVisible(!law.coverInventorAndTitle);
+    m_cover->setVisible(law.coverInventorAndTitle);
+    if (law.examinationRequestShown) {
+        m_deadlineButton->show();
+        m_filingDateCaption->show();
+        m_filingDateLabel->show();
+        m_deadlineNote->show();
+    }
+}
+
+void RecordView::applyForm(const QString &form)
+{
+    const PriorityCaptions captions = PriorityCaptions::forForm(form);
+    m_fieldLabels[11]->setText(captions.dateCaption);
+    m_fieldLabels[12]->setText(captions.numberCaption);
+}
+
+void RecordView::showStatus(const QString &text, std::optional<quint32> mark)
+{
+    m_statusLine->setText(text);
+    if (mark) {
+        QPalette p = m_statusMark->palette();
+        p.setColor(QPalette::Window, QColor::fromRgb(*mark));
+        m_statusMark->setPalette(p);
+    }
+}

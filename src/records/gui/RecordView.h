@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+#include <optional>
+
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QGroupBox;
+class LawLayout;
+
+// The record form of the main window: the labelled record boxes of the upper area, the status
+// row and the four tabs with the sub-list grids. It only lays out and relabels; the main window
+// runs the commands.
+class RecordView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RecordView(QWidget *parent = nullptr);
+
+    // The record boxes in the window's order of controls.
+    const QList<QWidget *> &boxes() const { return m_boxes; }
+    QWidget *box(const QString &column) const;
+    QLabel *fieldLabel(int index) const { return m_fieldLabels.value(index); }
+
+    QLabel *statusLine() const { return m_statusLine; }     // Label2
+    QLabel *statusMark() const { return m_statusMark; }     // Label12
+    QTabWidget *tabs() const { return m_tabs; }             // SSTab1
+    QTableView *intermediateGrid() const { return m_intermediateGrid; } // DataGrid1
+    QTableView *annuityGrid() const { return m_annuityGrid; }           // DataGrid2
+    QPushButton *deadlineButton() const { return m_deadlineButton; }    // Command4
+    QPushButton *calendarButton() const { return m_calendarButton; }    // Command3
+    QPushButton *addIntermediateButton() const { return m_addIntermediate; } // Command1
+    QPushButton *addAnnuityButton() const { return m_addAnnuity; }           // Command6
+    QLabel *filingDateLabel() const { return m_filingDateLabel; }       // Label25
+    QLabel *nextDeadline() const { return m_nextDeadline; }             // Label16
+    QLabel *nextContent() const { return m_nextContent; }               // Label20
+    QLabel *nextDue() const { return m_nextDue; }                       // Label17
+
+    void applyLaw(const LawLayout &layout);
+    void applyForm(const QString &form);
+    void showStatus(const QString &text, std::optional<quint32> mark);
+
+    // The nine boxes that take a dragged date.
+    static const QStringList &dateDropColumns();
+
+private:
+    QWidget *makeBox(const QString &column, bool multiLine = false);
+    QLabel *makeCaption(int index, const QString &text, const QString &column);
+    void addRow(QGridLayout *grid, int row, int col, int index, const QString &column, const QString &caption = QString());
+    QWidget *buildUpperArea();
+    QWidget *buildStatusRow();
+    QWidget *buildApplicationTab();
+    QWidget *buildExaminationTab();
+    QWidget *buildIntermediateTab();
+    QWidget *buildAnnuityTab();
+    QTableView *makeGrid(const QString &name);
+
+    QList<QWidget *> m_boxes;
+    QHash<int, QLabel *> m_fieldLabels;
+    QLabel *m_statusLine = nullptr;
+    QLabel *m_statusMark = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QTableView *m_intermediateGrid = nullptr;
+    QTableView *m_annuityGrid = nullptr;
+    QPushButton *m_deadlineButton = nullptr;
+    QPushButton *m_calendarButton = nullptr;
+    QPushButton *m_addIntermediate = nullptr;
+    QPushButton *m_addAnnuity = nullptr;
+    QLabel *m_filingDateLabel = nullptr;
+    QLabel *m_filingDateCaption = nullptr;
+    QLabel *m_nextDeadline = nullptr;
+    QLabel *m_nextContent = nullptr;
+    QLabel *m_nextDue = nullptr;
+    QGroupBox *m_deadlineNote = nullptr; // Frame6
+    QFrame *m_cover = nullptr;           // hidepic
+    QWidget *m_lawRows = nullptr;
+};
