@@ -1,0 +1,175 @@
+#include "app/AppFolder.h"
+#include "app/DatabaseFileName.h"
+#include "app/DatabaseFiles.h"
+#include "app/DatabaseStartup.h"
+#include "app/SysIni.h"
+#include "common/ScriptedMessages.h"
+#include "common/ScriptedPickers.h"
+#include "common/UiServices.h"
+#include "data/Connection.h"
+#include "data/TemplateDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDatabaseStartup : public QObject
+{
+    Q_OBJECT
+
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+
+private slots:
+    void init()
+    {
+        messages = ScriptedMessages();
+        pickers = ScriptedPickers();
+        UiServices::install(&messages, &pickers, nullptr);
+    }
+    void cleanup() { Connection::close(); }
+
+    void namedDatabaseAndViewerMode()
+    {
+        QTemporaryDir dir;
+        const AppFolder folder(dir.path());
+        QVERIFY(TemplateDatabase::create(folder.defaultDatabase(), nullptr));
+        QVERIFY(SysIni::write(folder.settingsFile(), folder.defaultDatabase(), 1, nullptr));
+        bool createAsked = false;
+        const auto outcome = DatabaseStartup::run(folder, [&] { createAsked = true; return QString(); });
+        QVERIFY(outcome.connected);
+        QCOMPARE(outcome.databasePath, folder.defaultDatabase());
+        QCOMPARE(outcome.modeFlag, 1);
+        QVERIFY(!createAsked);
+        QVERIFY(messages.shown().isEmpty());
+    }
+
+    void missingDatabaseFallsBackToTemplateThenCreates()
+    {
+        QTemporaryDir dir;
+        const AppFolder folder(dir.path());
+        QVERIFY(SysIni::write(folder.settingsFile(), dir.filePath(QStringLiteral("gone.mdb")), 0, nullptr));
+        pickers.queuePath(folder.defaultDatabase());
+        const auto outcome = DatabaseStartup::run(folder, [&] { return DatabaseFiles(folder).createNew(); });
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("前回接続していたデータベースが同場所に存在しません。新規作成起動後、接続変更を行って下さい。")});
+        QCOMPARE(messages.shown().first().title, QStringLiteral("データベース接続エラー"));
+        QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
+        QVERIFY(outcome.connected);
+        QCOMPARE(outcome.databasePath, folder.defaultDatabase());
+        QCOMPARE(Connection::path(), folder.defaultDatabase());
+        QCOMPARE(pickers.requests().first().title, QStringLiteral("新規データベースの作成"));
+        QVERIFY(QFile::exists(folder.templateDatabase()));
+    }
+
+    void noSettingsAndCreateCancelledStaysOnTemplate()
+    {
+        QTemporaryDir dir;
+        const AppFolder folder(dir.path());
+        const auto outcome = DatabaseStartup::run(folder, [&] { return DatabaseFiles(folder).createNew(); });
+        QVERIFY(messages.shown().isEmpty());
+        QVERIFY(outcome.connected);
+        QCOMPARE(outcome.databasePath, folder.templateDatabase());
+        QCOMPARE(outcome.modeFlag, 0);
+    }
+
+    void namedFileThatIsNoDatabaseIsReportedByName()
+    {
+        QTemporaryDir dir;
+        const AppFolder folder(dir.path());
+        const QString bogus = dir.filePath(QStringLiteral("notes.mdb"));
+        QFile file(bogus);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        QVERIFY(SysIni::write(folder.settingsFile(), bogus, 0, nullptr));
+        const auto outcome = DatabaseStartup::run(folder, [] { return QString(); });
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(messages.texts().first().contains(bogus));
+        QVERIFY(outcome.connected);
+        QCOMPARE(outcome.databasePath, folder.templateDatabase());
+    }
+
+    void brokenTemplateOffersCreateOrSwitch()
+    {
+        QTemporaryDir dir;
+        const AppFolder folder(dir.path());
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Data/source"))));
+        QFile broken(folder.templateDatabase());
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a database at all, just text............................................");
+        broken.close();
+        messages.queueAnswer(Messages::Answer::Ok);  // the message naming the template
+        messages.queueAnswer(Messages::Answer::Yes); // create a new database
+        pickers.queuePath(dir.filePath(QStringLiteral("fresh.mdb")));
+        const auto outcome = DatabaseStartup::run(folder, [] { return QString(); });
+        QVERIFY(messages.texts().first().contains(folder.templateDatabase()));
+        QVERIFY(outcome.connected);
+        QCOMPARE(outcome.databasePath, dir.filePath(QStringLiteral("fresh.mdb")));
+
+        Connection::close();
+        messages.queueAnswer(Messages::Answer::Ok);
+        messages.queueAnswer(Messages::Answer::No); // choose an existing one: cancelled
+        QVERIFY(SysIni::write(folder.settingsFile(), folder.templateDatabase(), 0, nullptr));
+        QVERIFY(!DatabaseStartup::run(folder, [] { return QString(); }).connected);
+    }
+
+    void fileNameRule_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("windows") << "C:\\Office\\Data\\MainDB.mdb" << "MainDB.mdb" << true;
+        QTest::newRow("posix") << "/srv/office/MainDB.mdb" << "MainDB.mdb" << true;
+        QTest::newRow("separator too early") << "C\\x.mdb" << QString() << false;
+        QTest::newRow("no separator") << "MainDB.mdb" << QString() << false;
+    }
+    void fileNameRule()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        const auto found = DatabaseFileName::of(path);
+        QCOMPARE(found.has_value(), valid);
+        if (valid)
+            QCOMPARE(*found, name);
+    }
+
+    void backupProposalAndCopy()
+    {
+        QTemporaryDir dir;
+        const AppFolder folder(dir.path());
+        QVERIFY(TemplateDatabase::create(folder.defaultDatabase(), nullptr));
+        QVERIFY(Connection::open(folder.defaultDatabase(), nullptr));
+        const QString proposal = DatabaseFiles::backupProposal(folder.defaultDatabase(), QDate(2003, 3, 10));
+        QCOMPARE(proposal, dir.filePath(QStringLiteral("Data/MainDB20030310.mdb")));
+        pickers.queuePath(proposal);
+        QCOMPARE(DatabaseFiles(folder).backup(folder.defaultDatabase(), QDate(2003, 3, 10)), proposal);
+        QCOMPARE(pickers.requests().first().presetPath, proposal);
+        QVERIFY(QFile::exists(proposal));
+        QCOMPARE(Connection::path(), folder.defaultDatabase());
+    }
+
+    void switchToTextFileIsRefusedAndReconnects()
+    {
+        QTemporaryDir dir;
+        const AppFolder folder(dir.path());
+        QVERIFY(TemplateDatabase::create(folder.defaultDatabase(), nullptr));
+        QVERIFY(Connection::open(folder.defaultDatabase(), nullptr));
+        const QString text = dir.filePath(QStringLiteral("text.mdb"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("hello");
+        file.close();
+        pickers.queuePath(text);
+        QString newPath;
+        QCOMPARE(DatabaseFiles(folder).switchTo(folder.defaultDatabase(), &newPath), DatabaseFiles::SwitchOutcome::Refused);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("形式不適合のため指定データベースに接続できませんでした。")});
+        QCOMPARE(messages.shown().first().title, QStringLiteral("データベース変更エラー"));
+        QCOMPARE(Connection::path(), folder.defaultDatabase());
+        QCOMPARE(DatabaseFiles(folder).switchTo(folder.defaultDatabase(), &newPath), DatabaseFiles::SwitchOutcome::Cancelled);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseStartup)
+#include "tst_DatabaseStartup.moc"

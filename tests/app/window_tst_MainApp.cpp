@@ -1,0 +1,247 @@
+#include "app/AppFolder.h"
+#include "app/SysIni.h"
+#include "app/gui/MainApp.h"
+#include "common/FixedClock.h"
+#include "common/JapaneseText.h"
+#include "common/ScriptedMessages.h"
+#include "common/ScriptedPickers.h"
+#include "common/UiServices.h"
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/Schema.h"
+#include "records/Selection.h"
+#include "records/gui/RecordBinder.h"
+#include "records/gui/RecordView.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolBar>
+#include <QtTest>
+
+class TestMainApp : public QObject
+{
+    Q_OBJECT
+
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    FixedClock clock{QDate(2026, 12, 15)};
+    std::unique_ptr<TestDatabase> db;
+
+    std::unique_ptr<MainApp> start(int mode = 0)
+    {
+        const AppFolder folder(db->folder());
+        [&] { QVERIFY(SysIni::write(folder.settingsFile(), db->databasePath(), mode, nullptr)); }();
+        auto window = std::make_unique<MainApp>(folder);
+        if (!window->startUp())
+            return nullptr;
+        window->show();
+        return window;
+    }
+    static QString label(MainApp &w, const char *name) { return w.findChild<QLabel *>(QString::fromLatin1(name))->text(); }
+    static QLineEdit *box(MainApp &w, const QString &column)
+    {
+        return w.findChild<QLineEdit *>(QStringLiteral("txt") + column);
+    }
+    static void click(MainApp &w, const char *name) { w.findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
+
+private slots:
+    void init()
+    {
+        messages = ScriptedMessages();
+        pickers = ScriptedPickers();
+        UiServices::install(&messages, &pickers, &clock);
+        MainApp::setSplashMilliseconds(0);
+        db = std::make_unique<TestDatabase>();
+        QVERIFY(db->isValid());
+    }
+    void cleanup() { db.reset(); }
+
+    void startsShowsFirstRecordAndWritesSettingsOnClose()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "B-2"}, {"出願日", "2003/3/10"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "A-1"}, {"四法", "商標登録願"}});
+        auto w = start(1);
+        QVERIFY(w);
+        QVERIFY(messages.shown().isEmpty());
+        QCOMPARE(box(*w, "出願ID")->text(), QStringLiteral("1"));
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("A-1"));
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("2"));
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("2"));
+        QCOMPARE(w->findChild<QTextEdit *>(QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("すべて"));
+        QCOMPARE(w->findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(), QStringLiteral("＜接続データベース＞  MainDB.mdb"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
+        QVERIFY(w->findChild<QWidget *>(QStringLiteral("hidepic"))->isVisible()); // trademark layout
+        QVERIFY(box(*w, "出願ID")->isReadOnly());
+        QCOMPARE(w->findChildren<QLineEdit *>(QRegularExpression(QStringLiteral("^txt"))).size()
+                     + w->findChildren<QPlainTextEdit *>(QRegularExpression(QStringLiteral("^txt"))).size(),
+                 28);
+
+        click(*w, "cmdNext");
+        QCOMPARE(box(*w, "出願日")->text(), QStringLiteral("2003/03/10"));
+        QCOMPARE(label(*w, "Label25"), QStringLiteral("2003/03/10"));
+
+        w->close();
+        QFile ini(AppFolder(db->folder()).settingsFile());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), JapaneseText::encodeCp932(u'"' + db->databasePath() + QStringLiteral("\"\r\n1\r\n")));
+    }
+
+    void menusAndToolbarAreComplete()
+    {
+        auto w = start();
+        QVERIFY(w);
+        QCOMPARE(w->action(QStringLiteral("mnuCreatedata"))->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(w->action(QStringLiteral("mnuRecord1breset"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+        QCOMPARE(w->action(QStringLiteral("mnuRepo2"))->text(), QStringLiteral("現在絞り込み中の期限の簡易レポートの一括作成（&S)"));
+        QToolBar *toolbar = w->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+        QCOMPARE(toolbar->actions().size(), 18);
+        for (int separator : {4, 10, 15})
+            QVERIFY(toolbar->actions().at(separator)->isSeparator());
+        QCOMPARE(toolbar->actions().at(16)->objectName(), QStringLiteral("mode"));
+        QCOMPARE(toolbar->actions().at(12)->toolTip(), QStringLiteral("期限一覧を開く（今日から３ヶ月以内）"));
+        toolbar->actions().at(16)->trigger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
+    }
+
+    void addGivesNextIdAndCancelRestoresCount_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty table") << QList<int>{} << "1";
+        QTest::newRow("gaps up to 57") << QList<int>{57, 3, 12} << "58";
+    }
+    void addGivesNextIdAndCancelRestoresCount()
+    {
+        QFETCH(QList<int>, ids);
+        QFETCH(QString, expected);
+        for (int id : ids)
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}});
+        auto w = start();
+        const QString total = label(*w, "Label8");
+        click(*w, "cmdAdd");
+        QCOMPARE(box(*w, "出願ID")->text(), expected);
+        QVERIFY(!box(*w, "出願ID")->isReadOnly());
+        QCOMPARE(label(*w, "Label8"), QString::number(ids.size() + 1));
+        click(*w, "cmdCancel");
+        QCOMPARE(label(*w, "Label8"), total);
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), ids.size());
+    }
+
+    void storeRefusesBadDateThenStoresInOrder()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 5}});
+        auto w = start();
+        click(*w, "cmdAdd");
+        box(*w, "整理番号")->setText(QStringLiteral("NEW"));
+        box(*w, "出願日")->setText(QStringLiteral("2012/13/1"));
+        click(*w, "cmdUpdate");
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("日付形式入力が間違っています。")});
+        QCOMPARE(messages.shown().first().title, QStringLiteral("Harvelon"));
+        QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
+        QVERIFY(box(*w, "出願日")->text().isEmpty());
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 1);
+
+        box(*w, "出願日")->setText(QStringLiteral("2012/4/5"));
+        click(*w, "cmdUpdate");
+        QCOMPARE(TestDatabase::scalar("select 出願日 from 出願管理 where 出願ID = 6").toString(), QStringLiteral("2012-04-05"));
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("NEW"));
+        QCOMPARE(w->selection().rows()->position(), 1); // in number order
+        QVERIFY(box(*w, "出願ID")->isReadOnly());
+    }
+
+    void deletingTheLastApplicationStartsANewOne()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "ONLY"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "ONLY"}, {"内容", "kept"}});
+        auto w = start();
+        messages.queueAnswer(Messages::Answer::Yes);
+        messages.queueAnswer(Messages::Answer::Yes);
+        click(*w, "cmdDelete");
+        QCOMPARE(messages.shown().size(), 2);
+        QCOMPARE(messages.shown().at(1).title, QStringLiteral("削除の再確認"));
+        QCOMPARE(messages.shown().at(1).defaultAnswer, Messages::Answer::No);
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 0);
+        QCOMPARE(TestDatabase::scalar("select count(*) from 中間処理管理").toInt(), 1);
+        QVERIFY(w->isAdding());
+        QCOMPARE(box(*w, "出願ID")->text(), QStringLiteral("1"));
+    }
+
+    void deleteAnsweredNoKeepsTheApplication()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        auto w = start();
+        click(*w, "cmdDelete"); // the preselected answer is No
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 1);
+    }
+
+    void viewerModeWhileEditingKeepsTypedValuesUntilTheRowIsLeft()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}});
+        auto w = start();
+        click(*w, "Command7");
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("typed"));
+        w->action(QStringLiteral("mnu_modechange"))->trigger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
+        QVERIFY(box(*w, "整理番号")->isReadOnly());
+        QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("cmdUpdate"))->isVisible());
+        QVERIFY(w->findChild<QLabel *>(QStringLiteral("Label30"))->isVisible());
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("typed"));
+        QVERIFY(TestDatabase::scalar("select 整理番号 from 出願管理 where 出願ID = 1").isNull());
+        click(*w, "cmdNext");
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理 where 出願ID = 1").toString(), QStringLiteral("typed"));
+    }
+
+    void subListsFollowTheDocketNumber()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "O'Neil-1"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "O'Neil-1"}, {"内容", "拒絶理由通知"}, {"発生日", "2013/1/1"}, {"期限日", "2013/3/1"}});
+        TestDatabase::insert(Schema::annuities, {{"整理番号", "O'Neil-1"}, {"納付期限日", "2013/4/12"}});
+        TestDatabase::insert(Schema::annuities, {{"整理番号", "O'Neil-1"}, {"納付期限日", "2014/4/12"}});
+        auto w = start();
+        QCOMPARE(w->view().intermediateGrid()->model()->rowCount(), 1);
+        QCOMPARE(label(*w, "Label16"), QStringLiteral("2013/3/1(金)"));
+        QCOMPARE(label(*w, "Label20"), QStringLiteral("拒絶理由通知"));
+        QCOMPARE(label(*w, "Label17"), QStringLiteral("2014/4/12(土)"));
+        QCOMPARE(w->currentAnnuityKey(), 2);
+        QVERIFY(w->view().intermediateGrid()->isColumnHidden(5));
+    }
+
+    void dateDropIsRefusedWhileLockedAndFollowsIntoLabel25()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        auto w = start();
+        QLineEdit *filing = box(*w, "出願日");
+        auto drop = [&](const QString &text) {
+            QMimeData mime;
+            mime.setText(text);
+            // A drop reaches the box that accepted the drag's entry.
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(filing, &enter);
+            QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(filing, &event);
+        };
+        drop(QStringLiteral("2026/12/15"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("編集はロックされています！")});
+        QCOMPARE(messages.shown().first().title, QStringLiteral("編集エラー"));
+        QVERIFY(filing->text().isEmpty());
+        click(*w, "Command7");
+        drop(QStringLiteral("2026/12/15"));
+        QCOMPARE(filing->text(), QStringLiteral("2026/12/15"));
+        QCOMPARE(label(*w, "Label25"), QStringLiteral("2026/12/15"));
+    }
+};
+
+QTEST_MAIN(TestMainApp)
+#include "window_tst_MainApp.moc"
