@@ -1,0 +1,17 @@
+#!/bin/sh
+# Builds the measuring tools in Release form and runs them: first the sample generator on a
+# throwaway file (to show how long a full register takes to make), then the start-up
+# measurement. Arguments are passed to startup_bench (an optional database path).
+set -eu
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${HARVELON_BENCH_BUILD:-$source_dir/build-bench}
+
+cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+make -C "$build_dir" -j2 harvelon-sample-db startup_bench
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$build_dir/bin/harvelon-sample-db" 32767 "$scratch/sample.db"
+echo
+"$build_dir/bin/startup_bench" "$@"
