@@ -467,17 +467,58 @@ void RowSet::sort(const QString &key)
     }
     if (keys.isEmpty())
         return;
-    const Bookmark current = bookmark();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&keys](const Row &a, const Row &b) {
-        for (const SortKey &k : keys) {
-            const int c = compareValues(a.values[k.column], b.values[k.column]);
+
+    // Every key value is examined once, not at each of the n log n comparisons.
+    struct KeyValue
+    {
+        bool empty;
+        bool number;
+        double numeric;
+        QString text; // only for values that are not numbers
+        const QVariant *value;
+    };
+    const qsizetype n = m_rows.size();
+    const qsizetype width = keys.size();
+    std::vector<KeyValue> values(static_cast<size_t>(n * width));
+    for (qsizetype r = 0; r < n; ++r) {
+        for (qsizetype k = 0; k < width; ++k) {
+            const QVariant &v = m_rows[r].values[keys[k].column];
+            KeyValue &kv = values[size_t(r * width + k)];
+            kv.value = &v;
+            kv.empty = isEmptyValue(v);
+            kv.number = !kv.empty && isNumber(v);
+            kv.numeric = kv.number ? v.toDouble() : 0;
+            if (!kv.empty && !kv.number)
+                kv.text = v.toString();
+        }
+    }
+    auto compareKey = [](const KeyValue &a, const KeyValue &b) {
+        if (a.empty || b.empty)
+            return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
+        if (a.number && b.number)
+            return a.numeric < b.numeric ? -1 : (a.numeric > b.numeric ? 1 : 0);
+        return QString::compare(a.number ? a.value->toString() : a.text, b.number ? b.value->toString() : b.text, Qt::CaseSensitive);
+    };
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    for (qsizetype r = 0; r < n; ++r)
+        order[size_t(r)] = r;
+    auto before = [&](qsizetype a, qsizetype b) {
+        for (qsizetype k = 0; k < width; ++k) {
+            const int c = compareKey(values[size_t(a * width + k)], values[size_t(b * width + k)]);
             if (c != 0)
-                return k.descending ? c > 0 : c < 0;
+                return keys[k].descending ? c > 0 : c < 0;
         }
         return false;
-    });
-    if (current) {
-        for (int i = 0; i < count(); ++i) {
+    };
+    const Bookmark current = bookmark();
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+        std::stable_sort(order.begin(), order.end(), before);
+        QVector<Row> sorted;
+        sorted.reserve(n);
+        for (qsizetype r : order)
+            sorted.append(std::move(m_rows[r]));
+        m_rows = std::move(sorted);
+        for (int i = 0; current && i < count(); ++i) {
             if (m_rows[i].serial == current)
                 m_position = i;
         }
