@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolBar>
+#include <QPrinterInfo>
 #include <QtTest>
 
 class TestMainApp : public QObject
@@ -240,6 +241,64 @@ private slots:
         drop(QStringLiteral("2026/12/15"));
         QCOMPARE(filing->text(), QStringLiteral("2026/12/15"));
         QCOMPARE(label(*w, "Label25"), QStringLiteral("2026/12/15"));
+    }
+
+    void storeWritesRecordAndSubListTogetherOrNothing()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
+        auto w = start();
+        click(*w, "Command7");
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("X"));
+        QAbstractItemModel *grid = w->view().intermediateGrid()->model();
+        QVERIFY(grid->setData(grid->index(0, 1), QStringLiteral("abc"))); // 発生日 that is no date
+        click(*w, "cmdUpdate");
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(messages.texts().first().contains(QStringLiteral("発生日")));
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("K1"));
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("XK1")); // still editable with what was typed
+
+        QVERIFY(grid->setData(grid->index(0, 1), QStringLiteral("2020/2/2")));
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("new")));
+        click(*w, "cmdUpdate");
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("XK1"));
+        QCOMPARE(TestDatabase::scalar("select 内容 || 発生日 from 中間処理管理").toString(), QStringLiteral("new2020-02-02"));
+    }
+
+    void examinationDeadlineAndItsRefusals()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"四法", "特許願"}});
+        auto w = start();
+        QPushButton *compute = w->findChild<QPushButton *>(QStringLiteral("Command4"));
+        QVERIFY(!compute->isEnabled());
+        click(*w, "Command7");
+        QVERIFY(compute->isEnabled());
+        compute->click();
+        QCOMPARE(messages.shown().size(), 1); // no filing date: nothing to compute from
+        QVERIFY(box(*w, "審査請求期限日")->text().isEmpty());
+        box(*w, "出願日")->setText(QStringLiteral("2004/2/29"));
+        compute->click();
+        QCOMPARE(box(*w, "審査請求期限日")->text(), QStringLiteral("2007/2/28"));
+        box(*w, "四法")->setText(QStringLiteral("意匠登録願"));
+        QVERIFY(!compute->isVisible());
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblFieldLabel(8)"))->text(), QStringLiteral("意匠の創作をした者"));
+    }
+
+    void subListButtonsNeedADocketNumberAndPrintNeedsAPrinter()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        auto w = start();
+        click(*w, "Command1");
+        click(*w, "Command6");
+        QCOMPARE(messages.shown().size(), 2);
+        QCOMPARE(messages.shown().at(0).text, QStringLiteral("中間処理内容は整理番号により、出願内容と関連付けられます。"));
+        QCOMPARE(messages.shown().at(1).title, QStringLiteral("この出願の整理番号を入力してください"));
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            w->action(QStringLiteral("mnuPrint"))->trigger();
+            QCOMPARE(messages.shown().size(), 3);
+            QCOMPARE(messages.shown().at(2).icon, Messages::Icon::Warning);
+        }
     }
 };
 
