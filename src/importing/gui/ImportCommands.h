@@ -1,0 +1,35 @@
+#pragma once
+
+#include "importing/DocumentBatchReader.h"
+
+#include <QStringList>
+
+class MainApp;
+class ImportedRecord;
+
+// The four ways filing documents come into a new application of the main window: one
+// specification document, one receipt, every document of a folder, and files or folders
+// dropped onto the window. The readers fill the record being added; storing or discarding it
+// stays with the user.
+class ImportCommands
+{
+public:
+    explicit ImportCommands(MainApp &window);
+
+    void importSpecification();
+    void importReceipt();
+    void importFolder();
+    // paths: the dropped files and folders; empty when the dropped data is no list of files.
+    void drop(const QStringList &paths, bool isFileList);
+
+    // The folder picker of the folder import and of the file-link maintenance.
+    static QString Browse_folder(const QString &prompt);
+
+private:
+    bool opening(const QString &title, bool isDrop);
+    void apply(const ImportedRecord &record);
+    QString chooseFile(const QString &title, const QString &htmlFilter);
+
+    MainApp &m_window;
+    DocumentBatchReader m_reader;
+};
