@@ -1,0 +1,73 @@
+// harvelon-cli read PATH...
+//
+// Reads filing documents into one new record exactly as the import commands of Harvelon
+// would, and prints that record as JSON. A folder is read as the folder import reads it; a
+// file as if picked in an open-file dialog. Nothing is written to any database.
+//
+// Exit status: 0 when every document was read, 1 when one could not be (the record read so
+// far is still printed), 2 for a usage error.
+
+#include "RecordJson.h"
+
+#include "data/Schema.h"
+#include "importing/DocumentBatchReader.h"
+#include "importing/ImportedRecord.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kUnreadableDocument = 1;
+constexpr int kUsageError = 2;
+
+const char kUsage[] =
+    "usage: harvelon-cli read PATH...\n"
+    "  Reads the filing documents (files, or folders of .htm documents) into one new record\n"
+    "  and prints it as JSON: the filled columns, the law kind and the messages.\n";
+
+void printError(const QString &text)
+{
+    std::fputs(("harvelon-cli: " + text + u'\n').toLocal8Bit().constData(), stderr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.size() == 1 && (arguments.first() == "--help" || arguments.first() == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (arguments.size() < 2 || arguments.first() != QStringLiteral("read")) {
+        if (!arguments.isEmpty() && arguments.first() != QStringLiteral("read"))
+            printError(QStringLiteral("unknown command '%1'").arg(arguments.first()));
+        else
+            printError(QStringLiteral("no document given"));
+        std::fputs(kUsage, stderr);
+        return kUsageError;
+    }
+
+    // The documents' links are full paths, as the import commands store them.
+    QStringList paths;
+    for (const QString &path : arguments.mid(1))
+        paths.append(QFileInfo(path).absoluteFilePath());
+
+    // A new record's law box is empty, and the window derives its law kind from that.
+    ImportedRecord record(Schema::lawKind(QString()));
+    DocumentBatchReader reader;
+    QString error;
+    const bool read = reader.readPaths(paths, record, &error);
+    const QByteArray json = QJsonDocument(RecordJson::toJson(record, read ? QString() : error)).toJson();
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    if (!read) {
+        printError(error);
+        return kUnreadableDocument;
+    }
+    return 0;
+}

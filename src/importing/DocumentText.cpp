@@ -1,0 +1,105 @@
+#include "importing/DocumentText.h"
+
+#include "common/JapaneseDate.h"
+#include "common/JapaneseText.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+namespace {
+
+constexpr char16_t kFirstKatakana = u'ァ'; // U+30A1
+constexpr char16_t kLastKatakana = u'ー';  // U+30FC
+
+// Half-width forms of the katakana block, indexed from U+30A1; an empty entry has none.
+using KatakanaTable = std::array<QString, kLastKatakana - kFirstKatakana + 1>;
+
+KatakanaTable buildKatakanaTable()
+{
+    KatakanaTable table;
+    // The full-width letters in the order of the half-width block U+FF66 to U+FF9D.
+    const QString plain = QStringLiteral(
+        "ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン");
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        table[plain.at(i).unicode() - kFirstKatakana] = QChar(char16_t(0xFF66 + i));
+    table[u'・' - kFirstKatakana] = QChar(char16_t(0xFF65));
+
+    const QChar voicedMark(char16_t(0xFF9E));
+    const QChar semiVoicedMark(char16_t(0xFF9F));
+    // A voiced letter follows its plain one in the block, a semi-voiced one follows that.
+    for (const QChar voiced : QStringLiteral("ガギグゲゴザジズゼゾダヂヅデドバビブベボ"))
+        table[voiced.unicode() - kFirstKatakana] = table[voiced.unicode() - 1 - kFirstKatakana] + voicedMark;
+    for (const QChar semiVoiced : QStringLiteral("パピプペポ"))
+        table[semiVoiced.unicode() - kFirstKatakana] = table[semiVoiced.unicode() - 2 - kFirstKatakana] + semiVoicedMark;
+    table[u'ヴ' - kFirstKatakana] = table[u'ウ' - kFirstKatakana] + voicedMark;
+    table[u'ヷ' - kFirstKatakana] = table[u'ワ' - kFirstKatakana] + voicedMark;
+    table[u'ヺ' - kFirstKatakana] = table[u'ヲ' - kFirstKatakana] + voicedMark;
+    return table;
+}
+
+} // namespace
+
+bool DocumentText::read(const QString &path, QString *text, QString *error)
+{
+    if (QFileInfo(path).isDir()) {
+        *error = QStringLiteral("%1 はファイルではありません").arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1 を開けません（%2）").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("%1 を読み込めません（%2）").arg(path, file.errorString());
+        return false;
+    }
+    *text = JapaneseText::decodeDocument(bytes);
+    return true;
+}
+
+QString DocumentText::Marker_value(const QString &field)
+{
+    const qsizetype close = field.indexOf(u'】');
+    if (close < 0)
+        return QString();
+    qsizetype start = close + 1;
+    while (start < field.size() && field.at(start) == u'　')
+        ++start;
+    return withoutTrailingTags(field.mid(start));
+}
+
+QString DocumentText::withoutTrailingTags(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u'>') {
+        // Each backward scan stops at the tag's "<" or at a stray ">", so the whole loop
+        // looks at every character at most once.
+        qsizetype open = end - 2;
+        while (open >= 0 && text.at(open) != u'<' && text.at(open) != u'>')
+            --open;
+        if (open < 0 || text.at(open) != u'<')
+            break;
+        end = open;
+    }
+    return text.left(end);
+}
+
+QString DocumentText::halfWidth(const QString &text)
+{
+    static const KatakanaTable katakana = buildKatakanaTable();
+    const QString narrow = JapaneseDate::narrowDigitsAndSpaces(text);
+    QString out;
+    out.reserve(narrow.size());
+    for (const QChar c : narrow) {
+        const char16_t u = c.unicode();
+        if (u >= kFirstKatakana && u <= kLastKatakana && !katakana[u - kFirstKatakana].isEmpty())
+            out.append(katakana[u - kFirstKatakana]);
+        else
+            out.append(c);
+    }
+    return out;
+}

@@ -1,0 +1,58 @@
+#include "importing/ImportedRecord.h"
+
+ImportedRecord::ImportedRecord(int lawKind)
+    : m_lawKind(lawKind)
+{
+}
+
+void ImportedRecord::setField(const QString &column, const QString &text)
+{
+    if (!m_texts.contains(column))
+        m_columns.append(column);
+    m_texts.insert(column, text);
+}
+
+QString ImportedRecord::field(const QString &column) const
+{
+    return m_texts.value(column);
+}
+
+bool ImportedRecord::isFilled(const QString &column) const
+{
+    return m_texts.contains(column);
+}
+
+const QStringList &ImportedRecord::filledColumns() const
+{
+    return m_columns;
+}
+
+int ImportedRecord::lawKind() const
+{
+    return m_lawKind;
+}
+
+void ImportedRecord::setLawKind(int lawKind)
+{
+    m_lawKind = lawKind;
+}
+
+const QList<Messages::Message> &ImportedRecord::messages() const
+{
+    return m_messages;
+}
+
+void ImportedRecord::addMessage(const Messages::Message &message)
+{
+    m_messages.append(message);
+}
+
+bool ImportedRecord::examinationButtonEnabled() const
+{
+    return m_examinationButtonEnabled;
+}
+
+void ImportedRecord::enableExaminationButton()
+{
+    m_examinationButtonEnabled = true;
+}

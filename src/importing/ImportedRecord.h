@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/Messages.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What reading filing documents gives a record being added: the texts for its columns in the
+// order they were first filled, the law kind in effect afterwards, the messages the import
+// shows, and whether a reader finished (which enables the examination-deadline button). The
+// main window applies it to its bound boxes; the command-line companion prints it.
+class ImportedRecord
+{
+public:
+    // lawKind: the window's current law kind when the import starts (0 to 4).
+    explicit ImportedRecord(int lawKind = 0);
+
+    // Overwriting a column keeps the place where it was first filled.
+    void setField(const QString &column, const QString &text);
+    QString field(const QString &column) const;
+    bool isFilled(const QString &column) const;
+    const QStringList &filledColumns() const;
+
+    int lawKind() const;
+    void setLawKind(int lawKind);
+
+    const QList<Messages::Message> &messages() const;
+    void addMessage(const Messages::Message &message);
+
+    bool examinationButtonEnabled() const;
+    void enableExaminationButton();
+
+private:
+    QStringList m_columns;
+    QHash<QString, QString> m_texts;
+    int m_lawKind = 0;
+    QList<Messages::Message> m_messages;
+    bool m_examinationButtonEnabled = false;
+};
