@@ -8,6 +8,7 @@
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"
 #include "common/Clock.h"
+#include "importing/gui/ImportCommands.h"
 #include "common/Messages.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
@@ -19,6 +20,10 @@
 #include "records/gui/RecordView.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -48,6 +53,7 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     : QMainWindow(parent)
     , m_folder(std::move(folder))
     , m_selection(std::make_unique<Selection>(Connection::name))
+    , m_imports(std::make_unique<ImportCommands>(*this))
 {
     setObjectName(QStringLiteral("MainApp"));
     setWindowTitle(Messages::applicationTitle());
@@ -125,9 +131,12 @@ void MainApp::buildMenus()
     connect(addAction(file, QStringLiteral("mnuFailData"), QStringLiteral("連結データベース変更"), Qt::Key_F3),
             &QAction::triggered, this, &MainApp::switchDatabase);
     file->addSeparator();
-    addAction(file, QStringLiteral("mnuOpenFol"), QStringLiteral("フォルダから同時取り込み(&O) ..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    addAction(file, QStringLiteral("mnuOpenZyu"), QStringLiteral("受領書の取り込み..."), QKeySequence(Qt::CTRL | Qt::Key_J));
-    addAction(file, QStringLiteral("mnuOpenMei"), QStringLiteral("明細書の取り込み..."), QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(addAction(file, QStringLiteral("mnuOpenFol"), QStringLiteral("フォルダから同時取り込み(&O) ..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, [this] { m_imports->importFolder(); });
+    connect(addAction(file, QStringLiteral("mnuOpenZyu"), QStringLiteral("受領書の取り込み..."), QKeySequence(Qt::CTRL | Qt::Key_J)),
+            &QAction::triggered, this, [this] { m_imports->importReceipt(); });
+    connect(addAction(file, QStringLiteral("mnuOpenMei"), QStringLiteral("明細書の取り込み..."), QKeySequence(Qt::CTRL | Qt::Key_M)),
+            &QAction::triggered, this, [this] { m_imports->importSpecification(); });
     file->addSeparator();
     connect(addAction(file, QStringLiteral("mnuPrint"), QStringLiteral("このページを直接印刷(&P)"), Qt::Key_F7),
             &QAction::triggered, this, &MainApp::printPage);
@@ -188,7 +197,7 @@ void MainApp::buildMenus()
             this, &MainApp::showHelp);
 
     // Commands that later parts of the program bring stay visible but unavailable until then.
-    for (const char *name : {"mnuOpenFol", "mnuOpenZyu", "mnuOpenMei", "mnuPreview", "mnuExt", "mnuSort",
+    for (const char *name : {"mnuPreview", "mnuExt", "mnuSort",
                              "mnuDatafind_htm", "mnukigenAll", "mnuReport", "mnuRepo2", "mnu_reAppID", "mnu_filerink",
                              "mnuAlldelete", "mnuallpre", "mnukokyakuinfo"})
         m_actions.value(QString::fromLatin1(name))->setEnabled(false);
@@ -454,6 +463,22 @@ void MainApp::writeSettings()
     QString error;
     if (!SysIni::write(m_folder.settingsFile(), m_databasePath, m_modeFlag, &error))
         UiServices::messages().warn(QStringLiteral("設定ファイル「%1」を書き込めませんでした。\n%2").arg(m_folder.settingsFile(), error));
+}
+
+void MainApp::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void MainApp::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    m_imports->drop(paths, event->mimeData()->hasUrls() && !paths.isEmpty());
 }
 
 void MainApp::closeEvent(QCloseEvent *event)

@@ -19,6 +19,7 @@ class RecordView;
 class RowSet;
 class RowSetTableModel;
 class Selection;
+class ImportCommands;
 
 // The main window: one application at a time from the current selection, with the menus,
 // the toolbar and the connected-database frame.
@@ -54,6 +55,9 @@ public:
     qint64 currentAnnuityKey() const { return m_currentAnnuityKey; }
     QAction *action(const QString &name) const { return m_actions.value(name); }
 
+    // The add command (cmdAdd), also run by the import commands.
+    void addApplication() { addRecord(); }
+
     // Where a dropped date goes: refused while the box is locked.
     void dropDate(QWidget *box, const QString &text);
 
@@ -62,6 +66,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -112,6 +118,7 @@ private:
     qint64 m_currentAnnuityKey = 0;
 
     std::unique_ptr<Selection> m_selection;
+    std::unique_ptr<ImportCommands> m_imports;
     std::unique_ptr<RowSet> m_intermediate;
     std::unique_ptr<RowSet> m_annuities;
     RowSetTableModel *m_intermediateModel = nullptr;

@@ -287,9 +287,8 @@ void MainApp::changeMode()
     m_viewerNote->setVisible(!toAdministrator);
     m_view->addIntermediateButton()->setEnabled(toAdministrator);
     m_view->addAnnuityButton()->setEnabled(toAdministrator);
-    // The import commands arrive with the document readers; until then they stay unavailable.
-    for (const char *name : {"mnu_reAppID", "mnu_filerink", "mnuAlldelete", "mnuOpenFol", "mnuOpenZyu", "mnuOpenMei"})
-        m_actions.value(QString::fromLatin1(name))->setEnabled(false);
+    for (const char *name : {"mnuOpenFol", "mnuOpenZyu", "mnuOpenMei"})
+        m_actions.value(QString::fromLatin1(name))->setEnabled(toAdministrator);
     QColor border;
     QColor fill;
     if (toAdministrator) {
@@ -513,13 +512,14 @@ bool MainApp::eventFilter(QObject *watched, QEvent *event)
     if (widget && RecordView::dateDropColumns().contains(RecordBinder::columnOf(widget))) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (drag->mimeData()->hasText()) {
+            // Files dropped on a date box go on to the window, which imports them.
+            if (drag->mimeData()->hasText() && !drag->mimeData()->hasUrls()) {
                 drag->acceptProposedAction();
                 return true;
             }
         } else if (event->type() == QEvent::Drop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            if (drop->mimeData()->hasText()) {
+            if (drop->mimeData()->hasText() && !drop->mimeData()->hasUrls()) {
                 dropDate(widget, drop->mimeData()->text());
                 drop->acceptProposedAction();
                 return true;
