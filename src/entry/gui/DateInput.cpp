@@ -12,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,6 +56,7 @@ void DateInput::buildControls()
 
     MonthView1 = new QCalendarWidget;
     MonthView1->setObjectName(QStringLiteral("MonthView1"));
+    MonthView1->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // The same years as every date text of the system.
     MonthView1->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
