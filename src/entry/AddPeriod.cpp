@@ -30,6 +30,14 @@ const QStringList &periodUnits()
     return units;
 }
 
+const QStringList &usualPeriodCounts()
+{
+    static const QStringList counts = {QStringLiteral("2"),  QStringLiteral("3"),  QStringLiteral("5"),  QStringLiteral("7"),
+                                       QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("45"),
+                                       QStringLiteral("60"), QStringLiteral("90")};
+    return counts;
+}
+
 bool isPeriodUnit(const QString &unit)
 {
     return periodUnits().contains(unit);

@@ -7,7 +7,7 @@
 #include <optional>
 
 // The one period arithmetic of the system: deadlines of intermediate processing, the deadline
-// lists and the date input helper all count periods here, so that a month or a year means the
+// lists and the date input window all count periods here, so that a month or a year means the
 // same everywhere.
 //
 // The date count units after start ("日" days, "週" weeks, "月" calendar months, "年" calendar
@@ -23,4 +23,6 @@ std::optional<int> periodCount(const QString &text);
 
 // The four unit texts in the order the unit lists offer them: 日, 月, 年, 週.
 const QStringList &periodUnits();
+// The counts that the count lists offer: 2, 3, 5, 7, 15, 20, 30, 45, 60, 90.
+const QStringList &usualPeriodCounts();
 bool isPeriodUnit(const QString &unit);

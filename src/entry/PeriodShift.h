@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-// The date input helper's "先を計算": the shown date moved by an amount and a unit as typed.
+// "先を計算" of the date input window: the shown date moved by an amount and a unit as typed.
 class PeriodShift
 {
 public:

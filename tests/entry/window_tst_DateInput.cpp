@@ -16,11 +16,11 @@
 
 namespace {
 
-struct Helper
+struct DateWindow
 {
     DateInput window;
 
-    Helper() { window.show(); }
+    DateWindow() { window.show(); }
 
     template<typename T>
     T *control(const char *name) { return window.findChild<T *>(QString::fromUtf8(name)); }
@@ -54,7 +54,7 @@ private slots:
 
     void opensAtTodayWrittenWithoutLeadingZeros()
     {
-        Helper h;
+        DateWindow h;
         QCOMPARE(h.window.windowTitle(), QStringLiteral("日付入力支援"));
         QCOMPARE(h.shown(), QDate(2024, 1, 5));
         QCOMPARE(h.label(), QStringLiteral("2024/1/5"));
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, message);
         m_clock.set(QDate(2024, 3, 31));
-        Helper h;
+        DateWindow h;
         h.calculate(amount, unit);
         QCOMPARE(h.label(), label);
         QCOMPARE(h.shown(), *JapaneseDate::parse(label));
@@ -100,7 +100,7 @@ private slots:
 
     void backToTodayAfterCalculations()
     {
-        Helper h;
+        DateWindow h;
         h.calculate(QStringLiteral("90"), QStringLiteral("日"));
         h.calculate(QStringLiteral("2"), QStringLiteral("年"));
         QCOMPARE(h.label(), QStringLiteral("2026/4/4"));
@@ -111,7 +111,7 @@ private slots:
 
     void dragCarriesThePickedDateAsWritten()
     {
-        Helper h;
+        DateWindow h;
         h.control<QCalendarWidget>("MonthView1")->setSelectedDate(QDate(2024, 12, 5));
         QCOMPARE(h.label(), QStringLiteral("2024/12/5"));
         const std::unique_ptr<QMimeData> data(h.control<DateDragLabel>("Label1")->dragData());
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(next != closed.data());
         QCOMPARE(next->findChild<QComboBox *>(QStringLiteral("Combo2"))->currentText(), QString());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(closed.isNull()); // a closed helper goes away
+        QVERIFY(closed.isNull()); // a closed window goes away
     }
 };
 

@@ -8,6 +8,7 @@
 #include "entry/AddPeriod.h"
 #include "entry/PeriodShift.h"
 #include "entry/gui/DateDragLabel.h"
+#include "entry/gui/NamedControls.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -35,7 +36,7 @@ DateInput::DateInput(QWidget *parent)
 DateInput *DateInput::open(QWidget *owner)
 {
     DateInput *window = owner ? owner->findChild<DateInput *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    // A closed helper waits for its deletion; the next opening starts afresh.
+    // A closed window waits for its deletion; the next opening starts afresh.
     if (!window || !window->isVisible()) {
         window = new DateInput(owner);
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -75,21 +76,10 @@ void DateInput::buildControls()
     cmdtoday->setObjectName(QStringLiteral("cmdtoday"));
     cmdtoday->setToolTip(QStringLiteral("日付を今日（システム時計での）に戻します。"));
 
-    Combo3 = new QComboBox;
-    Combo3->setObjectName(QStringLiteral("Combo3"));
-    Combo3->setEditable(true);
-    Combo3->setInsertPolicy(QComboBox::NoInsert);
-    Combo3->addItems(periodUnits());
+    Combo3 = NamedControls::editableList(QStringLiteral("Combo3"), periodUnits());
     Combo3->setCurrentIndex(0);
 
-    Combo2 = new QComboBox;
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setEditable(true);
-    Combo2->setInsertPolicy(QComboBox::NoInsert);
-    Combo2->addItems({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7"),
-                      QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("45"),
-                      QStringLiteral("60"), QStringLiteral("90")});
-    Combo2->setCurrentIndex(-1);
+    Combo2 = NamedControls::editableList(QStringLiteral("Combo2"), usualPeriodCounts());
 
     cmdfuture = new QPushButton(QStringLiteral("先を計算"));
     cmdfuture->setObjectName(QStringLiteral("cmdfuture"));

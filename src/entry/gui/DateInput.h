@@ -16,7 +16,7 @@ class DateInput : public QWidget
 public:
     explicit DateInput(QWidget *parent = nullptr);
 
-    // Shows the helper beside owner: the open one is brought forward, else a new one starts at
+    // Shows the date input window beside owner: the open one is brought forward, else a new one starts at
     // today. The window deletes itself when closed.
     static DateInput *open(QWidget *owner);
 

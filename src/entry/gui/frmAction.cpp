@@ -4,9 +4,11 @@
 #include "common/Messages.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
+#include "entry/AddPeriod.h"
 #include "entry/DeadlineCalculation.h"
 #include "entry/IntermediateEntry.h"
 #include "entry/IntermediateTemplates.h"
+#include "entry/gui/NamedControls.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -25,32 +27,6 @@ const int kOpenHeight = 4245;
 
 const QString kCannotCompute = QStringLiteral("算出できません");
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit *box(const QString &name)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(name);
-    return e;
-}
-
-QComboBox *editableList(const QString &name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    return c;
-}
-
 } // namespace
 
 frmAction::frmAction(const QString &docket, QWidget *parent)
@@ -68,20 +44,20 @@ frmAction::frmAction(const QString &docket, QWidget *parent)
 
 void frmAction::buildControls()
 {
-    DataCombo1 = editableList(QStringLiteral("DataCombo1"), {});
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("内容登録"));
-    txt発生日 = box(QStringLiteral("txt発生日"));
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("期限日算出"));
+    DataCombo1 = NamedControls::editableList(QStringLiteral("DataCombo1"), {});
+    Command4 = NamedControls::button(QStringLiteral("Command4"), QStringLiteral("内容登録"));
+    txt発生日 = NamedControls::box(QStringLiteral("txt発生日"));
+    Command1 = NamedControls::button(QStringLiteral("Command1"), QStringLiteral("期限日算出"));
     Label1 = new QLabel;
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel;
     Label2->setObjectName(QStringLiteral("Label2"));
-    txt期限日 = box(QStringLiteral("txt期限日"));
-    txt回答 = box(QStringLiteral("txt回答"));
-    txt処理日 = box(QStringLiteral("txt処理日"));
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("登録(&R)"));
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("キャンセル(&C)"));
-    txt整理番号 = box(QStringLiteral("txt整理番号"));
+    txt期限日 = NamedControls::box(QStringLiteral("txt期限日"));
+    txt回答 = NamedControls::box(QStringLiteral("txt回答"));
+    txt処理日 = NamedControls::box(QStringLiteral("txt処理日"));
+    Command2 = NamedControls::button(QStringLiteral("Command2"), QStringLiteral("登録(&R)"));
+    Command3 = NamedControls::button(QStringLiteral("Command3"), QStringLiteral("キャンセル(&C)"));
+    txt整理番号 = NamedControls::box(QStringLiteral("txt整理番号"));
     txt整理番号->hide();
 
     auto *entry = new QGridLayout;
@@ -111,12 +87,10 @@ void frmAction::buildControls()
     entry->addLayout(buttons, 4, 0, 1, 5);
     entry->setColumnStretch(3, 1);
 
-    Text1 = box(QStringLiteral("Text1"));
-    Combo3 = editableList(QStringLiteral("Combo3"), {QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("年"), QStringLiteral("週")});
-    Combo2 = editableList(QStringLiteral("Combo2"), {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7"),
-                                                     QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("45"),
-                                                     QStringLiteral("60"), QStringLiteral("90")});
-    Command5 = button(QStringLiteral("Command5"), QStringLiteral("登録(&R)"));
+    Text1 = NamedControls::box(QStringLiteral("Text1"));
+    Combo3 = NamedControls::editableList(QStringLiteral("Combo3"), periodUnits());
+    Combo2 = NamedControls::editableList(QStringLiteral("Combo2"), usualPeriodCounts());
+    Command5 = NamedControls::button(QStringLiteral("Command5"), QStringLiteral("登録(&R)"));
 
     m_section = new QWidget;
     auto *sectionLayout = new QGridLayout(m_section);

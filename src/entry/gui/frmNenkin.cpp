@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "common/UiServices.h"
 #include "entry/AnnuityPayment.h"
+#include "entry/gui/NamedControls.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,25 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLineEdit *box(const QString &name)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(name);
-    return e;
-}
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 frmNenkin::frmNenkin(const AnnuityContext &application, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -61,22 +43,17 @@ frmNenkin::~frmNenkin() = default;
 
 void frmNenkin::buildControls()
 {
-    Combo1 = new QComboBox;
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->addItems({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10"),
-                      QStringLiteral("15"), QStringLiteral("20")});
-    Combo1->setCurrentIndex(-1);
-    txt請求項数 = box(QStringLiteral("txt請求項数"));
-    txt納付期限日 = box(QStringLiteral("txt納付期限日"));
-    txt納付日 = box(QStringLiteral("txt納付日"));
-    txt納付金額 = box(QStringLiteral("txt納付金額"));
-    txt次回納付期限日 = box(QStringLiteral("txt次回納付期限日"));
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("登録(&R)"));
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("キャンセル(&C)"));
-    txt整理番号 = box(QStringLiteral("txt整理番号"));
-    txt年金種別 = box(QStringLiteral("txt年金種別"));
+    Combo1 = NamedControls::editableList(QStringLiteral("Combo1"), {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
+                                                                    QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20")});
+    txt請求項数 = NamedControls::box(QStringLiteral("txt請求項数"));
+    txt納付期限日 = NamedControls::box(QStringLiteral("txt納付期限日"));
+    txt納付日 = NamedControls::box(QStringLiteral("txt納付日"));
+    txt納付金額 = NamedControls::box(QStringLiteral("txt納付金額"));
+    txt次回納付期限日 = NamedControls::box(QStringLiteral("txt次回納付期限日"));
+    Command2 = NamedControls::button(QStringLiteral("Command2"), QStringLiteral("登録(&R)"));
+    Command3 = NamedControls::button(QStringLiteral("Command3"), QStringLiteral("キャンセル(&C)"));
+    txt整理番号 = NamedControls::box(QStringLiteral("txt整理番号"));
+    txt年金種別 = NamedControls::box(QStringLiteral("txt年金種別"));
     txt整理番号->hide();
     txt年金種別->hide();
 
