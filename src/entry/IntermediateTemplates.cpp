@@ -1,0 +1,74 @@
+#include "entry/IntermediateTemplates.h"
+
+#include "data/Connection.h"
+#include "entry/AddPeriod.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+std::optional<QStringList> IntermediateTemplates::contents(QString *error)
+{
+    QSqlQuery query(Connection::database());
+    if (!query.exec(QStringLiteral("SELECT 内容 FROM 中間処理テンプ ORDER BY rowid"))) {
+        fail(error, query.lastError().text());
+        return std::nullopt;
+    }
+    QStringList list;
+    while (query.next()) {
+        const QString content = query.value(0).toString();
+        if (!content.isEmpty())
+            list.append(content);
+    }
+    return list;
+}
+
+std::optional<IntermediateTemplate> IntermediateTemplates::find(const QString &content, QString *error)
+{
+    if (error)
+        error->clear();
+    QSqlQuery query(Connection::database());
+    if (!query.prepare(QStringLiteral("SELECT 内容, 単位, 日数 FROM 中間処理テンプ WHERE 内容 = ? ORDER BY rowid LIMIT 1"))) {
+        fail(error, query.lastError().text());
+        return std::nullopt;
+    }
+    query.addBindValue(content);
+    if (!query.exec()) {
+        fail(error, query.lastError().text());
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    return IntermediateTemplate{query.value(0).toString(), query.value(1).toString(), query.value(2)};
+}
+
+bool IntermediateTemplates::store(const QString &content, const QString &unit, const QString &countText, QString *error)
+{
+    if (content.trimmed().isEmpty())
+        return fail(error, QStringLiteral("テンプレートの内容を入力してください。"));
+    if (!isPeriodUnit(unit))
+        return fail(error, QStringLiteral("単位は「日」「月」「年」「週」のいずれかを選んでください。"));
+    const std::optional<int> count = periodCount(countText);
+    if (!count || *count < 1)
+        return fail(error, QStringLiteral("日数には1以上の整数を入力してください。"));
+
+    QSqlQuery query(Connection::database());
+    if (!query.prepare(QStringLiteral("INSERT INTO 中間処理テンプ (内容, 単位, 日数) VALUES (?, ?, ?)")))
+        return fail(error, query.lastError().text());
+    query.addBindValue(content);
+    query.addBindValue(unit);
+    query.addBindValue(*count);
+    if (!query.exec())
+        return fail(error, QStringLiteral("データベースがテンプレートを登録しませんでした（%1）。").arg(query.lastError().text()));
+    return true;
+}

@@ -1,0 +1,142 @@
+#include "common/FixedClock.h"
+#include "common/JapaneseDate.h"
+#include "common/ScriptedMessages.h"
+#include "common/ScriptedPickers.h"
+#include "common/UiServices.h"
+#include "entry/gui/DateDragLabel.h"
+#include "entry/gui/DateInput.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct DateWindow
+{
+    DateInput window;
+
+    DateWindow() { window.show(); }
+
+    template<typename T>
+    T *control(const char *name) { return window.findChild<T *>(QString::fromUtf8(name)); }
+    QString label() { return control<DateDragLabel>("Label1")->text(); }
+    QDate shown() { return control<QCalendarWidget>("MonthView1")->selectedDate(); }
+    void calculate(const QString &amount, const QString &unit)
+    {
+        control<QComboBox>("Combo2")->setEditText(amount);
+        control<QComboBox>("Combo3")->setEditText(unit);
+        control<QPushButton>("cmdfuture")->click();
+    }
+};
+
+} // namespace
+
+class TestDateInput : public QObject
+{
+    Q_OBJECT
+
+    ScriptedMessages m_messages;
+    ScriptedPickers m_pickers;
+    FixedClock m_clock{QDate(2024, 1, 5)};
+
+private slots:
+    void initTestCase() { UiServices::install(&m_messages, &m_pickers, &m_clock); }
+    void init()
+    {
+        m_messages.clear();
+        m_clock.set(QDate(2024, 1, 5));
+    }
+
+    void opensAtTodayWrittenWithoutLeadingZeros()
+    {
+        DateWindow h;
+        QCOMPARE(h.window.windowTitle(), QStringLiteral("日付入力支援"));
+        QCOMPARE(h.shown(), QDate(2024, 1, 5));
+        QCOMPARE(h.label(), QStringLiteral("2024/1/5"));
+        QCOMPARE(h.control<QComboBox>("Combo2")->currentText(), QString());
+        QCOMPARE(h.control<QComboBox>("Combo3")->currentText(), QStringLiteral("日"));
+    }
+
+    void calculatesAhead_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("label"); // as before when the calculation is refused
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("30 days") << "30" << "日" << "2024/4/30" << "";
+        QTest::newRow("one month back") << "-1" << "月" << "2024/2/29" << "";
+        QTest::newRow("two weeks back, full-width") << "－２" << "週" << "2024/3/17" << "";
+        QTest::newRow("a year") << "1" << "年" << "2025/3/31" << "";
+        QTest::newRow("empty amount") << "" << "ヶ月" << "2024/3/31" << "";
+        QTest::newRow("fractional amount") << "1.5" << "日" << "2024/3/31" << "整数";
+        QTest::newRow("amount abc") << "abc" << "日" << "2024/3/31" << "整数";
+        QTest::newRow("unit no period") << "3" << "ヶ月" << "2024/3/31" << "単位";
+        QTest::newRow("beyond the calendar") << "8000" << "年" << "2024/3/31" << "範囲";
+    }
+
+    void calculatesAhead()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, unit);
+        QFETCH(QString, label);
+        QFETCH(QString, message);
+        m_clock.set(QDate(2024, 3, 31));
+        DateWindow h;
+        h.calculate(amount, unit);
+        QCOMPARE(h.label(), label);
+        QCOMPARE(h.shown(), *JapaneseDate::parse(label));
+        QCOMPARE(m_messages.shown().size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QVERIFY2(m_messages.shown().first().text.contains(message), qPrintable(m_messages.shown().first().text));
+            QCOMPARE(m_messages.shown().first().icon, Messages::Icon::Warning);
+        }
+    }
+
+    void backToTodayAfterCalculations()
+    {
+        DateWindow h;
+        h.calculate(QStringLiteral("90"), QStringLiteral("日"));
+        h.calculate(QStringLiteral("2"), QStringLiteral("年"));
+        QCOMPARE(h.label(), QStringLiteral("2026/4/4"));
+        h.control<QPushButton>("cmdtoday")->click();
+        QCOMPARE(h.label(), QStringLiteral("2024/1/5"));
+        QCOMPARE(h.shown(), QDate(2024, 1, 5));
+    }
+
+    void dragCarriesThePickedDateAsWritten()
+    {
+        DateWindow h;
+        h.control<QCalendarWidget>("MonthView1")->setSelectedDate(QDate(2024, 12, 5));
+        QCOMPARE(h.label(), QStringLiteral("2024/12/5"));
+        const std::unique_ptr<QMimeData> data(h.control<DateDragLabel>("Label1")->dragData());
+        QCOMPARE(data->text(), QStringLiteral("2024/12/5"));
+        QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
+    }
+
+    void openingAgainBringsTheSameWindowForward()
+    {
+        QWidget owner;
+        owner.show();
+        DateInput *first = DateInput::open(&owner);
+        first->findChild<QComboBox *>(QStringLiteral("Combo2"))->setEditText(QStringLiteral("7"));
+        QCOMPARE(DateInput::open(&owner), first);
+        QCOMPARE(first->findChild<QComboBox *>(QStringLiteral("Combo2"))->currentText(), QStringLiteral("7"));
+
+        const QPointer<DateInput> closed = first;
+        first->close();
+        DateInput *next = DateInput::open(&owner);
+        QVERIFY(next != closed.data());
+        QCOMPARE(next->findChild<QComboBox *>(QStringLiteral("Combo2"))->currentText(), QString());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(closed.isNull()); // a closed window goes away
+    }
+};
+
+QTEST_MAIN(TestDateInput)
+#include "window_tst_DateInput.moc"

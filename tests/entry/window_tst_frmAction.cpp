@@ -1,0 +1,254 @@
+#include "common/FixedClock.h"
+#include "common/ScriptedMessages.h"
+#include "common/ScriptedPickers.h"
+#include "common/Twips.h"
+#include "common/UiServices.h"
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "entry/gui/frmAction.h"
+#include "support/TestDatabase.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+// An open dialog for docket A-123, driven through its controls as a user would.
+struct Dialog
+{
+    frmAction window{QStringLiteral("A-123")};
+    QSignalSpy stored{&window, &frmAction::stored};
+
+    Dialog() { window.show(); }
+
+    template<typename T = QLineEdit>
+    T *control(const char *name) { return window.findChild<T *>(QString::fromUtf8(name)); }
+    QPushButton *button(const char *name) { return control<QPushButton>(name); }
+    void type(const char *name, const QString &text) { control(name)->setText(text); }
+    QString text(const char *name) { return control(name)->text(); }
+    void chooseContent(const QString &content) { control<QComboBox>("DataCombo1")->setEditText(content); }
+};
+
+int entryCount()
+{
+    return TestDatabase::scalar("select count(*) from 中間処理管理").toInt();
+}
+
+} // namespace
+
+class TestFrmAction : public QObject
+{
+    Q_OBJECT
+
+    ScriptedMessages m_messages;
+    ScriptedPickers m_pickers;
+    FixedClock m_clock{QDate(2024, 1, 5)};
+
+private slots:
+    void initTestCase() { UiServices::install(&m_messages, &m_pickers, &m_clock); }
+    void init() { m_messages.clear(); }
+
+    void templateGivesDeadlineAndOtherContentIsStoredAsTyped()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::templates, {{"内容", "応答期限"}, {"単位", "月"}, {"日数", 1}});
+        Dialog d;
+        QCOMPARE(d.window.windowTitle(), QStringLiteral("A-123: 中間処理入力"));
+        QVERIFY(!d.button("Command1")->isEnabled()); // nothing chosen yet
+        QVERIFY(d.control<QComboBox>("DataCombo1")->findText(QStringLiteral("応答期限")) >= 0);
+
+        d.chooseContent(QStringLiteral("応答期限"));
+        QVERIFY(d.button("Command1")->isEnabled());
+        QVERIFY(d.control<QLabel>("Label1")->isVisible());
+        QCOMPARE(d.control<QLabel>("Label1")->text(), QStringLiteral("月"));
+        QCOMPARE(d.control<QLabel>("Label2")->text(), QStringLiteral("1"));
+        d.type("txt発生日", QStringLiteral("2024/1/31"));
+        d.button("Command1")->click();
+        QCOMPARE(d.text("txt期限日"), QStringLiteral("2024/2/29"));
+
+        d.chooseContent(QStringLiteral("応答期限（延長）"));
+        QVERIFY(!d.button("Command1")->isEnabled());
+        QVERIFY(!d.control<QLabel>("Label1")->isVisible());
+        QVERIFY(!d.control<QLabel>("Label2")->isVisible());
+        d.type("txt回答", QStringLiteral("延長申請済"));
+        d.button("Command2")->click();
+
+        QVERIFY(m_messages.shown().isEmpty());
+        QCOMPARE(d.stored.count(), 1);
+        QVERIFY(!d.window.isVisible());
+        QCOMPARE(TestDatabase::scalar("select 整理番号 || '|' || 内容 || '|' || 発生日 || '|' || 期限日 || '|' || 回答 "
+                                      "|| '|' || ifnull(処理日, 'null') from 中間処理管理")
+                     .toString(),
+                 QStringLiteral("A-123|応答期限（延長）|2024-01-31|2024-02-29|延長申請済|null"));
+    }
+
+    void deadlineComputationSaysWhyNot_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QVariant>("count");
+        QTest::addColumn<QString>("occurred");
+        QTest::addColumn<QString>("message"); // empty: none
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("occurredAfter");
+
+        QTest::newRow("no occurrence") << "日" << QVariant(30) << "" << "発生日を入力してください｡" << "算出できません" << "";
+        QTest::newRow("occurrence abc") << "日" << QVariant(30) << "abc" << "発生日の形式が間違っています。" << "Harvelon" << "";
+        QTest::newRow("template without count") << "日" << QVariant() << "2024/1/5" << "" << "" << "2024/1/5";
+        QTest::newRow("unit of an old database") << "ヶ月" << QVariant(3) << "2024/1/5" << "ヶ月" << "算出できません" << "2024/1/5";
+    }
+
+    void deadlineComputationSaysWhyNot()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QVariant, count);
+        QFETCH(QString, occurred);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, occurredAfter);
+        TestDatabase db;
+        TestDatabase::insert(Schema::templates, {{"内容", "古い雛形"}, {"単位", unit}, {"日数", count}});
+        Dialog d;
+        d.chooseContent(QStringLiteral("古い雛形"));
+        d.type("txt発生日", occurred);
+        d.type("txt期限日", QStringLiteral("2030/1/1"));
+        d.button("Command1")->click();
+
+        QCOMPARE(m_messages.shown().size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QVERIFY2(m_messages.shown().first().text.contains(message), qPrintable(m_messages.shown().first().text));
+            QCOMPARE(m_messages.shown().first().title, title);
+            QCOMPARE(m_messages.shown().first().icon, Messages::Icon::Warning);
+        }
+        QCOMPARE(d.text("txt発生日"), occurredAfter);
+        QCOMPARE(d.text("txt期限日"), QStringLiteral("2030/1/1"));
+    }
+
+    void storeReportsOnlyTheFirstMalformedDate_data()
+    {
+        QTest::addColumn<QString>("done");
+        QTest::addColumn<QString>("deadline");
+        QTest::addColumn<QString>("occurred");
+        QTest::addColumn<QString>("emptied");
+
+        QTest::newRow("処理日 before 期限日") << "abc" << "xyz" << "" << "txt処理日";
+        QTest::newRow("期限日 before 発生日") << "" << "xyz" << "2024/2/30" << "txt期限日";
+        QTest::newRow("発生日 no such day") << "2024/3/1" << "" << "2024/2/30" << "txt発生日";
+    }
+
+    void storeReportsOnlyTheFirstMalformedDate()
+    {
+        QFETCH(QString, done);
+        QFETCH(QString, deadline);
+        QFETCH(QString, occurred);
+        QFETCH(QString, emptied);
+        TestDatabase db;
+        Dialog d;
+        d.chooseContent(QStringLiteral("意見書"));
+        d.type("txt処理日", done);
+        d.type("txt期限日", deadline);
+        d.type("txt発生日", occurred);
+        d.button("Command2")->click();
+
+        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("日付形式入力が間違っています。")});
+        QCOMPARE(m_messages.shown().first().title, QStringLiteral("Harvelon"));
+        QCOMPARE(m_messages.shown().first().icon, Messages::Icon::Warning);
+        const QMap<QString, QString> typed = {{"txt処理日", done}, {"txt期限日", deadline}, {"txt発生日", occurred}};
+        for (auto it = typed.begin(); it != typed.end(); ++it)
+            QCOMPARE(d.text(qPrintable(it.key())), it.key() == emptied ? QString() : it.value());
+        QCOMPARE(entryCount(), 0);
+        QCOMPARE(d.stored.count(), 0);
+        QVERIFY(d.window.isVisible());
+    }
+
+    void refusedStoreKeepsTheDialogAndWhatWasTyped()
+    {
+        TestDatabase db;
+        QSqlQuery(Connection::database())
+            .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 中間処理管理 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        Dialog d;
+        d.chooseContent(QStringLiteral("意見書"));
+        d.type("txt発生日", QStringLiteral("2024/1/5"));
+        d.button("Command2")->click();
+
+        QCOMPARE(m_messages.shown().size(), 1);
+        QVERIFY(m_messages.shown().first().text.contains(QStringLiteral("disk full")));
+        QCOMPARE(m_messages.shown().first().icon, Messages::Icon::Warning);
+        QVERIFY(d.window.isVisible());
+        QCOMPARE(d.control<QComboBox>("DataCombo1")->currentText(), QStringLiteral("意見書"));
+        QCOMPARE(d.text("txt発生日"), QStringLiteral("2024/1/5"));
+        QCOMPARE(d.stored.count(), 0);
+
+        QSqlQuery(Connection::database()).exec(QStringLiteral("DROP TRIGGER refuse"));
+        d.button("Command2")->click();
+        QCOMPARE(entryCount(), 1);
+        QCOMPARE(d.stored.count(), 1);
+    }
+
+    void closeBoxAndCancelStoreNothing()
+    {
+        TestDatabase db;
+        for (const char *closing : {"close box", "Command3"}) {
+            Dialog d;
+            d.chooseContent(QStringLiteral("意見書"));
+            d.type("txt発生日", QStringLiteral("2024/1/5"));
+            if (QByteArray(closing) == "close box")
+                d.window.close();
+            else
+                d.button("Command3")->click();
+            QVERIFY(!d.window.isVisible());
+            QCOMPARE(d.window.result(), int(QDialog::Rejected));
+            QCOMPARE(d.stored.count(), 0);
+        }
+        QCOMPARE(entryCount(), 0);
+    }
+
+    void templateSectionStoresOnlyTemplatesThatCompute()
+    {
+        TestDatabase db;
+        const int shipped = TestDatabase::scalar("select count(*) from 中間処理テンプ").toInt();
+        Dialog d;
+        QCOMPARE(d.window.height(), twips(3000));
+        d.button("Command4")->click();
+        QCOMPARE(d.button("Command4")->text(), QStringLiteral("戻す"));
+        QCOMPARE(d.window.height(), twips(4245));
+        for (const char *name : {"DataCombo1", "txt発生日", "txt期限日", "txt回答", "txt処理日", "Command1", "Command2", "Command3"})
+            QVERIFY2(!d.control<QWidget>(name)->isEnabled(), name);
+
+        d.type("Text1", QStringLiteral("上申書"));
+        d.control<QComboBox>("Combo3")->setEditText(QStringLiteral("ヶ月"));
+        d.control<QComboBox>("Combo2")->setEditText(QStringLiteral("2"));
+        d.button("Command5")->click();
+        QCOMPARE(m_messages.shown().size(), 1);
+        QVERIFY(m_messages.shown().first().text.contains(QStringLiteral("単位")));
+        QVERIFY(d.control<QWidget>("Text1")->isVisible());
+        QCOMPARE(d.text("Text1"), QStringLiteral("上申書"));
+        QCOMPARE(TestDatabase::scalar("select count(*) from 中間処理テンプ").toInt(), shipped);
+
+        d.control<QComboBox>("Combo3")->setEditText(QStringLiteral("週"));
+        d.button("Command5")->click();
+        QCOMPARE(m_messages.shown().size(), 1);
+        QCOMPARE(d.button("Command4")->text(), QStringLiteral("内容登録"));
+        QVERIFY(!d.control<QWidget>("Text1")->isVisible());
+        QCOMPARE(d.window.height(), twips(3000));
+        QVERIFY(d.control<QWidget>("Command2")->isEnabled());
+        QCOMPARE(TestDatabase::scalar("select 単位 || 日数 from 中間処理テンプ where 内容 = '上申書'").toString(), QStringLiteral("週2"));
+
+        d.chooseContent(QStringLiteral("上申書"));
+        QVERIFY(d.control<QComboBox>("DataCombo1")->findText(QStringLiteral("上申書")) >= 0);
+        QVERIFY(d.button("Command1")->isEnabled());
+
+        d.button("Command4")->click(); // open and go back: the new template is discarded
+        d.type("Text1", QStringLiteral("取り消す雛形"));
+        d.button("Command4")->click();
+        QVERIFY(d.button("Command1")->isEnabled());
+        QCOMPARE(TestDatabase::scalar("select count(*) from 中間処理テンプ").toInt(), shipped + 1);
+    }
+};
+
+QTEST_MAIN(TestFrmAction)
+#include "window_tst_frmAction.moc"
