@@ -8,6 +8,7 @@
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"
 #include "common/Clock.h"
+#include "entry/gui/DateInput.h"
 #include "importing/gui/ImportCommands.h"
 #include "common/Messages.h"
 #include "common/Twips.h"
@@ -93,9 +94,9 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     connect(static_cast<QLineEdit *>(m_view->box(QStringLiteral("出願日"))), &QLineEdit::textChanged,
             m_view->filingDateLabel(), &QLabel::setText);
     connect(m_view->deadlineButton(), &QPushButton::clicked, this, &MainApp::computeExaminationDeadline);
-    connect(m_view->addIntermediateButton(), &QPushButton::clicked, this, &MainApp::requireDocketNumber);
-    connect(m_view->addAnnuityButton(), &QPushButton::clicked, this, &MainApp::requireDocketNumber);
-    m_view->calendarButton()->setEnabled(false);
+    connect(m_view->addIntermediateButton(), &QPushButton::clicked, this, &MainApp::addIntermediateEntry);
+    connect(m_view->addAnnuityButton(), &QPushButton::clicked, this, &MainApp::addAnnuityPayment);
+    connect(m_view->calendarButton(), &QPushButton::clicked, this, [this] { DateInput::open(this); });
 
     // The window keeps one size; it has no maximise button.
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);

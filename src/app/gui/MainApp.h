@@ -101,7 +101,9 @@ private:
     void cancelRecord();
     void deleteRecord();
     void computeExaminationDeadline();
-    void requireDocketNumber();
+    bool requireDocketNumber();
+    void addIntermediateEntry();
+    void addAnnuityPayment();
     void clipboardCommand(int which);
     void printPage();
     void setRecordButtonsForBrowsing(bool browsing);

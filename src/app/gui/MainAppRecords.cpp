@@ -10,6 +10,9 @@
 #include "data/RowSetTableModel.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
+#include "entry/AnnuityContext.h"
+#include "entry/gui/frmAction.h"
+#include "entry/gui/frmNenkin.h"
 #include "records/ExaminationDeadline.h"
 #include "records/LawLayout.h"
 #include "records/NextDeadlines.h"
@@ -211,12 +214,37 @@ void MainApp::computeExaminationDeadline()
     m_binder->setText(m_binder->box(QStringLiteral("審査請求期限日")), JapaneseDate::written(ExaminationDeadline::from(*date)));
 }
 
-void MainApp::requireDocketNumber()
+bool MainApp::requireDocketNumber()
 {
     if (!boxText(*m_binder, QStringLiteral("整理番号")).isEmpty())
-        return;
+        return true;
     UiServices::messages().warn(QStringLiteral("中間処理内容は整理番号により、出願内容と関連付けられます。"),
                                 QStringLiteral("この出願の整理番号を入力してください"));
+    return false;
+}
+
+void MainApp::addIntermediateEntry()
+{
+    if (!requireDocketNumber())
+        return;
+    frmAction dialog(boxText(*m_binder, QStringLiteral("整理番号")), this);
+    connect(&dialog, &frmAction::stored, this, &MainApp::Ext_chukan);
+    dialog.exec();
+}
+
+void MainApp::addAnnuityPayment()
+{
+    if (!requireDocketNumber())
+        return;
+    AnnuityContext application;
+    application.docket = boxText(*m_binder, QStringLiteral("整理番号"));
+    application.lawText = boxText(*m_binder, QStringLiteral("四法"));
+    application.claims = boxText(*m_binder, QStringLiteral("請求項数"));
+    application.currentRowKey = qint32(m_currentAnnuityKey);
+    application.nextDueText = m_view->nextDue()->text();
+    frmNenkin dialog(application, this);
+    connect(&dialog, &frmNenkin::stored, this, &MainApp::Ext_nenkin);
+    dialog.exec();
 }
 
 // ---- navigation, editing and modes
