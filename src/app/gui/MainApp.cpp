@@ -317,7 +317,7 @@ QWidget *MainApp::buildButtonRow()
         const QString name = button->objectName();
         if (name.startsWith(QStringLiteral("cmdF")) || name == QStringLiteral("cmdPrevious") || name == QStringLiteral("cmdNext")
             || name == QStringLiteral("cmdLast"))
-            button->setFixedWidth(twips(420));
+            button->setFixedWidth(twips(360));
         m_buttons.insert(name, button);
         layout->addWidget(button);
         if (name == QStringLiteral("cmdPre")) {
