@@ -291,13 +291,13 @@ QWidget *MainApp::buildButtonRow()
     auto *layout = new QHBoxLayout(m_modePanel);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(3);
-    struct Spec
+    struct ButtonFace
     {
         const char *name;
         const char *caption;
         const char *tip;
     };
-    const Spec specs[] = {
+    const ButtonFace faces[] = {
         {"cmdFirst", "<<", "先頭のレコードに移動します。"},
         {"cmdPrevious", "<", "レコードを１つ戻ります。"},
         {"cmdNext", ">", "レコードを１つ進めます。"},
@@ -309,15 +309,22 @@ QWidget *MainApp::buildButtonRow()
         {"cmdCancel", "取消(&C)", "編集内容を破棄します。"},
         {"Command7", "編集切替", "編集可能と編集不可とを切り替えます。"},
     };
-    for (const Spec &s : specs) {
+    for (const ButtonFace &s : faces) {
         auto *button = new QPushButton(QString::fromUtf8(s.caption));
         button->setObjectName(QString::fromLatin1(s.name));
         button->setToolTip(QString::fromUtf8(s.tip));
         button->setAutoDefault(false);
         const QString name = button->objectName();
         if (name.startsWith(QStringLiteral("cmdF")) || name == QStringLiteral("cmdPrevious") || name == QStringLiteral("cmdNext")
-            || name == QStringLiteral("cmdLast"))
+            || name == QStringLiteral("cmdLast")) {
             button->setFixedWidth(twips(360));
+        } else {
+            // The style's usual minimum button width would push the last captions out of the
+            // fixed-size window; the caption itself decides the least width.
+            QString caption = button->text();
+            caption.remove(u'&');
+            button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 12);
+        }
         m_buttons.insert(name, button);
         layout->addWidget(button);
         if (name == QStringLiteral("cmdPre")) {
