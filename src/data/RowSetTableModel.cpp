@@ -55,7 +55,11 @@ int RowSetTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant RowSetTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_rows || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!m_rows || !index.isValid())
+        return QVariant();
+    if (role == Qt::TextAlignmentRole && m_centred.contains(index.column()))
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
     return ValueText::display(m_rows->columns().at(index.column()), m_rows->valueAt(index.row(), index.column()));
 }

@@ -16,6 +16,8 @@ public:
     void setRowSet(RowSet *rows);
     RowSet *rowSet() const;
     void setEditable(bool editable);
+    // Columns whose cells are drawn centred (by position).
+    void setCentredColumns(const QList<int> &columns) { m_centred = columns; }
     bool isEditable() const { return m_editable; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -28,4 +30,5 @@ public:
 private:
     QPointer<RowSet> m_rows;
     bool m_editable = false;
+    QList<int> m_centred;
 };

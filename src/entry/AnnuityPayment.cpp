@@ -4,7 +4,7 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "data/ValueText.h"
-#include "entry/DateCheck.h"
+#include "common/DateCheck.h"
 
 const QString AnnuityPayment::noAnnuityText = QStringLiteral("未納付です。");
 

@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
-#include "entry/DateCheck.h"
+#include "common/DateCheck.h"
 
 QString IntermediateEntry::firstMalformedDate() const
 {

@@ -4,41 +4,52 @@
 #include "app/DatabaseFiles.h"
 #include "app/DatabaseStartup.h"
 #include "app/SysIni.h"
+#include "app/gui/ConnectionFrame.h"
 #include "app/gui/HelpWindow.h"
+#include "app/gui/MainMenus.h"
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"
 #include "common/Clock.h"
-#include "entry/gui/DateInput.h"
-#include "importing/gui/ImportCommands.h"
+#include "common/DateCheck.h"
+#include "common/JapaneseDate.h"
 #include "common/Messages.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
-#include "data/RowSetTableModel.h"
+#include "data/RowSetTransaction.h"
+#include "data/Schema.h"
+#include "entry/AnnuityContext.h"
+#include "entry/gui/DateInput.h"
+#include "entry/gui/frmAction.h"
+#include "entry/gui/frmNenkin.h"
+#include "importing/gui/ImportCommands.h"
+#include "records/ExaminationDeadline.h"
+#include "records/LawLayout.h"
 #include "records/Selection.h"
+#include "records/StatusLine.h"
 #include "records/gui/RecordBinder.h"
+#include "records/gui/RecordButtonRow.h"
 #include "records/gui/RecordView.h"
+#include "records/gui/SubLists.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QTableView>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
-#include <QStyle>
-#include <QTextEdit>
-#include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,33 +71,84 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     setWindowTitle(Messages::applicationTitle());
     setAcceptDrops(true);
 
-    m_binder = new RecordBinder(this);
-    m_intermediateModel = new RowSetTableModel(this);
-    m_annuityModel = new RowSetTableModel(this);
-
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(4);
-    layout->addWidget(buildConnectionFrame());
+    m_connectionFrame = new ConnectionFrame;
+    layout->addWidget(m_connectionFrame);
     m_view = new RecordView;
     layout->addWidget(m_view, 1);
-
-    layout->addWidget(buildButtonRow());
+    m_buttons = new RecordButtonRow;
+    layout->addWidget(m_buttons);
     setCentralWidget(central);
 
-    buildMenus();
-    buildToolbar();
+    m_binder = new RecordBinder(this);
     m_binder->setBoxes(m_view->boxes());
-    m_view->intermediateGrid()->setModel(m_intermediateModel);
-    m_view->annuityGrid()->setModel(m_annuityModel);
-    m_view->intermediateGrid()->installEventFilter(this);
-    m_view->annuityGrid()->installEventFilter(this);
+    m_subLists = new SubLists(*m_view, this);
+    m_actions = MainMenus::build(*this);
+    connectCommands();
     for (const QString &column : RecordView::dateDropColumns()) {
         QWidget *box = m_view->box(column);
         box->setAcceptDrops(true);
         box->installEventFilter(this);
     }
+
+    // The window keeps one size; it has no maximise button.
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setFixedSize(twips(8775), twips(10755));
+}
+
+MainApp::~MainApp()
+{
+    m_binder->bind(nullptr);
+}
+
+void MainApp::connectCommands()
+{
+    const QHash<QString, std::function<void()>> commands = {
+        {QStringLiteral("mnuCreatedata"), [this] { createDatabase(); }},
+        {QStringLiteral("mnudataReplica"), [this] { backupDatabase(); }},
+        {QStringLiteral("mnuFailData"), [this] { switchDatabase(); }},
+        {QStringLiteral("mnuOpenFol"), [this] { m_imports->importFolder(); }},
+        {QStringLiteral("mnuOpenZyu"), [this] { m_imports->importReceipt(); }},
+        {QStringLiteral("mnuOpenMei"), [this] { m_imports->importSpecification(); }},
+        {QStringLiteral("mnuPrint"), [this] { printPage(); }},
+        {QStringLiteral("mnuEnd"), [this] { close(); }},
+        {QStringLiteral("mnuFirst"), [this] { navigate(Move::First); }},
+        {QStringLiteral("mnuPrevious"), [this] { navigate(Move::Previous); }},
+        {QStringLiteral("mnuNext"), [this] { navigate(Move::Next); }},
+        {QStringLiteral("mnuLast"), [this] { navigate(Move::Last); }},
+        {QStringLiteral("mnuUndo"), [this] { clipboardCommand(Clipboard::Undo); }},
+        {QStringLiteral("mnuCut"), [this] { clipboardCommand(Clipboard::Cut); }},
+        {QStringLiteral("mnuCopy"), [this] { clipboardCommand(Clipboard::Copy); }},
+        {QStringLiteral("mnuPaste"), [this] { clipboardCommand(Clipboard::Paste); }},
+        {QStringLiteral("mnuRecord1breset"), [this] { Record1breset(); }},
+        {QStringLiteral("mnuRecord1freset"), [this] { Record1freset(); }},
+        {QStringLiteral("mnuRecordAllreset"), [this] { RecordAllreset(); }},
+        {QStringLiteral("mnu_modechange"), [this] { changeMode(); }},
+        {QStringLiteral("mnugetVersion"), [this] { showAbout(); }},
+        {QStringLiteral("mnuHelp"), [this] { showHelp(); }},
+    };
+    for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
+        const auto command = commands.find(it.key());
+        if (command == commands.end()) {
+            // Commands that later parts of the program bring stay visible but unavailable.
+            it.value()->setEnabled(false);
+            continue;
+        }
+        connect(it.value(), &QAction::triggered, this, command.value());
+    }
+
+    connect(m_buttons->button(QStringLiteral("cmdFirst")), &QPushButton::clicked, this, [this] { navigate(Move::First); });
+    connect(m_buttons->button(QStringLiteral("cmdPrevious")), &QPushButton::clicked, this, [this] { navigate(Move::Previous); });
+    connect(m_buttons->button(QStringLiteral("cmdNext")), &QPushButton::clicked, this, [this] { navigate(Move::Next); });
+    connect(m_buttons->button(QStringLiteral("cmdLast")), &QPushButton::clicked, this, [this] { navigate(Move::Last); });
+    connect(m_buttons->button(QStringLiteral("cmdAdd")), &QPushButton::clicked, this, &MainApp::addApplication);
+    connect(m_buttons->button(QStringLiteral("cmdDelete")), &QPushButton::clicked, this, &MainApp::deleteRecord);
+    connect(m_buttons->button(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this, &MainApp::storeRecord);
+    connect(m_buttons->button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &MainApp::cancelRecord);
+    connect(m_buttons->button(QStringLiteral("Command7")), &QPushButton::clicked, this, &MainApp::editSwitch);
 
     connect(m_selection.get(), &Selection::replaced, this, &MainApp::afterSelectionReplaced);
     connect(static_cast<QLineEdit *>(m_view->box(QStringLiteral("四法"))), &QLineEdit::textChanged, this, &MainApp::applyLawFromBox);
@@ -97,261 +159,9 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     connect(m_view->addIntermediateButton(), &QPushButton::clicked, this, &MainApp::addIntermediateEntry);
     connect(m_view->addAnnuityButton(), &QPushButton::clicked, this, &MainApp::addAnnuityPayment);
     connect(m_view->calendarButton(), &QPushButton::clicked, this, [this] { DateInput::open(this); });
-
-    // The window keeps one size; it has no maximise button.
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFixedSize(twips(8775), twips(10755));
 }
 
-MainApp::~MainApp()
-{
-    // The models must let go of the row sets before they are destroyed.
-    m_intermediateModel->setRowSet(nullptr);
-    m_annuityModel->setRowSet(nullptr);
-    m_binder->bind(nullptr);
-}
-
-QAction *MainApp::addAction(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(name);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    m_actions.insert(name, action);
-    return action;
-}
-
-void MainApp::buildMenus()
-{
-    QMenuBar *bar = menuBar();
-    QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    connect(addAction(file, QStringLiteral("mnuCreatedata"), QStringLiteral("新規データベースの作成"), Qt::Key_F1),
-            &QAction::triggered, this, &MainApp::createDatabase);
-    connect(addAction(file, QStringLiteral("mnudataReplica"), QStringLiteral("現在のデータベースのバックアップ"), Qt::Key_F2),
-            &QAction::triggered, this, &MainApp::backupDatabase);
-    connect(addAction(file, QStringLiteral("mnuFailData"), QStringLiteral("連結データベース変更"), Qt::Key_F3),
-            &QAction::triggered, this, &MainApp::switchDatabase);
-    file->addSeparator();
-    connect(addAction(file, QStringLiteral("mnuOpenFol"), QStringLiteral("フォルダから同時取り込み(&O) ..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, [this] { m_imports->importFolder(); });
-    connect(addAction(file, QStringLiteral("mnuOpenZyu"), QStringLiteral("受領書の取り込み..."), QKeySequence(Qt::CTRL | Qt::Key_J)),
-            &QAction::triggered, this, [this] { m_imports->importReceipt(); });
-    connect(addAction(file, QStringLiteral("mnuOpenMei"), QStringLiteral("明細書の取り込み..."), QKeySequence(Qt::CTRL | Qt::Key_M)),
-            &QAction::triggered, this, [this] { m_imports->importSpecification(); });
-    file->addSeparator();
-    connect(addAction(file, QStringLiteral("mnuPrint"), QStringLiteral("このページを直接印刷(&P)"), Qt::Key_F7),
-            &QAction::triggered, this, &MainApp::printPage);
-    addAction(file, QStringLiteral("mnuPreview"), QStringLiteral("明細書をプレビュー(&R)"), Qt::Key_F8);
-    file->addSeparator();
-    connect(addAction(file, QStringLiteral("mnuEnd"), QStringLiteral("終了(&X)")), &QAction::triggered, this, &QWidget::close);
-
-    QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    connect(addAction(edit, QStringLiteral("mnuPrevious"), QStringLiteral("レコードを１つ前に移動(&B)")), &QAction::triggered,
-            this, [this] { navigate(1); });
-    connect(addAction(edit, QStringLiteral("mnuNext"), QStringLiteral("レコードを１つ次に移動(&F)")), &QAction::triggered,
-            this, [this] { navigate(2); });
-    connect(addAction(edit, QStringLiteral("mnuFirst"), QStringLiteral("先頭レコードに移動(&T)")), &QAction::triggered,
-            this, [this] { navigate(0); });
-    connect(addAction(edit, QStringLiteral("mnuLast"), QStringLiteral("最終レコードに移動(&L)")), &QAction::triggered,
-            this, [this] { navigate(3); });
-    edit->addSeparator();
-    connect(addAction(edit, QStringLiteral("mnuUndo"), QStringLiteral("元に戻す"), QKeySequence(Qt::CTRL | Qt::Key_Z)),
-            &QAction::triggered, this, [this] { clipboardCommand(0); });
-    connect(addAction(edit, QStringLiteral("mnuCut"), QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X)),
-            &QAction::triggered, this, [this] { clipboardCommand(1); });
-    connect(addAction(edit, QStringLiteral("mnuCopy"), QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C)),
-            &QAction::triggered, this, [this] { clipboardCommand(2); });
-    connect(addAction(edit, QStringLiteral("mnuPaste"), QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &QAction::triggered, this, [this] { clipboardCommand(3); });
-
-    QMenu *data = bar->addMenu(QStringLiteral("データ処理(&D)"));
-    addAction(data, QStringLiteral("mnuExt"), QStringLiteral("項目による検索・抽出(&E)"), QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    addAction(data, QStringLiteral("mnuSort"), QStringLiteral("項目による並び替え(&S)"), QKeySequence(Qt::SHIFT | Qt::Key_F2));
-    addAction(data, QStringLiteral("mnuDatafind_htm"), QStringLiteral("明細書内の任意文字列検索(&H)"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    data->addSeparator();
-    connect(addAction(data, QStringLiteral("mnuRecord1breset"), QStringLiteral("検索・抽出条件を１段階戻す(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Insert)),
-            &QAction::triggered, this, &MainApp::Record1breset);
-    connect(addAction(data, QStringLiteral("mnuRecord1freset"), QStringLiteral("検索・抽出条件を１段階進ませる(&F)"), QKeySequence(Qt::SHIFT | Qt::Key_Insert)),
-            &QAction::triggered, this, &MainApp::Record1freset);
-    connect(addAction(data, QStringLiteral("mnuRecordAllreset"), QStringLiteral("対象を全出願に戻す(&A)"), QKeySequence(Qt::SHIFT | Qt::Key_Delete)),
-            &QAction::triggered, this, &MainApp::RecordAllreset);
-
-    QMenu *deadlines = bar->addMenu(QStringLiteral("期限管理(&L)"));
-    addAction(deadlines, QStringLiteral("mnukigenAll"), QStringLiteral("全期限一覧を開く(&A)"));
-    addAction(deadlines, QStringLiteral("mnuReport"), QStringLiteral("審査請求期限／年金納付期限の詳細レポートの作成(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    addAction(deadlines, QStringLiteral("mnuRepo2"), QStringLiteral("現在絞り込み中の期限の簡易レポートの一括作成（&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
-
-    QMenu *options = bar->addMenu(QStringLiteral("オプション(&O)"));
-    connect(addAction(options, QStringLiteral("mnu_modechange"), QStringLiteral("モード変更"), Qt::Key_F12),
-            &QAction::triggered, this, &MainApp::changeMode);
-    addAction(options, QStringLiteral("mnu_reAppID"), QStringLiteral("出願IDの修正"));
-    addAction(options, QStringLiteral("mnu_filerink"), QStringLiteral("ファイルリンク先の変更"));
-    options->addSeparator();
-    addAction(options, QStringLiteral("mnuAlldelete"), QStringLiteral("全削除"));
-
-    QMenu *other = bar->addMenu(QStringLiteral("その他(&Z)"));
-    addAction(other, QStringLiteral("mnuallpre"), QStringLiteral("出願一覧を表示(&A)"), QKeySequence(Qt::SHIFT | Qt::Key_F4));
-    addAction(other, QStringLiteral("mnukokyakuinfo"), QStringLiteral("顧客情報を開く(&C)"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    connect(addAction(other, QStringLiteral("mnugetVersion"), QStringLiteral("バージョン情報(&A)...")), &QAction::triggered,
-            this, &MainApp::showAbout);
-    connect(addAction(other, QStringLiteral("mnuHelp"), QStringLiteral("Harvelonヘルプ(&H)")), &QAction::triggered,
-            this, &MainApp::showHelp);
-
-    // Commands that later parts of the program bring stay visible but unavailable until then.
-    for (const char *name : {"mnuPreview", "mnuExt", "mnuSort",
-                             "mnuDatafind_htm", "mnukigenAll", "mnuReport", "mnuRepo2", "mnu_reAppID", "mnu_filerink",
-                             "mnuAlldelete", "mnuallpre", "mnukokyakuinfo"})
-        m_actions.value(QString::fromLatin1(name))->setEnabled(false);
-}
-
-void MainApp::buildToolbar()
-{
-    struct Button
-    {
-        const char *key;
-        const char *tip;
-        const char *command; // menu entry it starts
-        QStyle::StandardPixmap icon;
-    };
-    const Button buttons[] = {
-        {"OpenF", "フォルダから取り込み", "mnuOpenFol", QStyle::SP_DirOpenIcon},
-        {"openj", "受領書から取り込み", "mnuOpenZyu", QStyle::SP_FileDialogDetailedView},
-        {"openm", "明細書から取り込み", "mnuOpenMei", QStyle::SP_FileIcon},
-        {"datac", "連結データベース変更", "mnuFailData", QStyle::SP_DriveHDIcon},
-        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
-        {"ef", "項目による検索・抽出", "mnuExt", QStyle::SP_FileDialogContentsView},
-        {"mf", "明細書内の任意文字列検索", "mnuDatafind_htm", QStyle::SP_FileDialogInfoView},
-        {"allR", "対象を全出願にする", "mnuRecordAllreset", QStyle::SP_BrowserReload},
-        {"bR", "検索・抽出条件を１段階戻す", "mnuRecord1breset", QStyle::SP_ArrowBack},
-        {"fR", "検索・抽出条件を１段階進ませる", "mnuRecord1freset", QStyle::SP_ArrowForward},
-        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
-        {"all", "出願一覧を開く", "mnuallpre", QStyle::SP_FileDialogListView},
-        {"kigen", "期限一覧を開く（今日から３ヶ月以内）", "mnukigenAll", QStyle::SP_MessageBoxWarning},
-        {"repo", "審査請求期限／年金納付期限の詳細レポートを作成する", "mnuReport", QStyle::SP_FileDialogNewFolder},
-        {"repo2", "現在絞り込み中の期限の簡易レポートを一括作成する", "mnuRepo2", QStyle::SP_DialogSaveButton},
-        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
-        {"mode", "管理者用／閲覧者用のモード変更", "mnu_modechange", QStyle::SP_DialogApplyButton},
-        {"ques", "ヘルプを開く", "mnuHelp", QStyle::SP_DialogHelpButton},
-    };
-    m_toolbar = addToolBar(QStringLiteral("Toolbar1"));
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setMovable(false);
-    m_toolbar->setIconSize(QSize(20, 20));
-    for (const Button &b : buttons) {
-        if (!b.key) {
-            m_toolbar->addSeparator();
-            continue;
-        }
-        QAction *command = m_actions.value(QString::fromLatin1(b.command));
-        QAction *button = m_toolbar->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.tip));
-        button->setObjectName(QString::fromLatin1(b.key));
-        button->setToolTip(QString::fromUtf8(b.tip));
-        button->setEnabled(command->isEnabled());
-        connect(button, &QAction::triggered, command, &QAction::trigger);
-        connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
-    }
-}
-
-QWidget *MainApp::buildConnectionFrame()
-{
-    m_connectionFrame = new QGroupBox;
-    m_connectionFrame->setObjectName(QStringLiteral("Frame2"));
-    auto *layout = new QHBoxLayout(m_connectionFrame);
-    layout->setContentsMargins(6, 2, 6, 4);
-    m_tempSql = new QTextEdit;
-    m_tempSql->setObjectName(QStringLiteral("TempSQL"));
-    m_tempSql->setToolTip(QStringLiteral("現在の絞り込み条件"));
-    m_tempSql->setReadOnly(true);
-    m_tempSql->setFixedHeight(twips(540));
-    layout->addWidget(m_tempSql, 1);
-    auto makeCount = [layout](const QString &captionName, const QString &caption, const QString &countName) {
-        auto *column = new QVBoxLayout;
-        auto *label = new QLabel(caption);
-        label->setObjectName(captionName);
-        label->setAlignment(Qt::AlignCenter);
-        auto *count = new QLabel(QStringLiteral("0"));
-        count->setObjectName(countName);
-        count->setAlignment(Qt::AlignCenter);
-        count->setFrameShape(QFrame::StyledPanel);
-        count->setMinimumWidth(twips(800));
-        column->addWidget(label);
-        column->addWidget(count);
-        layout->addLayout(column);
-        return count;
-    };
-    m_matchCount = makeCount(QStringLiteral("Label6"), QStringLiteral("該当"), QStringLiteral("Label3"));
-    m_totalCount = makeCount(QStringLiteral("Label9"), QStringLiteral("全件数"), QStringLiteral("Label8"));
-    return m_connectionFrame;
-}
-
-QWidget *MainApp::buildButtonRow()
-{
-    m_modePanel = new QFrame;
-    m_modePanel->setObjectName(QStringLiteral("Shape1"));
-    auto *layout = new QHBoxLayout(m_modePanel);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->setSpacing(3);
-    struct ButtonFace
-    {
-        const char *name;
-        const char *caption;
-        const char *tip;
-    };
-    const ButtonFace faces[] = {
-        {"cmdFirst", "<<", "先頭のレコードに移動します。"},
-        {"cmdPrevious", "<", "レコードを１つ戻ります。"},
-        {"cmdNext", ">", "レコードを１つ進めます。"},
-        {"cmdLast", ">>", "最終レコードに移動します。"},
-        {"cmdPre", "プレビュー(&P)", "明細書を表示します。"},
-        {"cmdAdd", "追加(&A)", "出願データを新規に登録します。"},
-        {"cmdDelete", "削除(&D)", "現在表示中のデータを削除します。"},
-        {"cmdUpdate", "登録(&U)", "編集内容を登録します。"},
-        {"cmdCancel", "取消(&C)", "編集内容を破棄します。"},
-        {"Command7", "編集切替", "編集可能と編集不可とを切り替えます。"},
-    };
-    for (const ButtonFace &s : faces) {
-        auto *button = new QPushButton(QString::fromUtf8(s.caption));
-        button->setObjectName(QString::fromLatin1(s.name));
-        button->setToolTip(QString::fromUtf8(s.tip));
-        button->setAutoDefault(false);
-        const QString name = button->objectName();
-        if (name.startsWith(QStringLiteral("cmdF")) || name == QStringLiteral("cmdPrevious") || name == QStringLiteral("cmdNext")
-            || name == QStringLiteral("cmdLast")) {
-            button->setFixedWidth(twips(360));
-        } else {
-            // The style's usual minimum button width would push the last captions out of the
-            // fixed-size window; the caption itself decides the least width.
-            QString caption = button->text();
-            caption.remove(u'&');
-            button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 12);
-        }
-        m_buttons.insert(name, button);
-        layout->addWidget(button);
-        if (name == QStringLiteral("cmdPre")) {
-            m_viewerNote = new QLabel(QStringLiteral("データベース参照専用のモードです。"));
-            m_viewerNote->setObjectName(QStringLiteral("Label30"));
-            m_viewerNote->hide();
-            layout->addWidget(m_viewerNote, 1);
-        }
-    }
-    m_buttons.value(QStringLiteral("cmdPre"))->setEnabled(false);
-    // The edit state shows at the corner of the tabs, where the eye rests while editing.
-    m_editState = new QLabel;
-    m_editState->setObjectName(QStringLiteral("Label10"));
-    m_editState->setContentsMargins(0, 0, 6, 0);
-    m_view->tabs()->setCornerWidget(m_editState, Qt::TopRightCorner);
-
-    connect(m_buttons.value(QStringLiteral("cmdFirst")), &QPushButton::clicked, this, [this] { navigate(0); });
-    connect(m_buttons.value(QStringLiteral("cmdPrevious")), &QPushButton::clicked, this, [this] { navigate(1); });
-    connect(m_buttons.value(QStringLiteral("cmdNext")), &QPushButton::clicked, this, [this] { navigate(2); });
-    connect(m_buttons.value(QStringLiteral("cmdLast")), &QPushButton::clicked, this, [this] { navigate(3); });
-    connect(m_buttons.value(QStringLiteral("cmdAdd")), &QPushButton::clicked, this, &MainApp::addRecord);
-    connect(m_buttons.value(QStringLiteral("cmdDelete")), &QPushButton::clicked, this, &MainApp::deleteRecord);
-    connect(m_buttons.value(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this, &MainApp::storeRecord);
-    connect(m_buttons.value(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &MainApp::cancelRecord);
-    connect(m_buttons.value(QStringLiteral("Command7")), &QPushButton::clicked, this, &MainApp::editSwitch);
-    return m_modePanel;
-}
+// ---- start, database files, close
 
 void MainApp::showSplash()
 {
@@ -394,7 +204,7 @@ void MainApp::setConnectedCaption()
         UiServices::messages().plain(QStringLiteral("パス名が無効です。"));
         return;
     }
-    m_connectionFrame->setTitle(DatabaseFileName::caption(*name));
+    m_connectionFrame->setDatabaseName(*name);
 }
 
 void MainApp::adoptDatabase(const QString &path)
@@ -427,19 +237,18 @@ void MainApp::switchDatabase()
     switch (DatabaseFiles(m_folder).switchTo(m_databasePath, &path)) {
     case DatabaseFiles::SwitchOutcome::Cancelled:
         return;
-    case DatabaseFiles::SwitchOutcome::Switched: {
+    case DatabaseFiles::SwitchOutcome::Switched:
         adoptDatabase(path);
         UiServices::messages().inform(
             QStringLiteral("データベース") + DatabaseFileName::of(path).value_or(path) + QStringLiteral("への接続が完了しました。"),
             QStringLiteral("連結データベース変更完了！"));
         return;
-    }
     case DatabaseFiles::SwitchOutcome::Refused: {
+        // The previous database is connected again; its path, caption and total stay.
         const int total = m_selection->totalCount();
         RecordAllreset();
+        m_connectionFrame->setCounts(m_selection->matchCount(), m_selection->matchCount());
         m_selection->setTotalCount(total);
-        m_matchCount->setText(QString::number(m_selection->matchCount()));
-        m_totalCount->setText(QString::number(m_selection->matchCount()));
         return;
     }
     }
@@ -473,6 +282,415 @@ void MainApp::writeSettings()
         UiServices::messages().warn(QStringLiteral("設定ファイル「%1」を書き込めませんでした。\n%2").arg(m_folder.settingsFile(), error));
 }
 
+void MainApp::closeEvent(QCloseEvent *event)
+{
+    // Reports print with their own page orientation and never change the default printer's,
+    // so there is nothing to set back here.
+    writeSettings();
+    for (QWidget *window : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (window->isWindow())
+            window->close();
+    }
+    event->accept();
+}
+
+// ---- selection and filter history
+
+void MainApp::RecordAllreset()
+{
+    QString error;
+    if (!m_selection->resetAll(&error))
+        reportSelectionError(error);
+}
+
+void MainApp::Record1breset()
+{
+    QString error;
+    if (!m_selection->stepBack(&error))
+        reportSelectionError(error);
+}
+
+void MainApp::Record1freset()
+{
+    QString error;
+    if (!m_selection->stepForward(&error))
+        reportSelectionError(error);
+}
+
+void MainApp::reportSelectionError(const QString &error)
+{
+    UiServices::messages().warn(QStringLiteral("抽出条件のデータを開けませんでした。現在の表示はそのままです。\n%1").arg(error));
+}
+
+void MainApp::afterSelectionReplaced()
+{
+    m_connectionFrame->setCondition(m_selection->history().condition());
+    showCounts();
+    recordset_setting();
+    setBrowsingButtons(isLocked() && !m_adding);
+    Data_refresh();
+}
+
+void MainApp::showCounts()
+{
+    m_connectionFrame->setCounts(m_selection->matchCount(), m_selection->totalCount());
+}
+
+QString MainApp::boxText(const QString &column) const
+{
+    QWidget *box = m_binder->box(column);
+    return box ? RecordBinder::textOf(box) : QString();
+}
+
+void MainApp::recordset_setting()
+{
+    m_binder->bind(m_selection->rows());
+    m_view->filingDateLabel()->setText(boxText(QStringLiteral("出願日")));
+    applyLawFromBox();
+    m_view->applyForm(boxText(QStringLiteral("分類")));
+}
+
+// ---- derived displays and sub-lists
+
+void MainApp::Data_refresh()
+{
+    const StatusLine::Result status = StatusLine::of({boxText(QStringLiteral("出願番号")), boxText(QStringLiteral("公開日")),
+                                                      boxText(QStringLiteral("審査請求日")), boxText(QStringLiteral("登録日")),
+                                                      boxText(QStringLiteral("最終処分内容"))});
+    m_view->showStatus(status.text, status.mark);
+    Ext_chukan();
+    Ext_nenkin();
+    showCounts();
+}
+
+void MainApp::Ext_chukan()
+{
+    m_subLists->loadIntermediate(boxText(QStringLiteral("整理番号")));
+}
+
+void MainApp::Ext_nenkin()
+{
+    m_subLists->loadAnnuities(boxText(QStringLiteral("整理番号")));
+}
+
+qint64 MainApp::currentAnnuityKey() const
+{
+    return m_subLists->currentAnnuityKey();
+}
+
+void MainApp::applyLawFromBox()
+{
+    m_lawKind = Schema::lawKind(boxText(QStringLiteral("四法")));
+    m_view->applyLaw(LawLayout::forKind(m_lawKind));
+}
+
+void MainApp::computeExaminationDeadline()
+{
+    const QString filing = boxText(QStringLiteral("出願日"));
+    m_view->filingDateLabel()->setText(filing);
+    const auto date = JapaneseDate::parse(filing);
+    if (!date) {
+        UiServices::messages().warn(filing.isEmpty() ? QStringLiteral("出願日が入力されていないため計算できません。")
+                                                     : QStringLiteral("出願日「%1」は日付ではないため計算できません。").arg(filing));
+        return;
+    }
+    m_binder->setText(m_binder->box(QStringLiteral("審査請求期限日")), JapaneseDate::written(ExaminationDeadline::from(*date)));
+}
+
+bool MainApp::requireDocketNumber()
+{
+    if (!boxText(QStringLiteral("整理番号")).isEmpty())
+        return true;
+    UiServices::messages().warn(QStringLiteral("中間処理内容は整理番号により、出願内容と関連付けられます。"),
+                                QStringLiteral("この出願の整理番号を入力してください"));
+    return false;
+}
+
+void MainApp::addIntermediateEntry()
+{
+    if (!requireDocketNumber())
+        return;
+    frmAction dialog(boxText(QStringLiteral("整理番号")), this);
+    connect(&dialog, &frmAction::stored, this, &MainApp::Ext_chukan);
+    dialog.exec();
+}
+
+void MainApp::addAnnuityPayment()
+{
+    if (!requireDocketNumber())
+        return;
+    AnnuityContext application;
+    application.docket = boxText(QStringLiteral("整理番号"));
+    application.lawText = boxText(QStringLiteral("四法"));
+    application.claims = boxText(QStringLiteral("請求項数"));
+    application.currentRowKey = qint32(m_subLists->currentAnnuityKey());
+    application.nextDueText = m_view->nextDue()->text();
+    frmNenkin dialog(application, this);
+    connect(&dialog, &frmNenkin::stored, this, &MainApp::Ext_nenkin);
+    dialog.exec();
+}
+
+// ---- navigation, editing and modes
+
+void MainApp::setBrowsingButtons(bool browsing)
+{
+    m_buttons->setBrowsing(browsing, m_selection->matchCount() > 0);
+}
+
+void MainApp::navigate(Move move)
+{
+    RowSet *rows = m_selection->rows();
+    if (!rows || rows->count() == 0)
+        return;
+    QString error;
+    bool moved = true;
+    switch (move) {
+    case Move::First:
+        moved = rows->moveFirst(&error);
+        break;
+    case Move::Previous:
+        moved = rows->movePrevious(&error) && (rows->hasCurrent() || rows->moveFirst(&error));
+        break;
+    case Move::Next:
+        moved = rows->moveNext(&error) && (rows->hasCurrent() || rows->moveLast(&error));
+        break;
+    case Move::Last:
+        moved = rows->moveLast(&error);
+        break;
+    }
+    if (!moved)
+        UiServices::messages().warn(QStringLiteral("表示中の出願を登録できないため移動できません。\n%1").arg(error));
+    Data_refresh();
+}
+
+void MainApp::editSwitch()
+{
+    const bool toEditing = m_editLock != 0;
+    m_binder->setLocked(!toEditing);
+    m_editLock = toEditing ? 0 : 1;
+    m_view->showEditState(toEditing);
+    setBrowsingButtons(!toEditing);
+    m_view->deadlineButton()->setEnabled(toEditing);
+    m_actions.value(QStringLiteral("mnuCut"))->setEnabled(toEditing);
+    m_actions.value(QStringLiteral("mnuPaste"))->setEnabled(toEditing);
+    m_subLists->setEditable(toEditing);
+}
+
+void MainApp::changeMode()
+{
+    const bool toAdministrator = m_modeFlag != 0;
+    m_buttons->setAdministrator(toAdministrator);
+    m_view->addIntermediateButton()->setEnabled(toAdministrator);
+    m_view->addAnnuityButton()->setEnabled(toAdministrator);
+    for (const char *name : {"mnuOpenFol", "mnuOpenZyu", "mnuOpenMei"})
+        m_actions.value(QString::fromLatin1(name))->setEnabled(toAdministrator);
+    if (toAdministrator) {
+        m_modeFlag = 0;
+        setWindowTitle(QStringLiteral("Harvelon 【管理者モード】"));
+    } else {
+        m_modeFlag = 1;
+        m_editLock = 0;
+        editSwitch();
+        setWindowTitle(QStringLiteral("Harvelon 【閲覧者モード】"));
+    }
+}
+
+void MainApp::addApplication()
+{
+    if (m_selection->history().level() > 0) {
+        UiServices::messages().plain(QStringLiteral("絞りこみ検索中は追加できません！全対象に変更してから実行して下さい。"),
+                                     QStringLiteral("新規追加エラー"));
+        return;
+    }
+    RowSet *rows = m_selection->rows();
+    if (!rows)
+        return;
+    int number = 1;
+    if (rows->count() > 0) {
+        rows->sort(QStringLiteral("出願ID"));
+        QString error;
+        if (!rows->moveLast(&error)) {
+            UiServices::messages().warn(QStringLiteral("表示中の出願を登録できないため追加できません。\n%1").arg(error));
+            return;
+        }
+        number = rows->value(QStringLiteral("出願ID")).toInt() + 1;
+    }
+    if (number > Schema::maxApplications || m_selection->totalCount() >= Schema::maxApplications) {
+        UiServices::messages().warn(QStringLiteral("出願IDが上限の%1に達しているため、これ以上追加できません。").arg(Schema::maxApplications),
+                                    QStringLiteral("新規追加エラー"));
+        return;
+    }
+    rows->addNew();
+    m_adding = true;
+    m_binder->setText(m_binder->box(QStringLiteral("出願ID")), QString::number(number));
+    m_view->statusLine()->clear();
+    Data_refresh();
+    m_buttons->button(QStringLiteral("Command7"))->setEnabled(false);
+    m_editLock = 1;
+    editSwitch();
+    m_selection->setTotalCount(m_selection->totalCount() + 1);
+    showCounts();
+}
+
+void MainApp::storeRecord()
+{
+    QList<DateCheck::Box> dateBoxes;
+    for (QWidget *box : m_binder->boxes()) {
+        if (box->objectName().endsWith(u'日'))
+            dateBoxes.append({RecordBinder::columnOf(box), RecordBinder::textOf(box)});
+    }
+    const QString malformed = DateCheck::firstMalformed(dateBoxes);
+    if (!malformed.isEmpty()) {
+        UiServices::messages().warn(QStringLiteral("日付形式入力が間違っています。"));
+        m_binder->setText(m_binder->box(malformed), QString());
+        return;
+    }
+    RowSet *rows = m_selection->rows();
+    QString error;
+    if (!RowSetTransaction::storeTogether({rows, m_subLists->intermediate(), m_subLists->annuities()}, Connection::name, &error)) {
+        UiServices::messages().warn(QStringLiteral("データベースに登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error));
+        return;
+    }
+    m_buttons->button(QStringLiteral("Command7"))->setEnabled(true);
+    editSwitch();
+    if (rows) {
+        const RowSet::Bookmark current = rows->bookmark();
+        if (m_adding)
+            rows->sort(QStringLiteral("出願ID"));
+        rows->moveToBookmark(current);
+    }
+    m_adding = false;
+    setBrowsingButtons(true);
+    Data_refresh();
+}
+
+void MainApp::cancelRecord()
+{
+    RowSet *rows = m_selection->rows();
+    const bool droppedNewRow = rows && rows->isAdding();
+    if (rows)
+        rows->cancelUpdate();
+    m_subLists->cancelPending();
+    if (droppedNewRow)
+        m_selection->setTotalCount(m_selection->totalCount() - 1);
+    m_buttons->button(QStringLiteral("Command7"))->setEnabled(true);
+    editSwitch();
+    if (!m_adding)
+        recordset_setting();
+    else
+        m_binder->refresh();
+    m_adding = false;
+    setBrowsingButtons(true);
+    Data_refresh();
+}
+
+void MainApp::deleteRecord()
+{
+    RowSet *rows = m_selection->rows();
+    if (!rows || !rows->hasCurrent())
+        return;
+    QApplication::beep();
+    Messages &messages = UiServices::messages();
+    if (!messages.confirm(QStringLiteral("表示中の出願情報を削除します。よろしいですか？"), QStringLiteral("出願情報の削除")))
+        return;
+    if (!messages.confirm(QStringLiteral("削除した出願情報は元に戻せませんが、本当によろしいですか？"), QStringLiteral("削除の再確認")))
+        return;
+    QString error;
+    if (!rows->remove(&error)) {
+        messages.warn(QStringLiteral("削除できませんでした。\n%1").arg(error));
+        return;
+    }
+    m_selection->setTotalCount(m_selection->totalCount() - 1);
+    showCounts();
+    if (rows->count() == 0) {
+        setBrowsingButtons(false);
+        m_subLists->cancelPending();
+        addApplication();
+        return;
+    }
+    Data_refresh();
+}
+
+void MainApp::clipboardCommand(Clipboard command)
+{
+    QWidget *focused = QApplication::focusWidget();
+    auto *line = qobject_cast<QLineEdit *>(focused);
+    auto *plain = qobject_cast<QPlainTextEdit *>(focused);
+    if (!line && !plain)
+        return;
+    const bool selected = line ? line->hasSelectedText() : plain->textCursor().hasSelection();
+    switch (command) {
+    case Clipboard::Undo:
+        line ? line->undo() : plain->undo();
+        break;
+    case Clipboard::Cut:
+        if (selected)
+            line ? line->cut() : plain->cut();
+        break;
+    case Clipboard::Copy:
+        if (selected)
+            line ? line->copy() : plain->copy();
+        break;
+    case Clipboard::Paste: {
+        const QString text = QApplication::clipboard()->text();
+        if (!text.isEmpty())
+            line ? line->insert(text) : plain->insertPlainText(text);
+        break;
+    }
+    }
+}
+
+void MainApp::printPage()
+{
+    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    if (printerInfo.isNull()) {
+        UiServices::messages().warn(QStringLiteral("プリンタが設定されていないため印刷できません。"));
+        return;
+    }
+    QPrinter printer(printerInfo);
+    const QPixmap image = centralWidget()->grab();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        UiServices::messages().warn(QStringLiteral("プリンタ「%1」に印刷できませんでした。").arg(printerInfo.printerName()));
+        return;
+    }
+    // The window image fills the page width, keeping its proportions.
+    const QRect page = painter.viewport();
+    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(image.rect());
+    painter.drawPixmap(0, 0, image);
+    painter.end();
+}
+
+// ---- drops
+
+void MainApp::dropDate(QWidget *box, const QString &text)
+{
+    if (isLocked()) {
+        UiServices::messages().warn(QStringLiteral("編集はロックされています！"), QStringLiteral("編集エラー"));
+        return;
+    }
+    m_binder->setText(box, text);
+}
+
+bool MainApp::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QWidget *>(watched);
+    const bool dateBox = box && RecordView::dateDropColumns().contains(RecordBinder::columnOf(box));
+    if (dateBox && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        // Files dropped on a date box go on to the window, which imports them.
+        if (drop->mimeData()->hasText() && !drop->mimeData()->hasUrls()) {
+            if (event->type() == QEvent::Drop)
+                dropDate(box, drop->mimeData()->text());
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainApp::dragEnterEvent(QDragEnterEvent *event)
 {
     event->acceptProposedAction();
@@ -486,17 +704,5 @@ void MainApp::dropEvent(QDropEvent *event)
             paths.append(url.toLocalFile());
     }
     event->acceptProposedAction();
-    m_imports->drop(paths, event->mimeData()->hasUrls() && !paths.isEmpty());
-}
-
-void MainApp::closeEvent(QCloseEvent *event)
-{
-    // Reports print with their own page orientation and never change the default printer's,
-    // so there is nothing to set back here.
-    writeSettings();
-    for (QWidget *window : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (window->isWindow())
-            window->close();
-    }
-    event->accept();
+    m_imports->drop(paths, !paths.isEmpty());
 }

@@ -7,22 +7,17 @@
 #include <memory>
 
 class QAction;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QTextEdit;
-class QToolBar;
-class QTableView;
-class RecordBinder;
-class RecordView;
-class RowSet;
-class RowSetTableModel;
-class Selection;
+class ConnectionFrame;
 class ImportCommands;
+class RecordBinder;
+class RecordButtonRow;
+class RecordView;
+class Selection;
+class SubLists;
 
 // The main window: one application at a time from the current selection, with the menus,
-// the toolbar and the connected-database frame.
+// the toolbar and the connected-database frame. The logic lives in the core classes; this
+// window reads its boxes, calls them and shows the results.
 class MainApp : public QMainWindow
 {
     Q_OBJECT
@@ -43,6 +38,8 @@ public:
     void Data_refresh();
     void Ext_chukan();
     void Ext_nenkin();
+    // The add command (cmdAdd), also run by the import commands.
+    void addApplication();
 
     Selection &selection() const { return *m_selection; }
     RecordBinder &binder() const { return *m_binder; }
@@ -52,11 +49,8 @@ public:
     int lawKind() const { return m_lawKind; }
     bool isAdding() const { return m_adding; }
     bool isLocked() const { return m_editLock != 0; }
-    qint64 currentAnnuityKey() const { return m_currentAnnuityKey; }
+    qint64 currentAnnuityKey() const;
     QAction *action(const QString &name) const { return m_actions.value(name); }
-
-    // The add command (cmdAdd), also run by the import commands.
-    void addApplication() { addRecord(); }
 
     // Where a dropped date goes: refused while the box is locked.
     void dropDate(QWidget *box, const QString &text);
@@ -71,12 +65,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // frame
-    void buildMenus();
-    void buildToolbar();
-    QWidget *buildConnectionFrame();
-    QWidget *buildButtonRow();
-    QAction *addAction(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut = {});
+    enum class Move { First, Previous, Next, Last };
+
+    void connectCommands();
     void showSplash();
     void setConnectedCaption();
     void adoptDatabase(const QString &path);
@@ -87,16 +78,15 @@ private:
     void showAbout();
     void writeSettings();
 
-    // selection and records
     void afterSelectionReplaced();
     void reportSelectionError(const QString &error);
     void showCounts();
-    void setTempSql(const QString &text);
+    QString boxText(const QString &column) const;
     void applyLawFromBox();
+    void setBrowsingButtons(bool browsing);
     void editSwitch();
     void changeMode();
-    void navigate(int how);
-    void addRecord();
+    void navigate(Move move);
     void storeRecord();
     void cancelRecord();
     void deleteRecord();
@@ -104,12 +94,9 @@ private:
     bool requireDocketNumber();
     void addIntermediateEntry();
     void addAnnuityPayment();
-    void clipboardCommand(int which);
+    enum class Clipboard { Undo, Cut, Copy, Paste };
+    void clipboardCommand(Clipboard command);
     void printPage();
-    void setRecordButtonsForBrowsing(bool browsing);
-    void openSubList(std::unique_ptr<RowSet> &rows, RowSetTableModel *model, QTableView *grid,
-                     const QString &statement, const QString &table);
-    bool deleteGridRow(QTableView *grid);
 
     AppFolder m_folder;
     QString m_databasePath;
@@ -117,25 +104,13 @@ private:
     int m_editLock = 0;
     bool m_adding = false;
     int m_lawKind = 0;
-    qint64 m_currentAnnuityKey = 0;
 
     std::unique_ptr<Selection> m_selection;
     std::unique_ptr<ImportCommands> m_imports;
-    std::unique_ptr<RowSet> m_intermediate;
-    std::unique_ptr<RowSet> m_annuities;
-    RowSetTableModel *m_intermediateModel = nullptr;
-    RowSetTableModel *m_annuityModel = nullptr;
     RecordBinder *m_binder = nullptr;
     RecordView *m_view = nullptr;
-
+    SubLists *m_subLists = nullptr;
+    ConnectionFrame *m_connectionFrame = nullptr;
+    RecordButtonRow *m_buttons = nullptr;
     QHash<QString, QAction *> m_actions;
-    QToolBar *m_toolbar = nullptr;
-    QGroupBox *m_connectionFrame = nullptr; // Frame2
-    QTextEdit *m_tempSql = nullptr;
-    QLabel *m_matchCount = nullptr;  // Label3
-    QLabel *m_totalCount = nullptr;  // Label8
-    QLabel *m_editState = nullptr;   // Label10
-    QLabel *m_viewerNote = nullptr;  // Label30
-    QFrame *m_modePanel = nullptr;   // Shape1
-    QHash<QString, QPushButton *> m_buttons;
 };

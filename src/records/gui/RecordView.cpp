@@ -58,6 +58,11 @@ RecordView::RecordView(QWidget *parent)
     m_tabs->addTab(buildIntermediateTab(), QStringLiteral("中間処理データ"));
     m_tabs->addTab(buildAnnuityTab(), QStringLiteral("年金データ"));
     layout->addWidget(m_tabs, 1);
+
+    // The edit state shows at the corner of the tabs, where the eye rests while editing.
+    m_editState = namedLabel(QStringLiteral("Label10"));
+    m_editState->setContentsMargins(0, 0, 6, 0);
+    m_tabs->setCornerWidget(m_editState, Qt::TopRightCorner);
 }
 
 const QStringList &RecordView::dateDropColumns()
@@ -367,6 +372,14 @@ void RecordView::applyLaw(const LawLayout &law)
         m_filingDateLabel->show();
         m_deadlineNote->show();
     }
+}
+
+void RecordView::showEditState(bool editing)
+{
+    QPalette p = m_editState->palette();
+    p.setColor(QPalette::WindowText, editing ? QColor(0, 0, 255) : QColor(255, 0, 0));
+    m_editState->setPalette(p);
+    m_editState->setText(editing ? QStringLiteral("現在編集中…") : QStringLiteral("現在編集不可"));
 }
 
 void RecordView::applyForm(const QString &form)

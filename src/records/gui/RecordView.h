@@ -44,7 +44,10 @@ public:
     QLabel *nextContent() const { return m_nextContent; }               // Label20
     QLabel *nextDue() const { return m_nextDue; }                       // Label17
 
+    QLabel *editState() const { return m_editState; }                   // Label10
+
     void applyLaw(const LawLayout &layout);
+    void showEditState(bool editing);
     void applyForm(const QString &form);
     void showStatus(const QString &text, std::optional<quint32> mark);
 
@@ -79,6 +82,7 @@ private:
     QLabel *m_nextDeadline = nullptr;
     QLabel *m_nextContent = nullptr;
     QLabel *m_nextDue = nullptr;
+    QLabel *m_editState = nullptr;
     QGroupBox *m_deadlineNote = nullptr; // Frame6
     QFrame *m_cover = nullptr;           // hidepic
     QWidget *m_lawRows = nullptr;

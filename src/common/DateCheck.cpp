@@ -1,4 +1,4 @@
-#include "entry/DateCheck.h"
+#include "common/DateCheck.h"
 
 #include "common/JapaneseDate.h"
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-// The store check of the entry dialogs: their date boxes are checked in a fixed order, and only
+// The store check of the record windows and entry dialogs: their date boxes are checked in a fixed order, and only
 // the first box whose text names no date is reported, so the user mends one box at a time.
 class DateCheck
 {

@@ -1,0 +1,89 @@
+#include "records/gui/RecordButtonRow.h"
+
+#include "common/Twips.h"
+
+#include <QColor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+struct ButtonFace
+{
+    const char *name;
+    const char *caption;
+    const char *tip;
+    bool navigation;
+};
+
+const ButtonFace kFaces[] = {
+    {"cmdFirst", "<<", "先頭のレコードに移動します。", true},
+    {"cmdPrevious", "<", "レコードを１つ戻ります。", true},
+    {"cmdNext", ">", "レコードを１つ進めます。", true},
+    {"cmdLast", ">>", "最終レコードに移動します。", true},
+    {"cmdPre", "プレビュー(&P)", "明細書を表示します。", false},
+    {"cmdAdd", "追加(&A)", "出願データを新規に登録します。", false},
+    {"cmdDelete", "削除(&D)", "現在表示中のデータを削除します。", false},
+    {"cmdUpdate", "登録(&U)", "編集内容を登録します。", false},
+    {"cmdCancel", "取消(&C)", "編集内容を破棄します。", false},
+    {"Command7", "編集切替", "編集可能と編集不可とを切り替えます。", false},
+};
+
+const char *const kEditingButtons[] = {"cmdAdd", "cmdDelete", "cmdUpdate", "cmdCancel", "Command7"};
+
+} // namespace
+
+RecordButtonRow::RecordButtonRow(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Shape1"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(3);
+    for (const ButtonFace &face : kFaces) {
+        auto *button = new QPushButton(QString::fromUtf8(face.caption));
+        button->setObjectName(QString::fromLatin1(face.name));
+        button->setToolTip(QString::fromUtf8(face.tip));
+        button->setAutoDefault(false);
+        if (face.navigation) {
+            button->setFixedWidth(twips(360));
+        } else {
+            // The style's usual minimum button width would push the last captions out of the
+            // fixed-size window; the caption itself decides the least width.
+            QString caption = button->text();
+            caption.remove(u'&');
+            button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 12);
+        }
+        m_buttons.insert(button->objectName(), button);
+        layout->addWidget(button);
+        if (button->objectName() == QStringLiteral("cmdPre")) {
+            m_viewerNote = new QLabel(QStringLiteral("データベース参照専用のモードです。"));
+            m_viewerNote->setObjectName(QStringLiteral("Label30"));
+            m_viewerNote->hide();
+            layout->addWidget(m_viewerNote, 1);
+        }
+    }
+    // The preview of the specification document is not offered yet.
+    button(QStringLiteral("cmdPre"))->setEnabled(false);
+}
+
+void RecordButtonRow::setBrowsing(bool browsing, bool hasRows)
+{
+    for (const char *name : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast", "cmdDelete"})
+        button(QString::fromLatin1(name))->setEnabled(browsing && hasRows);
+    button(QStringLiteral("cmdAdd"))->setEnabled(browsing);
+    button(QStringLiteral("cmdUpdate"))->setEnabled(!browsing);
+    button(QStringLiteral("cmdCancel"))->setEnabled(!browsing);
+}
+
+void RecordButtonRow::setAdministrator(bool administrator)
+{
+    for (const char *name : kEditingButtons)
+        button(QString::fromLatin1(name))->setVisible(administrator);
+    m_viewerNote->setVisible(!administrator);
+    const QColor border = administrator ? QColor(0, 0, 128) : QColor(0, 128, 0);
+    const QColor fill = administrator ? QColor(192, 192, 255) : QColor(192, 255, 192);
+    setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 2px solid %1; border-radius: 10px; background: %2; }")
+                      .arg(border.name(), fill.name()));
+}

@@ -1,0 +1,158 @@
+#include "records/gui/SubLists.h"
+
+#include "common/Messages.h"
+#include "common/Twips.h"
+#include "common/UiServices.h"
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/RowSetTableModel.h"
+#include "data/Schema.h"
+#include "records/NextDeadlines.h"
+#include "records/gui/RecordView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
+
+namespace {
+
+struct GridColumn
+{
+    int widthTwips; // 0: hidden
+    bool centred;
+};
+
+void layOutGrid(QTableView *grid, const QList<GridColumn> &columns)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        grid->setColumnHidden(i, columns[i].widthTwips == 0);
+        if (columns[i].widthTwips > 0)
+            grid->setColumnWidth(i, twips(columns[i].widthTwips));
+    }
+}
+
+const QList<GridColumn> kIntermediateColumns = {{1900, false}, {1200, true}, {1200, true}, {1950, false}, {1200, true}, {0, false}};
+const QList<GridColumn> kAnnuityColumns = {{800, true}, {1000, true}, {1400, true}, {1800, true}, {2050, true}, {0, false}};
+
+QList<int> centredOf(const QList<GridColumn> &columns)
+{
+    QList<int> centred;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].centred)
+            centred.append(i);
+    }
+    return centred;
+}
+
+} // namespace
+
+SubLists::SubLists(RecordView &view, QObject *parent)
+    : QObject(parent)
+    , m_view(view)
+    , m_intermediateModel(new RowSetTableModel(this))
+    , m_annuityModel(new RowSetTableModel(this))
+{
+    m_intermediateModel->setCentredColumns(centredOf(kIntermediateColumns));
+    m_annuityModel->setCentredColumns(centredOf(kAnnuityColumns));
+    m_view.intermediateGrid()->setModel(m_intermediateModel);
+    m_view.annuityGrid()->setModel(m_annuityModel);
+    m_view.intermediateGrid()->installEventFilter(this);
+    m_view.annuityGrid()->installEventFilter(this);
+    setEditable(false);
+}
+
+SubLists::~SubLists()
+{
+    // The models let go of the row sets before these are destroyed.
+    m_intermediateModel->setRowSet(nullptr);
+    m_annuityModel->setRowSet(nullptr);
+}
+
+std::unique_ptr<RowSet> SubLists::open(const QString &statement, const QString &table, const QString &docket)
+{
+    RowSet::Source source;
+    source.statement = statement;
+    source.table = table;
+    source.parameters = {docket};
+    QString error;
+    std::unique_ptr<RowSet> rows = RowSet::open(Connection::name, source, &error);
+    if (!rows) {
+        UiServices::messages().warn(QStringLiteral("「%1」を読み込めませんでした。\n%2").arg(table, error));
+        return nullptr;
+    }
+    rows->setBatch(true);
+    return rows;
+}
+
+void SubLists::show(QTableView *grid, RowSetTableModel *model, RowSet *rows)
+{
+    model->setRowSet(rows);
+    model->setEditable(m_editable);
+    layOutGrid(grid, model == m_intermediateModel ? kIntermediateColumns : kAnnuityColumns);
+    if (rows && rows->hasCurrent())
+        grid->selectRow(rows->position());
+}
+
+void SubLists::loadIntermediate(const QString &docket)
+{
+    m_view.nextDeadline()->clear();
+    m_view.nextContent()->clear();
+    std::unique_ptr<RowSet> rows = open(NextDeadlines::intermediateStatement(), Schema::intermediate, docket);
+    if (rows) {
+        const NextDeadlines::Intermediate next = NextDeadlines::ofIntermediate(*rows);
+        m_view.nextDeadline()->setText(next.deadline);
+        m_view.nextContent()->setText(next.content);
+    }
+    show(m_view.intermediateGrid(), m_intermediateModel, rows.get());
+    m_intermediate = std::move(rows);
+}
+
+void SubLists::loadAnnuities(const QString &docket)
+{
+    m_view.nextDue()->clear();
+    m_currentAnnuityKey = 0;
+    std::unique_ptr<RowSet> rows = open(NextDeadlines::annuityStatement(), Schema::annuities, docket);
+    if (rows) {
+        const NextDeadlines::Annuity next = NextDeadlines::ofAnnuities(*rows);
+        m_view.nextDue()->setText(next.dueDate);
+        m_currentAnnuityKey = next.currentRowKey;
+    }
+    show(m_view.annuityGrid(), m_annuityModel, rows.get());
+    m_annuities = std::move(rows);
+}
+
+void SubLists::setEditable(bool editable)
+{
+    m_editable = editable;
+    for (RowSetTableModel *model : {m_intermediateModel, m_annuityModel})
+        model->setEditable(editable);
+    const auto triggers = editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                         | QAbstractItemView::AnyKeyPressed
+                                   : QAbstractItemView::NoEditTriggers;
+    m_view.intermediateGrid()->setEditTriggers(triggers);
+    m_view.annuityGrid()->setEditTriggers(triggers);
+}
+
+void SubLists::cancelPending()
+{
+    for (RowSet *rows : {m_intermediate.get(), m_annuities.get()}) {
+        if (rows)
+            rows->cancelUpdate();
+    }
+}
+
+bool SubLists::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Delete || !m_editable)
+        return QObject::eventFilter(watched, event);
+    auto *grid = static_cast<QTableView *>(watched);
+    RowSet *rows = static_cast<RowSetTableModel *>(grid->model())->rowSet();
+    const QModelIndex index = grid->currentIndex();
+    if (!rows || !index.isValid())
+        return false;
+    QString error;
+    if (!rows->removeAt(index.row(), &error))
+        UiServices::messages().warn(error);
+    return true;
+}
