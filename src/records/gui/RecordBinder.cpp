@@ -107,7 +107,6 @@ void RecordBinder::setText(QWidget *box, const QString &text)
 
 void RecordBinder::setLocked(bool locked)
 {
-    m_locked = locked;
     for (QWidget *b : m_boxes) {
         if (auto *line = qobject_cast<QLineEdit *>(b))
             line->setReadOnly(locked);

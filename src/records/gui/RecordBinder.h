@@ -26,7 +26,6 @@ public:
     // Shows the current row's values again.
     void refresh();
     void setLocked(bool locked);
-    bool isLocked() const { return m_locked; }
 
     static QString columnOf(const QWidget *box);
     static QString textOf(const QWidget *box);
@@ -39,6 +38,5 @@ private:
 
     QList<QWidget *> m_boxes;
     QPointer<RowSet> m_rows;
-    bool m_locked = true;
     bool m_showing = false;
 };

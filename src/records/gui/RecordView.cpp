@@ -100,9 +100,8 @@ QWidget *RecordView::makeBox(const QString &column, bool multiLine)
     return b;
 }
 
-QLabel *RecordView::makeCaption(int index, const QString &text, const QString &column)
+QLabel *RecordView::makeCaption(int index, const QString &text)
 {
-    Q_UNUSED(column);
     auto *label = namedLabel(QStringLiteral("lblFieldLabel(%1)").arg(index), text);
     m_fieldLabels.insert(index, label);
     return label;
@@ -112,7 +111,7 @@ void RecordView::addRow(QGridLayout *grid, int row, int col, int index, const QS
 {
     const bool multiLine = Schema::kindOf(Schema::applications, column) == Schema::Kind::LongText;
     grid->addWidget(colourSquare(Schema::isDateColumn(column) ? kDateColour : kTextColour), row, col * 3, Qt::AlignVCenter);
-    grid->addWidget(makeCaption(index, caption.isNull() ? column : caption, column), row, col * 3 + 1,
+    grid->addWidget(makeCaption(index, caption.isNull() ? column : caption), row, col * 3 + 1,
                     multiLine ? Qt::AlignTop : Qt::AlignVCenter);
     grid->addWidget(makeBox(column, multiLine), row, col * 3 + 2);
 }

@@ -56,7 +56,7 @@ public:
 
 private:
     QWidget *makeBox(const QString &column, bool multiLine = false);
-    QLabel *makeCaption(int index, const QString &text, const QString &column);
+    QLabel *makeCaption(int index, const QString &text);
     void addRow(QGridLayout *grid, int row, int col, int index, const QString &column, const QString &caption = QString());
     QWidget *buildUpperArea();
     QWidget *buildStatusRow();
