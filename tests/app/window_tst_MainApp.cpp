@@ -136,6 +136,13 @@ private slots:
         click(*w, "cmdCancel");
         QCOMPARE(label(*w, "Label8"), total);
         QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), ids.size());
+
+        // Going back to all applications drops an unstored new one the same way.
+        click(*w, "cmdAdd");
+        w->action(QStringLiteral("mnuRecordAllreset"))->trigger();
+        QCOMPARE(label(*w, "Label8"), total);
+        QVERIFY(!w->isAdding());
+        QVERIFY(box(*w, "出願ID")->isReadOnly());
     }
 
     void storeRefusesBadDateThenStoresInOrder()

@@ -296,8 +296,24 @@ void MainApp::closeEvent(QCloseEvent *event)
 
 // ---- selection and filter history
 
+void MainApp::leaveUnstoredAdd()
+{
+    RowSet *rows = m_selection->rows();
+    if (!m_adding || !rows || !rows->isAdding())
+        return;
+    // The selection is replaced under a new application that was never stored: it is dropped
+    // as by the cancel command, so the total and the buttons stay true.
+    rows->cancelUpdate();
+    m_selection->setTotalCount(m_selection->totalCount() - 1);
+    m_adding = false;
+    m_buttons->button(QStringLiteral("Command7"))->setEnabled(true);
+    if (!isLocked())
+        editSwitch();
+}
+
 void MainApp::RecordAllreset()
 {
+    leaveUnstoredAdd();
     QString error;
     if (!m_selection->resetAll(&error))
         reportSelectionError(error);
@@ -305,6 +321,7 @@ void MainApp::RecordAllreset()
 
 void MainApp::Record1breset()
 {
+    leaveUnstoredAdd();
     QString error;
     if (!m_selection->stepBack(&error))
         reportSelectionError(error);
@@ -312,6 +329,7 @@ void MainApp::Record1breset()
 
 void MainApp::Record1freset()
 {
+    leaveUnstoredAdd();
     QString error;
     if (!m_selection->stepForward(&error))
         reportSelectionError(error);

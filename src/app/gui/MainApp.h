@@ -78,6 +78,7 @@ private:
     void showAbout();
     void writeSettings();
 
+    void leaveUnstoredAdd();
     void afterSelectionReplaced();
     void reportSelectionError(const QString &error);
     void showCounts();
