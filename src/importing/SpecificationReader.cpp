@@ -222,14 +222,29 @@ bool SpecificationReader::readSpecialNotes(const QString &marker, const QString 
     return true;
 }
 
-// The note's wording, then the original application's number in the third field after it and
-// its filing date in the fourth. *lastField is the note on entry and the date field on return.
+// The note's wording, then the original application's number and filing date. They are the
+// 【出願番号】 and 【出願日】 items of the block that follows the note; how many fields stand
+// between (【提出日】, 【あて先】, 【原出願の表示】) differs between documents, so the items are
+// looked for by their markers among the next few fields. Without them the number is the third
+// field after the note and the date the fourth. *lastField is the note on entry and the date
+// field on return.
 bool SpecificationReader::readOriginalApplication(SequentialFieldReader &fields, QString *lastField,
                                                   QString *error)
 {
     m_record.setField(QStringLiteral("備考"), DocumentText::Marker_value(*lastField));
-    fields.next();
-    fields.next();
+    constexpr int kLookAhead = 6;
+    SequentialFieldReader ahead = fields;
+    QStringList next;
+    while (next.size() < kLookAhead && !ahead.atEnd())
+        next.append(ahead.next());
+    int numberAt = -1;
+    for (int i = 0; i + 1 < next.size() && numberAt < 0; ++i) {
+        if (contains(next[i], QStringLiteral("【出願番号】")) && contains(next[i + 1], QStringLiteral("【出願日】")))
+            numberAt = i;
+    }
+    const int skip = numberAt >= 0 ? numberAt : 2;
+    for (int i = 0; i < skip; ++i)
+        fields.next();
     m_record.setField(QStringLiteral("先の出願番号"), DocumentText::Marker_value(fields.next()));
     *lastField = fields.next();
     const QString dateText = DocumentText::Marker_value(*lastField);

@@ -127,6 +127,14 @@ private slots:
             << QStringList{"分類=分割", "備考=特許法第４４条第１項の規定による特許出願",
                            "先の出願番号=特願２００２－０００１１１", "優先日=2002/04/01"}
             << QStringList{} << 1 << QStringList{};
+        QTest::newRow("divisional in the usual order: 提出日 and あて先 before the original application")
+            << QStringList{"【書類名】　特許願", "【整理番号】　D-2",
+                           "【特記事項】　特許法第４４条第１項の規定による特許出願", "【提出日】　令和　８年　５月１２日",
+                           "【あて先】　　　　特許庁長官殿", "【原出願の表示】", "　【出願番号】　特願２０２４－０１２３４５",
+                           "　【出願日】　令和　６年　２月２９日", "【国際特許分類】　H01L 21/00"}
+            << 1
+            << QStringList{"分類=分割", "先の出願番号=特願２０２４－０１２３４５", "優先日=2024/02/29", "国際分類=H01L 21/00"}
+            << QStringList{} << 1 << QStringList{};
         QTest::newRow("design special note with １０条: divisional")
             << QStringList{"【書類名】　意匠登録願", "【特記事項】　意匠法第１０条の２第１項の規定による意匠登録出願",
                            "【提出日】", "【原出願の表示】", "　【出願番号】　意願２０２０－０００２２２",
