@@ -54,13 +54,19 @@ std::optional<QString> shortEraDate(const QString &row)
     return std::nullopt;
 }
 
-// From the character before the last "願" (特願, 実願 …) to the end, less a closing tag.
+// From the character before the last "願" (特願, 実願 …) up to the end of the number: the
+// next tag or space. Receipts of utility models keep an access-code column after the number,
+// which must not become part of it.
 std::optional<QString> applicationNumber(const QString &field)
 {
     const qsizetype at = field.lastIndexOf(u'願');
     if (at < 0)
         return std::nullopt;
-    return DocumentText::withoutTrailingTags(field.mid(qMax<qsizetype>(0, at - 1)));
+    qsizetype end = at + 1;
+    while (end < field.size() && field.at(end) != u'<' && field.at(end) != u' ' && field.at(end) != u'\t'
+           && field.at(end) != u'　')
+        ++end;
+    return field.mid(qMax<qsizetype>(0, at - 1), end - qMax<qsizetype>(0, at - 1));
 }
 
 bool isTabular(const QString &text)

@@ -41,6 +41,18 @@ private slots:
                            "<TR><TD>1</TD><TD>特許願</TD><TD>P-1</TD><TD>50300012345</TD><TD>平15.03.10</TD><TD>特願2003-123456</TD></TR>",
                            "</TABLE>"}
             << "2003/03/10" << "特願2003-123456";
+        QTest::newRow("tabular, utility model with an access code after the number")
+            << QStringList{"受領書<BR>", "<TABLE>", kHeader,
+                           "<TR><TD>1</TD><TD>実用新案登録願</TD><TD>U-1</TD><TD>50600000007</TD><TD>令6.5.1</TD>"
+                           "<TD>実願2024-001234</TD><TD>A1B2-C3D4</TD></TR>",
+                           "</TABLE>"}
+            << "2024/05/01" << "実願2024-001234";
+        QTest::newRow("text, access code after the number")
+            << QStringList{kPlainHeader, "1　実用新案登録願　U-2　50600000008　令6.5.2　実願2024-001235　A1B2-C3D5"}
+            << "2024/05/02" << "実願2024-001235";
+        QTest::newRow("old number with an era after 願")
+            << QStringList{kPlainHeader, "1　特許願　P-9　50900000001　平10.4.1　特願平10-123456<BR>"}
+            << "1998/04/01" << "特願平10-123456";
         QTest::newRow("tabular, unpadded 平19.4.5 followed by a space and the number")
             << QStringList{kPlainHeader, "1　特許願　P-2　50700000001　平19.4.5 特願2007-009876<BR>"}
             << "2007/04/05" << "特願2007-009876";
