@@ -9,6 +9,8 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "entry/gui/DateDragLabel.h"
+#include "entry/gui/DateInput.h"
 #include "records/Selection.h"
 #include "records/gui/RecordBinder.h"
 #include "records/gui/RecordView.h"
@@ -226,27 +228,32 @@ private slots:
         QVERIFY(w->view().intermediateGrid()->isColumnHidden(5));
     }
 
-    void dateDropIsRefusedWhileLockedAndFollowsIntoLabel25()
+    void calendarDateDropIsRefusedWhileLockedAndFollowsIntoLabel25()
     {
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
         auto w = start();
+        click(*w, "Command3");
+        auto *calendar = w->findChild<DateInput *>();
+        QVERIFY(calendar && calendar->isVisible());
+        click(*w, "Command3"); // opening again brings the same window forward
+        QCOMPARE(w->findChildren<DateInput *>().size(), 1);
+        auto *dateLabel = calendar->findChild<DateDragLabel *>(QStringLiteral("Label1"));
         QLineEdit *filing = box(*w, "出願日");
-        auto drop = [&](const QString &text) {
-            QMimeData mime;
-            mime.setText(text);
+        auto drop = [&] {
             // A drop reaches the box that accepted the drag's entry.
-            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            const std::unique_ptr<QMimeData> mime(dateLabel->dragData());
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(filing, &enter);
-            QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QDropEvent event(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(filing, &event);
         };
-        drop(QStringLiteral("2026/12/15"));
+        drop();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("編集はロックされています！")});
         QCOMPARE(messages.shown().first().title, QStringLiteral("編集エラー"));
         QVERIFY(filing->text().isEmpty());
         click(*w, "Command7");
-        drop(QStringLiteral("2026/12/15"));
-        QCOMPARE(filing->text(), QStringLiteral("2026/12/15"));
+        drop();
+        QCOMPARE(filing->text(), QStringLiteral("2026/12/15")); // the calendar opens at today
         QCOMPARE(label(*w, "Label25"), QStringLiteral("2026/12/15"));
     }
 
