@@ -15,6 +15,7 @@
 #include "common/Messages.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
+#include "common/gui/DateRefusal.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
@@ -559,8 +560,7 @@ void MainApp::storeRecord()
     }
     const QString malformed = DateCheck::firstMalformed(dateBoxes);
     if (!malformed.isEmpty()) {
-        UiServices::messages().warn(QStringLiteral("日付形式入力が間違っています。"));
-        m_binder->setText(m_binder->box(malformed), QString());
+        DateRefusal::refuse(static_cast<QLineEdit *>(m_binder->box(malformed)));
         return;
     }
     RowSet *rows = m_selection->rows();

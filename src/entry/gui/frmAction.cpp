@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
+#include "common/gui/DateRefusal.h"
 #include "entry/AddPeriod.h"
 #include "entry/DeadlineCalculation.h"
 #include "entry/IntermediateEntry.h"
@@ -202,10 +203,7 @@ void frmAction::storeEntry()
 
     const QString malformed = entry.firstMalformedDate();
     if (!malformed.isEmpty()) {
-        UiServices::messages().warn(QStringLiteral("日付形式入力が間違っています。"));
-        auto *offending = findChild<QLineEdit *>(QStringLiteral("txt") + malformed);
-        offending->clear();
-        offending->setFocus();
+        DateRefusal::refuse(findChild<QLineEdit *>(QStringLiteral("txt") + malformed));
         return;
     }
     QString error;

@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
+#include "common/gui/DateRefusal.h"
 #include "entry/AnnuityPayment.h"
 #include "entry/gui/NamedControls.h"
 
@@ -97,10 +98,7 @@ void frmNenkin::storePayment()
 
     const QString malformed = fields.firstMalformedDate();
     if (!malformed.isEmpty()) {
-        UiServices::messages().warn(QStringLiteral("日付形式入力が間違っています。"));
-        auto *offending = findChild<QLineEdit *>(QStringLiteral("txt") + malformed);
-        offending->clear();
-        offending->setFocus();
+        DateRefusal::refuse(findChild<QLineEdit *>(QStringLiteral("txt") + malformed));
         return;
     }
     QString error;
