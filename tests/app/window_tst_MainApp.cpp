@@ -116,6 +116,22 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
     }
 
+    void helpOpensTheShippedPageOrSaysItIsMissing()
+    {
+        auto w = start();
+        w->action(QStringLiteral("mnuHelp"))->trigger();
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(messages.texts().first().contains(QStringLiteral("HarvelonHelp.html")));
+        QFile page(AppFolder(db->folder()).helpFile());
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><h1>Harvelon</h1></body></html>");
+        page.close();
+        w->findChild<QToolBar *>(QStringLiteral("Toolbar1"))->actions().at(17)->trigger(); // ques
+        QCOMPARE(messages.shown().size(), 1);
+        QWidget *help = w->findChild<QWidget *>(QStringLiteral("HelpWindow"));
+        QVERIFY(help && help->isVisible());
+    }
+
     void addGivesNextIdAndCancelRestoresCount_data()
     {
         QTest::addColumn<QList<int>>("ids");
