@@ -318,7 +318,11 @@ private slots:
     void subListButtonsNeedADocketNumberAndPrintNeedsAPrinter()
     {
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", ""}, {"内容", "stray row without a docket"}});
         auto w = start();
+        QCOMPARE(w->view().intermediateGrid()->model()->rowCount(), 0);
+        QCOMPARE(label(*w, "Label16"), QStringLiteral("中間処理はありません"));
+        QCOMPARE(label(*w, "Label17"), QStringLiteral("未納付です。"));
         click(*w, "Command1");
         click(*w, "Command6");
         QCOMPARE(messages.shown().size(), 2);

@@ -74,7 +74,8 @@ std::unique_ptr<RowSet> SubLists::open(const QString &statement, const QString &
     RowSet::Source source;
     source.statement = statement;
     source.table = table;
-    source.parameters = {docket};
+    // An application without a docket number has no sub-rows, whatever rows lack one too.
+    source.parameters = {docket.isEmpty() ? QVariant() : QVariant(docket)};
     QString error;
     std::unique_ptr<RowSet> rows = RowSet::open(Connection::name, source, &error);
     if (!rows) {
