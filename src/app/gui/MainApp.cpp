@@ -399,7 +399,12 @@ qint64 MainApp::currentAnnuityKey() const
 
 void MainApp::applyLawFromBox()
 {
-    m_lawKind = Schema::lawKind(boxText(QStringLiteral("四法")));
+    setLawKind(Schema::lawKind(boxText(QStringLiteral("四法"))));
+}
+
+void MainApp::setLawKind(int lawKind)
+{
+    m_lawKind = lawKind;
     m_view->applyLaw(LawLayout::forKind(m_lawKind));
 }
 

@@ -47,6 +47,8 @@ public:
     QString databasePath() const { return m_databasePath; }
     int modeFlag() const { return m_modeFlag; }
     int lawKind() const { return m_lawKind; }
+    // The specification reader decides the law kind of a document itself.
+    void setLawKind(int lawKind);
     bool isAdding() const { return m_adding; }
     bool isLocked() const { return m_editLock != 0; }
     qint64 currentAnnuityKey() const;

@@ -51,8 +51,10 @@ void ImportCommands::apply(const ImportedRecord &record)
         if (QWidget *box = binder.box(column))
             binder.setText(box, record.field(column));
     }
-    // The law box relabels the window and disables the deadline button; a finished read
-    // offers it again.
+    // The law box relabels the window and disables the deadline button; the reader's own law
+    // kind stands, and a finished read offers the button again.
+    if (record.lawKind() != m_window.lawKind())
+        m_window.setLawKind(record.lawKind());
     if (record.examinationButtonEnabled())
         m_window.view().deadlineButton()->setEnabled(true);
     for (const Messages::Message &message : record.messages())
