@@ -4,6 +4,7 @@
 #include "common/Pickers.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
+#include "data/TemplateDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,10 +69,11 @@ QString DatabaseFiles::createNew() const
         return QString();
 
     // The command ends without a message when the copy or the connection fails.
+    // A template that went missing is made again from the schema before it is copied.
     const QString templatePath = m_folder.templateDatabase();
     if (QFileInfo(path).absoluteFilePath() == QFileInfo(templatePath).absoluteFilePath())
         return QString();
-    if (!copyReplacing(templatePath, path, nullptr))
+    if (!TemplateDatabase::ensure(templatePath, nullptr) || !copyReplacing(templatePath, path, nullptr))
         return QString();
     if (!Connection::open(path, nullptr))
         return QString();

@@ -132,6 +132,25 @@ private slots:
         QVERIFY(help && help->isVisible());
     }
 
+    void createdDatabaseStartsItsFirstApplication()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 9}});
+        auto w = start();
+        const QString created = db->folder() + QStringLiteral("/Data/新しい.mdb");
+        pickers.queuePath(created);
+        w->action(QStringLiteral("mnuCreatedata"))->trigger();
+        QCOMPARE(pickers.requests().first().title, QStringLiteral("新規データベースの作成"));
+        QCOMPARE(w->databasePath(), created);
+        QCOMPARE(w->findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(), QStringLiteral("＜接続データベース＞  新しい.mdb"));
+        QVERIFY(w->isAdding());
+        QCOMPARE(box(*w, "出願ID")->text(), QStringLiteral("1"));
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("FIRST"));
+        click(*w, "cmdUpdate");
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("FIRST"));
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("1"));
+        QVERIFY(messages.shown().isEmpty());
+    }
+
     void addGivesNextIdAndCancelRestoresCount_data()
     {
         QTest::addColumn<QList<int>>("ids");

@@ -223,8 +223,9 @@ void MainApp::createDatabase()
     if (path.isEmpty())
         return;
     adoptDatabase(path);
-    m_adding = true;
-    editSwitch();
+    // The new database is ready for its first application: the add command starts it, so what
+    // the user types has a row to go into.
+    addApplication();
 }
 
 void MainApp::backupDatabase()
