@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QPrinterInfo>
+#include <QClipboard>
 #include <QtTest>
 
 class TestMainApp : public QObject
@@ -149,6 +150,33 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("FIRST"));
         QCOMPARE(label(*w, "Label8"), QStringLiteral("1"));
         QVERIFY(messages.shown().isEmpty());
+    }
+
+    void clipboardCommandsActOnTheFocusedBox()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "ABC"}});
+        auto w = start();
+        QVERIFY(!w->action(QStringLiteral("mnuPaste"))->isEnabled()); // browsing
+        click(*w, "Command7");
+        QVERIFY(w->action(QStringLiteral("mnuPaste"))->isEnabled());
+        QLineEdit *docket = box(*w, "整理番号");
+        QApplication::setActiveWindow(w.get());
+        docket->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), docket);
+        docket->selectAll();
+        w->action(QStringLiteral("mnuCopy"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ABC"));
+
+        QApplication::clipboard()->clear();
+        docket->setCursorPosition(3);
+        w->action(QStringLiteral("mnuPaste"))->trigger();
+        QCOMPARE(docket->text(), QStringLiteral("ABC")); // an empty clipboard changes nothing
+
+        QApplication::clipboard()->setText(QStringLiteral("-9"));
+        w->action(QStringLiteral("mnuPaste"))->trigger();
+        QCOMPARE(docket->text(), QStringLiteral("ABC-9"));
+        w->action(QStringLiteral("mnuUndo"))->trigger();
+        QCOMPARE(docket->text(), QStringLiteral("ABC"));
     }
 
     void addGivesNextIdAndCancelRestoresCount_data()
