@@ -5,7 +5,10 @@
 #include "common/gui/WidgetPickers.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -48,6 +51,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Harvelon"));
+    // The user interface is Japanese, the standard dialogs and buttons of the toolkit included.
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    QLocale::setDefault(japanese);
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
     WidgetMessages messages;
     WidgetPickers pickers;
     UiServices::install(&messages, &pickers, nullptr);
