@@ -47,7 +47,13 @@ bool Selection::resetAll(QString *error)
         m_deadlineListActive = false;
     }
     m_history.resetToAll();
-    return replaceWith(JoinedQuery::allApplications(), true, error);
+    // Every application is read again: the old snapshot goes first, so that two full copies
+    // are never held at once. Only a database that cannot be read at all leaves no selection.
+    m_rows.reset();
+    if (replaceWith(JoinedQuery::allApplications(), true, error))
+        return true;
+    emit replaced(); // the windows show the empty selection
+    return false;
 }
 
 bool Selection::stepBack(QString *error)

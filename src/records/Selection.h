@@ -29,7 +29,8 @@ public:
     bool deadlineListActive() const { return m_deadlineListActive; }
     void setDeadlineListActive(bool active) { m_deadlineListActive = active; }
 
-    // All applications, sorted by 出願ID (RecordAllreset).
+    // All applications, sorted by 出願ID (RecordAllreset). When they cannot be read, the
+    // selection is left empty (rows() is null) and replaced() still tells the windows.
     bool resetAll(QString *error);
     // One step back (Record1breset) and forward (Record1freset). A stored step that no longer
     // opens leaves the selection and the level as they were and reports why.

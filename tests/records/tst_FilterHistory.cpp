@@ -7,6 +7,7 @@
 #include "support/TestDatabase.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 // Operations: P = push a step, B = back, F = forward, A = all applications.
@@ -110,6 +111,22 @@ private slots:
         QCOMPARE(selection.history().level(), 0);
         QCOMPARE(selection.rows(), before);
         QCOMPARE(replaced.count(), 0);
+    }
+
+    void unreadableApplicationsLeaveAnEmptySelection()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        Selection selection(Connection::name);
+        QString error;
+        QVERIFY(selection.resetAll(&error));
+        QSqlQuery(Connection::database()).exec(QStringLiteral("DROP TABLE 出願管理"));
+        QSignalSpy replaced(&selection, &Selection::replaced);
+        QVERIFY(!selection.resetAll(&error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(selection.rows(), nullptr);
+        QCOMPARE(selection.matchCount(), 0);
+        QCOMPARE(replaced.count(), 1);
     }
 
     void releaseOfDeadlineListOnReset()

@@ -318,7 +318,7 @@ void MainApp::RecordAllreset()
     leaveUnstoredAdd();
     QString error;
     if (!m_selection->resetAll(&error))
-        reportSelectionError(error);
+        UiServices::messages().warn(QStringLiteral("出願データを読み込めませんでした。\n%1").arg(error));
 }
 
 void MainApp::Record1breset()
