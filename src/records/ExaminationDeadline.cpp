@@ -1,8 +1,9 @@
 #include "records/ExaminationDeadline.h"
 
-QDate ExaminationDeadline::from(const QDate &filingDate)
+#include "entry/AddPeriod.h"
+
+std::optional<QDate> ExaminationDeadline::from(const QDate &filingDate)
 {
     const int years = filingDate >= QDate(2001, 10, 1) ? 3 : 7;
-    // QDate::addYears keeps the day and falls back to the 28th for 29 February.
-    return filingDate.addYears(years);
+    return Add_period(filingDate, years, QStringLiteral("年"));
 }

@@ -8,5 +8,6 @@
 class ExaminationDeadline
 {
 public:
-    static QDate from(const QDate &filingDate);
+    // No date only for a filing date near the end of the calendar the system handles.
+    static std::optional<QDate> from(const QDate &filingDate);
 };

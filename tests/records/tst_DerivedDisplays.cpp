@@ -95,12 +95,13 @@ private slots:
         QTest::newRow("last day of the 7-year rule") << QDate(2001, 9, 30) << QDate(2008, 9, 30);
         QTest::newRow("29 February") << QDate(2004, 2, 29) << QDate(2007, 2, 28);
         QTest::newRow("29 February 7 years") << QDate(1996, 2, 29) << QDate(2003, 2, 28);
+        QTest::newRow("past the last year") << QDate(9998, 1, 1) << QDate();
     }
     void examinationDeadline()
     {
         QFETCH(QDate, filed);
         QFETCH(QDate, deadline);
-        QCOMPARE(ExaminationDeadline::from(filed), deadline);
+        QCOMPARE(ExaminationDeadline::from(filed).value_or(QDate()), deadline);
     }
 
     void nextDeadlines()

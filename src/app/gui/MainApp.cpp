@@ -419,7 +419,12 @@ void MainApp::computeExaminationDeadline()
                                                      : QStringLiteral("出願日「%1」は日付ではないため計算できません。").arg(filing));
         return;
     }
-    m_binder->setText(m_binder->box(QStringLiteral("審査請求期限日")), JapaneseDate::written(ExaminationDeadline::from(*date)));
+    const auto deadline = ExaminationDeadline::from(*date);
+    if (!deadline) {
+        UiServices::messages().warn(QStringLiteral("出願日「%1」からは期限日を計算できません。").arg(filing));
+        return;
+    }
+    m_binder->setText(m_binder->box(QStringLiteral("審査請求期限日")), JapaneseDate::written(*deadline));
 }
 
 bool MainApp::requireDocketNumber()
