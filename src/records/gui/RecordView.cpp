@@ -116,6 +116,23 @@ void RecordView::addRow(QGridLayout *grid, int row, int col, int index, const QS
     grid->addWidget(makeBox(column, multiLine), row, col * 3 + 2);
 }
 
+QGridLayout *RecordView::fieldGrid(const QList<Field> &fields, int perRow, QWidget *parent)
+{
+    auto *grid = new QGridLayout(parent);
+    if (parent)
+        grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!fields[i].column.isEmpty())
+            addRow(grid, i / perRow, i % perRow, fields[i].index, fields[i].column, fields[i].caption);
+    }
+    // The boxes take the width the captions leave.
+    for (int col = 0; col < perRow; ++col)
+        grid->setColumnStretch(col * 3 + 2, 1);
+    return grid;
+}
+
 QWidget *RecordView::buildUpperArea()
 {
     auto *area = new QWidget;
@@ -123,42 +140,24 @@ QWidget *RecordView::buildUpperArea()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    auto *pairs = new QGridLayout;
-    pairs->setHorizontalSpacing(4);
-    pairs->setVerticalSpacing(2);
-    addRow(pairs, 0, 0, 0, QStringLiteral("出願ID"));
-    addRow(pairs, 0, 1, 1, QStringLiteral("整理番号"));
-    addRow(pairs, 1, 0, 2, QStringLiteral("四法"));
-    addRow(pairs, 1, 1, 3, QStringLiteral("客先整理番号"));
-    addRow(pairs, 2, 0, 4, QStringLiteral("国際分類"));
-    addRow(pairs, 2, 1, 5, QStringLiteral("客先包袋番号"));
-    addRow(pairs, 3, 0, 6, QStringLiteral("出願番号"));
-    addRow(pairs, 3, 1, 13, QStringLiteral("受任番号"));
-    pairs->setColumnStretch(2, 1);
-    pairs->setColumnStretch(5, 1);
+    QGridLayout *pairs = fieldGrid({{0, QStringLiteral("出願ID")}, {1, QStringLiteral("整理番号")},
+                                    {2, QStringLiteral("四法")}, {3, QStringLiteral("客先整理番号")},
+                                    {4, QStringLiteral("国際分類")}, {5, QStringLiteral("客先包袋番号")},
+                                    {6, QStringLiteral("出願番号")}, {13, QStringLiteral("受任番号")}},
+                                   2);
     static_cast<QLineEdit *>(box(QStringLiteral("出願ID")))->setAlignment(Qt::AlignCenter);
     box(QStringLiteral("整理番号"))->setToolTip(QStringLiteral(
         "本出願における整理番号です。中間処理および年金データはこの番号で出願データに関連付けられています。"));
     layout->addLayout(pairs);
 
-    auto *applicant = new QGridLayout;
-    applicant->setHorizontalSpacing(4);
-    addRow(applicant, 0, 0, 7, QStringLiteral("特許出願人"));
-    applicant->setColumnStretch(2, 1);
-    layout->addLayout(applicant);
+    layout->addLayout(fieldGrid({{7, QStringLiteral("特許出願人")}}, 1));
 
     // The inventor and title rows share their place with the cover panel that hides them
     // for trademarks.
     auto *stack = new QGridLayout;
     stack->setContentsMargins(0, 0, 0, 0);
     m_lawRows = new QWidget;
-    auto *rows = new QGridLayout(m_lawRows);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setHorizontalSpacing(4);
-    rows->setVerticalSpacing(2);
-    addRow(rows, 0, 0, 8, QStringLiteral("発明者"));
-    addRow(rows, 1, 0, 9, QStringLiteral("発明の名称"));
-    rows->setColumnStretch(2, 1);
+    fieldGrid({{8, QStringLiteral("発明者")}, {9, QStringLiteral("発明の名称")}}, 1, m_lawRows)->setContentsMargins(0, 0, 0, 0);
     m_cover = new QFrame;
     m_cover->setObjectName(QStringLiteral("hidepic"));
     m_cover->setFrameShape(QFrame::NoFrame);
@@ -205,43 +204,24 @@ QWidget *RecordView::buildApplicationTab()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setSpacing(2);
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
-    addRow(grid, 0, 0, 14, QStringLiteral("出願日"));
-    addRow(grid, 0, 1, 15, QStringLiteral("受任日"));
-    addRow(grid, 1, 0, 16, QStringLiteral("公開日"));
-    addRow(grid, 1, 1, 17, QStringLiteral("公開番号"));
-    addRow(grid, 2, 0, 18, QStringLiteral("登録日"));
-    addRow(grid, 2, 1, 19, QStringLiteral("登録番号"));
-    grid->setColumnStretch(2, 1);
-    grid->setColumnStretch(5, 1);
-    layout->addLayout(grid);
+    layout->addLayout(fieldGrid({{14, QStringLiteral("出願日")}, {15, QStringLiteral("受任日")},
+                                 {16, QStringLiteral("公開日")}, {17, QStringLiteral("公開番号")},
+                                 {18, QStringLiteral("登録日")}, {19, QStringLiteral("登録番号")}},
+                                2));
 
     auto *form = new QGroupBox;
     form->setObjectName(QStringLiteral("Frame3"));
-    auto *formGrid = new QGridLayout(form);
-    formGrid->setContentsMargins(4, 2, 4, 2);
-    formGrid->setHorizontalSpacing(4);
-    formGrid->setVerticalSpacing(2);
-    addRow(formGrid, 0, 0, 10, QStringLiteral("分類"), QStringLiteral("出願形態 ＞＞"));
-    addRow(formGrid, 1, 0, 11, QStringLiteral("優先日"), QStringLiteral(""));
-    addRow(formGrid, 1, 1, 12, QStringLiteral("先の出願番号"), QStringLiteral(""));
+    // The priority rows are captioned by the form of application (applyForm).
+    fieldGrid({{10, QStringLiteral("分類"), QStringLiteral("出願形態 ＞＞")}, {},
+               {11, QStringLiteral("優先日"), QStringLiteral("")}, {12, QStringLiteral("先の出願番号"), QStringLiteral("")}},
+              2, form);
     for (int i : {11, 12})
         m_fieldLabels[i]->setMinimumWidth(twips(1600));
-    formGrid->setColumnStretch(2, 1);
-    formGrid->setColumnStretch(5, 1);
     layout->addWidget(form);
 
-    auto *rest = new QGridLayout;
-    rest->setHorizontalSpacing(4);
-    rest->setVerticalSpacing(2);
-    addRow(rest, 0, 0, 20, QStringLiteral("最終処分日"));
-    addRow(rest, 1, 0, 21, QStringLiteral("最終処分内容"));
-    addRow(rest, 2, 0, 22, QStringLiteral("備考"));
-    addRow(rest, 3, 0, 23, QStringLiteral("リンク先"), QStringLiteral("  ファイル   リンク先"));
-    rest->setColumnStretch(2, 1);
-    layout->addLayout(rest);
+    layout->addLayout(fieldGrid({{20, QStringLiteral("最終処分日")}, {21, QStringLiteral("最終処分内容")},
+                                 {22, QStringLiteral("備考")}, {23, QStringLiteral("リンク先"), QStringLiteral("  ファイル   リンク先")}},
+                                1));
     layout->addStretch();
     return page;
 }
@@ -250,13 +230,9 @@ QWidget *RecordView::buildExaminationTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(4);
-    addRow(grid, 0, 0, 24, QStringLiteral("審査請求期限日"));
-    addRow(grid, 1, 0, 25, QStringLiteral("審査請求日"));
-    addRow(grid, 2, 0, 26, QStringLiteral("請求項数"));
-    grid->setColumnStretch(2, 1);
-    layout->addLayout(grid);
+    layout->addLayout(fieldGrid({{24, QStringLiteral("審査請求期限日")}, {25, QStringLiteral("審査請求日")},
+                                 {26, QStringLiteral("請求項数")}},
+                                1));
 
     auto *filing = new QHBoxLayout;
     m_filingDateCaption = namedLabel(QStringLiteral("Label24"), QStringLiteral("出願日："));
@@ -330,12 +306,9 @@ QWidget *RecordView::buildAnnuityTab()
     m_nextDue->setFrameShape(QFrame::StyledPanel);
     next->addWidget(m_nextDue, 1);
     layout->addLayout(next);
-    auto *expiry = new QGridLayout;
-    addRow(expiry, 0, 0, 27, QStringLiteral("権利存続期間満了日"));
+    layout->addLayout(fieldGrid({{27, QStringLiteral("権利存続期間満了日")}}, 1));
     box(QStringLiteral("権利存続期間満了日"))->setToolTip(
         QStringLiteral("特許：出願日から２０年　実用：出願日から１０年　意匠：登録日から１５年　商標：登録日から１０年"));
-    expiry->setColumnStretch(2, 1);
-    layout->addLayout(expiry);
     auto *heading = new QHBoxLayout;
     heading->addWidget(new QLabel(QStringLiteral("年金納付記録")));
     heading->addStretch();

@@ -57,7 +57,15 @@ public:
 private:
     QWidget *makeBox(const QString &column, bool multiLine = false);
     QLabel *makeCaption(int index, const QString &text);
-    void addRow(QGridLayout *grid, int row, int col, int index, const QString &column, const QString &caption = QString());
+    struct Field
+    {
+        int index = 0;      // member of lblFieldLabel
+        QString column;     // empty: a free cell
+        QString caption;    // null: the column name
+    };
+    void addRow(QGridLayout *grid, int row, int col, int index, const QString &column, const QString &caption);
+    // Fields laid out row by row, perRow in a row, each with its colour square and caption.
+    QGridLayout *fieldGrid(const QList<Field> &fields, int perRow, QWidget *parent = nullptr);
     QWidget *buildUpperArea();
     QWidget *buildStatusRow();
     QWidget *buildApplicationTab();
