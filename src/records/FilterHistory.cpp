@@ -56,13 +56,6 @@ void FilterHistory::resetToAll()
     m_condition.clear();
 }
 
-void FilterHistory::restore(const Position &position)
-{
-    m_level = position.level;
-    m_statement = position.statement;
-    m_condition = position.condition;
-}
-
 void FilterHistory::enter(int level)
 {
     m_level = level;

@@ -31,16 +31,6 @@ public:
     // Level 0; the stored steps stay for forward.
     void resetToAll();
 
-    // Restores the position after a step could not be opened.
-    struct Position
-    {
-        int level;
-        QString statement;
-        QString condition;
-    };
-    Position position() const { return {m_level, m_statement, m_condition}; }
-    void restore(const Position &position);
-
 private:
     void enter(int level);
 

@@ -58,7 +58,7 @@ bool Selection::resetAll(QString *error)
 
 bool Selection::stepBack(QString *error)
 {
-    const FilterHistory::Position previous = m_history.position();
+    const FilterHistory previous = m_history;
     switch (m_history.back()) {
     case FilterHistory::Move::Nothing:
         return true;
@@ -72,7 +72,7 @@ bool Selection::stepBack(QString *error)
 
 bool Selection::stepForward(QString *error)
 {
-    const FilterHistory::Position previous = m_history.position();
+    const FilterHistory previous = m_history;
     if (m_history.forward() == FilterHistory::Move::Nothing)
         return true;
     return openStepInEffect(previous, error);
@@ -85,15 +85,16 @@ bool Selection::narrow(const QString &stepCondition, const QString &stepDescript
             *error = QStringLiteral("絞り込みはこれ以上重ねられません。");
         return false;
     }
-    const FilterHistory::Position previous = m_history.position();
+    // The push discards the steps above; a step that does not open must give them back.
+    const FilterHistory previous = m_history;
     m_history.push(m_history.nextStatement(stepCondition), m_history.nextCondition(stepDescription));
     return openStepInEffect(previous, error);
 }
 
-bool Selection::openStepInEffect(const FilterHistory::Position &previous, QString *error)
+bool Selection::openStepInEffect(const FilterHistory &previous, QString *error)
 {
     if (replaceWith(m_history.statement(), false, error))
         return true;
-    m_history.restore(previous);
+    m_history = previous;
     return false;
 }

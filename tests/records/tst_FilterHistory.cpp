@@ -113,6 +113,26 @@ private slots:
         QCOMPARE(replaced.count(), 0);
     }
 
+    void failedStepLeavesTheHistoryAsItWas()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"四法", "特許願"}});
+        Selection selection(Connection::name);
+        QString error;
+        QVERIFY(selection.resetAll(&error));
+        for (const char *step : {"出願ID = 1", "四法 Like '%特許%'", "1 = 1"})
+            QVERIFY2(selection.narrow(QString::fromUtf8(step), QString::fromUtf8(step), &error), qPrintable(error));
+        QVERIFY(selection.stepBack(&error));
+        QVERIFY(selection.stepBack(&error));
+        QVERIFY(!selection.narrow(QStringLiteral("無い列 = 1"), QStringLiteral("broken"), &error));
+        QCOMPARE(selection.history().level(), 1);
+        QCOMPARE(selection.history().storedCount(), 3);
+        QVERIFY(selection.stepForward(&error));
+        QVERIFY(selection.stepForward(&error));
+        QCOMPARE(selection.history().level(), 3);
+        QCOMPARE(selection.history().condition(), QStringLiteral("[出願ID = 1 / [四法 Like '%特許%' / [1 = 1"));
+    }
+
     void unreadableApplicationsLeaveAnEmptySelection()
     {
         TestDatabase db;
