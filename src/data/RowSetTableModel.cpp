@@ -66,7 +66,7 @@ QVariant RowSetTableModel::data(const QModelIndex &index, int role) const
 
 bool RowSetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!m_rows || !m_editable || !index.isValid() || role != Qt::EditRole)
+    if (!m_rows || !isCellEditable(index) || role != Qt::EditRole)
         return false;
     if (data(index, Qt::EditRole).toString() == value.toString())
         return true;
@@ -86,9 +86,14 @@ QVariant RowSetTableModel::headerData(int section, Qt::Orientation orientation, 
 Qt::ItemFlags RowSetTableModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (m_editable)
+    if (isCellEditable(index))
         f |= Qt::ItemIsEditable;
     return f;
+}
+
+bool RowSetTableModel::isCellEditable(const QModelIndex &index) const
+{
+    return m_editable && m_rows && index.isValid() && !m_readOnly.contains(m_rows->columns().value(index.column()));
 }
 
 RowSet *RowSetTableModel::rowSet() const

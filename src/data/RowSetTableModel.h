@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QStringList>
 
 class RowSet;
 
@@ -18,6 +19,8 @@ public:
     void setEditable(bool editable);
     // Columns whose cells are drawn centred (by position).
     void setCentredColumns(const QList<int> &columns) { m_centred = columns; }
+    // Columns that are never edited in place (identities and links), by name.
+    void setReadOnlyColumns(const QStringList &columns) { m_readOnly = columns; }
     bool isEditable() const { return m_editable; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -28,7 +31,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    bool isCellEditable(const QModelIndex &index) const;
+
     QPointer<RowSet> m_rows;
     bool m_editable = false;
     QList<int> m_centred;
+    QStringList m_readOnly;
 };

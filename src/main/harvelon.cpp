@@ -35,7 +35,7 @@ void closeOnTerminationSignals(MainApp &window)
         char byte;
         [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[1], &byte, 1);
         notifier->setEnabled(false);
-        window.close();
+        window.closeForShutdown();
     });
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;

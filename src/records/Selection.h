@@ -8,7 +8,7 @@
 class RowSet;
 
 // The current selection of applications that the main window and the list window share, with
-// its filter history and the two counts. Replacing the selection emits replaced(); the windows
+// its filter history and the match count. Replacing the selection emits replaced(); the windows
 // then bind to the new row set.
 class Selection : public QObject
 {
@@ -21,8 +21,6 @@ public:
     RowSet *rows() const { return m_rows.get(); }
     const FilterHistory &history() const { return m_history; }
 
-    int totalCount() const { return m_totalCount; }
-    void setTotalCount(int count) { m_totalCount = count; }
     int matchCount() const;
 
     // Set while the list window shows a deadline list; going back to all applications releases it.
@@ -50,6 +48,5 @@ private:
     QString m_connectionName;
     std::unique_ptr<RowSet> m_rows;
     FilterHistory m_history;
-    int m_totalCount = 0;
     bool m_deadlineListActive = false;
 };

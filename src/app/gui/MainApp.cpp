@@ -65,6 +65,7 @@ void MainApp::setSplashMilliseconds(int milliseconds)
 MainApp::MainApp(AppFolder folder, QWidget *parent)
     : QMainWindow(parent)
     , m_folder(std::move(folder))
+    , m_state(QStringLiteral("出願ID"), Schema::maxApplications)
     , m_selection(std::make_unique<Selection>(Connection::name))
     , m_imports(std::make_unique<ImportCommands>(*this))
 {
@@ -108,9 +109,9 @@ MainApp::~MainApp()
 void MainApp::connectCommands()
 {
     const QHash<QString, std::function<void()>> commands = {
-        {QStringLiteral("mnuCreatedata"), [this] { createDatabase(); }},
+        {QStringLiteral("mnuCreatedata"), [this] { if (leaveRecord()) createDatabase(); }},
         {QStringLiteral("mnudataReplica"), [this] { backupDatabase(); }},
-        {QStringLiteral("mnuFailData"), [this] { switchDatabase(); }},
+        {QStringLiteral("mnuFailData"), [this] { if (leaveRecord()) switchDatabase(); }},
         {QStringLiteral("mnuOpenFol"), [this] { m_imports->importFolder(); }},
         {QStringLiteral("mnuOpenZyu"), [this] { m_imports->importReceipt(); }},
         {QStringLiteral("mnuOpenMei"), [this] { m_imports->importSpecification(); }},
@@ -147,7 +148,7 @@ void MainApp::connectCommands()
     connect(m_buttons->button(QStringLiteral("cmdLast")), &QPushButton::clicked, this, [this] { navigate(Move::Last); });
     connect(m_buttons->button(QStringLiteral("cmdAdd")), &QPushButton::clicked, this, &MainApp::addApplication);
     connect(m_buttons->button(QStringLiteral("cmdDelete")), &QPushButton::clicked, this, &MainApp::deleteRecord);
-    connect(m_buttons->button(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this, &MainApp::storeRecord);
+    connect(m_buttons->button(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this, [this] { storeRecord(); });
     connect(m_buttons->button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &MainApp::cancelRecord);
     connect(m_buttons->button(QStringLiteral("Command7")), &QPushButton::clicked, this, &MainApp::editSwitch);
 
@@ -182,19 +183,15 @@ bool MainApp::startUp()
     if (!outcome.connected)
         return false;
     m_databasePath = outcome.databasePath;
-    m_modeFlag = outcome.modeFlag;
+    m_state.setMode(RecordWindowState::modeFromFlag(outcome.modeFlag));
 
     showSplash();
-    m_editLock = 0;
-    m_adding = false;
     RecordAllreset();
-    m_selection->setTotalCount(m_selection->matchCount());
+    m_state.setTotalCount(m_selection->matchCount());
     showCounts();
     setConnectedCaption();
-    editSwitch();
-    // Entering the stored mode: the mode command toggles the flag back.
-    m_modeFlag = m_modeFlag == 1 ? 0 : 1;
-    changeMode();
+    showMode();
+    showState();
     return true;
 }
 
@@ -211,7 +208,7 @@ void MainApp::setConnectedCaption()
 void MainApp::adoptDatabase(const QString &path)
 {
     RecordAllreset();
-    m_selection->setTotalCount(m_selection->matchCount());
+    m_state.setTotalCount(m_selection->matchCount());
     showCounts();
     m_databasePath = path;
     setConnectedCaption();
@@ -247,10 +244,10 @@ void MainApp::switchDatabase()
         return;
     case DatabaseFiles::SwitchOutcome::Refused: {
         // The previous database is connected again; its path, caption and total stay.
-        const int total = m_selection->totalCount();
+        const int total = m_state.totalCount();
         RecordAllreset();
         m_connectionFrame->setCounts(m_selection->matchCount(), m_selection->matchCount());
-        m_selection->setTotalCount(total);
+        m_state.setTotalCount(total);
         return;
     }
     }
@@ -280,12 +277,38 @@ void MainApp::showAbout()
 void MainApp::writeSettings()
 {
     QString error;
-    if (!SysIni::write(m_folder.settingsFile(), m_databasePath, m_modeFlag, &error))
-        UiServices::messages().warn(QStringLiteral("設定ファイル「%1」を書き込めませんでした。\n%2").arg(m_folder.settingsFile(), error));
+    if (SysIni::write(m_folder.settingsFile(), m_databasePath, RecordWindowState::flagOf(m_state.mode()), &error))
+        return;
+    const QString text = QStringLiteral("設定ファイル「%1」を書き込めませんでした。\n%2").arg(m_folder.settingsFile(), error);
+    // A logout waits for no one: the reason goes to the error output instead of a message box.
+    if (m_closingForShutdown)
+        qWarning("%s", qUtf8Printable(text));
+    else
+        UiServices::messages().warn(text);
+}
+
+void MainApp::closeForShutdown()
+{
+    m_closingForShutdown = true;
+    close();
 }
 
 void MainApp::closeEvent(QCloseEvent *event)
 {
+    if (hasPendingChanges()) {
+        if (m_closingForShutdown) {
+            if (!passesStoreChecks(false) || !writeRecord(false))
+                cancelRecord();
+        } else if (UiServices::messages().confirm(QStringLiteral("編集中の内容を登録しますか？"), Messages::applicationTitle(),
+                                                  Messages::Answer::Yes)) {
+            if (!storeRecord()) {
+                event->ignore();
+                return;
+            }
+        } else {
+            cancelRecord();
+        }
+    }
     // Reports print with their own page orientation and never change the default printer's,
     // so there is nothing to set back here.
     writeSettings();
@@ -298,24 +321,10 @@ void MainApp::closeEvent(QCloseEvent *event)
 
 // ---- selection and filter history
 
-void MainApp::leaveUnstoredAdd()
-{
-    RowSet *rows = m_selection->rows();
-    if (!m_adding || !rows || !rows->isAdding())
-        return;
-    // The selection is replaced under a new application that was never stored: it is dropped
-    // as by the cancel command, so the total and the buttons stay true.
-    rows->cancelUpdate();
-    m_selection->setTotalCount(m_selection->totalCount() - 1);
-    m_adding = false;
-    m_buttons->button(QStringLiteral("Command7"))->setEnabled(true);
-    if (!isLocked())
-        editSwitch();
-}
-
 void MainApp::RecordAllreset()
 {
-    leaveUnstoredAdd();
+    if (!leaveRecord())
+        return;
     QString error;
     if (!m_selection->resetAll(&error))
         UiServices::messages().warn(QStringLiteral("出願データを読み込めませんでした。\n%1").arg(error));
@@ -323,7 +332,8 @@ void MainApp::RecordAllreset()
 
 void MainApp::Record1breset()
 {
-    leaveUnstoredAdd();
+    if (!leaveRecord())
+        return;
     QString error;
     if (!m_selection->stepBack(&error))
         reportSelectionError(error);
@@ -331,7 +341,8 @@ void MainApp::Record1breset()
 
 void MainApp::Record1freset()
 {
-    leaveUnstoredAdd();
+    if (!leaveRecord())
+        return;
     QString error;
     if (!m_selection->stepForward(&error))
         reportSelectionError(error);
@@ -347,13 +358,13 @@ void MainApp::afterSelectionReplaced()
     m_connectionFrame->setCondition(m_selection->history().condition());
     showCounts();
     recordset_setting();
-    setBrowsingButtons(isLocked() && !m_adding);
     Data_refresh();
+    showState();
 }
 
 void MainApp::showCounts()
 {
-    m_connectionFrame->setCounts(m_selection->matchCount(), m_selection->totalCount());
+    m_connectionFrame->setCounts(m_selection->matchCount(), m_state.totalCount());
 }
 
 QString MainApp::boxText(const QString &column) const
@@ -436,9 +447,21 @@ bool MainApp::requireDocketNumber()
     return false;
 }
 
+bool MainApp::storePendingEntries(RowSet *entries)
+{
+    // The dialog's new row reloads the list: what was changed in the grid is written first.
+    if (!entries || !entries->hasPendingChanges())
+        return true;
+    QString error;
+    if (RowSetTransaction::storeTogether({entries}, Connection::name, &error))
+        return true;
+    UiServices::messages().warn(QStringLiteral("一覧の変更を登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error));
+    return false;
+}
+
 void MainApp::addIntermediateEntry()
 {
-    if (!requireDocketNumber())
+    if (!hasCurrentRow() || !requireDocketNumber() || !storePendingEntries(m_subLists->intermediate()))
         return;
     frmAction dialog(boxText(QStringLiteral("整理番号")), this);
     connect(&dialog, &frmAction::stored, this, &MainApp::Ext_chukan);
@@ -447,7 +470,7 @@ void MainApp::addIntermediateEntry()
 
 void MainApp::addAnnuityPayment()
 {
-    if (!requireDocketNumber())
+    if (!hasCurrentRow() || !requireDocketNumber() || !storePendingEntries(m_subLists->annuities()))
         return;
     AnnuityContext application;
     application.docket = boxText(QStringLiteral("整理番号"));
@@ -462,15 +485,107 @@ void MainApp::addAnnuityPayment()
 
 // ---- navigation, editing and modes
 
-void MainApp::setBrowsingButtons(bool browsing)
+bool MainApp::hasCurrentRow() const
 {
-    m_buttons->setBrowsing(browsing, m_selection->matchCount() > 0);
+    const RowSet *rows = m_selection->rows();
+    return rows && rows->hasCurrent();
+}
+
+bool MainApp::isLocked() const
+{
+    const RowSet *rows = m_selection->rows();
+    return !m_state.offers(rows && rows->count() > 0, hasCurrentRow()).boxesUnlocked;
+}
+
+void MainApp::showState()
+{
+    const RowSet *rows = m_selection->rows();
+    const RecordWindowState::Offers offers = m_state.offers(rows && rows->count() > 0, hasCurrentRow());
+    m_binder->setLocked(!offers.boxesUnlocked);
+    m_view->showEditState(offers.boxesUnlocked);
+    m_buttons->showOffers(offers);
+    for (const char *name : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast"})
+        m_actions.value(QString::fromLatin1(name))->setEnabled(offers.navigationMenu);
+    for (const char *name : {"mnuCut", "mnuPaste"})
+        m_actions.value(QString::fromLatin1(name))->setEnabled(offers.editingCommands);
+    m_view->deadlineButton()->setEnabled(offers.editingCommands);
+    m_subLists->setEditable(offers.editingCommands);
+    m_view->addIntermediateButton()->setEnabled(offers.entryDialogs);
+    m_view->addAnnuityButton()->setEnabled(offers.entryDialogs);
+}
+
+void MainApp::showMode()
+{
+    const bool administrator = m_state.mode() == RecordWindowState::Mode::Administrator;
+    m_buttons->setAdministrator(administrator);
+    for (const char *name : {"mnuOpenFol", "mnuOpenZyu", "mnuOpenMei"})
+        m_actions.value(QString::fromLatin1(name))->setEnabled(administrator);
+    setWindowTitle(administrator ? QStringLiteral("Harvelon 【管理者モード】") : QStringLiteral("Harvelon 【閲覧者モード】"));
+}
+
+bool MainApp::hasPendingChanges() const
+{
+    const RowSet *rows = m_selection->rows();
+    return (rows && rows->hasPendingChanges()) || m_subLists->hasPendingChanges();
+}
+
+bool MainApp::newRowIsBlank() const
+{
+    const RowSet *rows = m_selection->rows();
+    if (!rows || !rows->isAdding() || m_subLists->hasPendingChanges())
+        return false;
+    for (const QString &column : rows->columns()) {
+        if (column != m_state.idColumn() && !rows->isNull(column))
+            return false;
+    }
+    return true;
+}
+
+bool MainApp::passesStoreChecks(bool showRefusal)
+{
+    QList<DateCheck::Box> boxes;
+    for (QWidget *box : m_binder->boxes())
+        boxes.append({RecordBinder::columnOf(box), RecordBinder::textOf(box)});
+    const QString malformed = RecordWindowState::firstMalformedDate(boxes);
+    if (malformed.isEmpty())
+        return true;
+    if (showRefusal)
+        DateRefusal::refuse(static_cast<QLineEdit *>(m_binder->box(malformed)));
+    return false;
+}
+
+bool MainApp::writeRecord(bool showFailure)
+{
+    QString error;
+    if (RowSetTransaction::storeTogether({m_selection->rows(), m_subLists->intermediate(), m_subLists->annuities()},
+                                         Connection::name, &error))
+        return true;
+    if (showFailure)
+        UiServices::messages().warn(QStringLiteral("データベースに登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error));
+    else
+        qWarning("%s", qUtf8Printable(error));
+    return false;
+}
+
+bool MainApp::leaveRecord()
+{
+    if (newRowIsBlank()) {
+        // Nothing was typed into the new application: it goes as if cancelled.
+        cancelRecord();
+        return true;
+    }
+    if (!hasPendingChanges())
+        return true;
+    if (m_state.isAdding())
+        return storeRecord();
+    // The row being edited stays in editing; only its changes are written.
+    return passesStoreChecks(true) && writeRecord(true);
 }
 
 void MainApp::navigate(Move move)
 {
     RowSet *rows = m_selection->rows();
-    if (!rows || rows->count() == 0)
+    if (!rows || rows->count() == 0 || m_state.isAdding() || !leaveRecord())
         return;
     QString error;
     bool moved = true;
@@ -491,38 +606,31 @@ void MainApp::navigate(Move move)
     if (!moved)
         UiServices::messages().warn(QStringLiteral("表示中の出願を登録できないため移動できません。\n%1").arg(error));
     Data_refresh();
+    showState();
 }
 
 void MainApp::editSwitch()
 {
-    const bool toEditing = m_editLock != 0;
-    m_binder->setLocked(!toEditing);
-    m_editLock = toEditing ? 0 : 1;
-    m_view->showEditState(toEditing);
-    setBrowsingButtons(!toEditing);
-    m_view->deadlineButton()->setEnabled(toEditing);
-    m_actions.value(QStringLiteral("mnuCut"))->setEnabled(toEditing);
-    m_actions.value(QStringLiteral("mnuPaste"))->setEnabled(toEditing);
-    m_subLists->setEditable(toEditing);
+    if (!m_state.canSwitchEditing(hasCurrentRow()))
+        return;
+    m_state.switchEditing();
+    showState();
 }
 
 void MainApp::changeMode()
 {
-    const bool toAdministrator = m_modeFlag != 0;
-    m_buttons->setAdministrator(toAdministrator);
-    m_view->addIntermediateButton()->setEnabled(toAdministrator);
-    m_view->addAnnuityButton()->setEnabled(toAdministrator);
-    for (const char *name : {"mnuOpenFol", "mnuOpenZyu", "mnuOpenMei"})
-        m_actions.value(QString::fromLatin1(name))->setEnabled(toAdministrator);
-    if (toAdministrator) {
-        m_modeFlag = 0;
-        setWindowTitle(QStringLiteral("Harvelon 【管理者モード】"));
+    if (m_state.mode() == RecordWindowState::Mode::Viewer) {
+        m_state.setMode(RecordWindowState::Mode::Administrator);
     } else {
-        m_modeFlag = 1;
-        m_editLock = 0;
-        editSwitch();
-        setWindowTitle(QStringLiteral("Harvelon 【閲覧者モード】"));
+        // A viewer cannot store or cancel: a new application is stored before the mode changes.
+        if (m_state.isAdding() && !newRowIsBlank() && !storeRecord())
+            return;
+        if (m_state.isAdding())
+            cancelRecord();
+        m_state.setMode(RecordWindowState::Mode::Viewer);
     }
+    showMode();
+    showState();
 }
 
 void MainApp::addApplication()
@@ -533,64 +641,47 @@ void MainApp::addApplication()
         return;
     }
     RowSet *rows = m_selection->rows();
-    if (!rows)
+    if (!rows || m_state.isAdding() || !leaveRecord())
         return;
-    int number = 1;
+    int highest = 0;
     if (rows->count() > 0) {
-        rows->sort(QStringLiteral("出願ID"));
-        QString error;
-        if (!rows->moveLast(&error)) {
-            UiServices::messages().warn(QStringLiteral("表示中の出願を登録できないため追加できません。\n%1").arg(error));
-            return;
-        }
-        number = rows->value(QStringLiteral("出願ID")).toInt() + 1;
+        rows->sort(m_state.idColumn());
+        rows->moveLast();
+        highest = rows->value(m_state.idColumn()).toInt();
     }
-    if (number > Schema::maxApplications || m_selection->totalCount() >= Schema::maxApplications) {
-        UiServices::messages().warn(QStringLiteral("出願IDが上限の%1に達しているため、これ以上追加できません。").arg(Schema::maxApplications),
-                                    QStringLiteral("新規追加エラー"));
+    const RecordWindowState::NewNumber number = m_state.newNumber(highest);
+    if (!number.refusal.isEmpty()) {
+        UiServices::messages().warn(number.refusal, QStringLiteral("新規追加エラー"));
         return;
     }
     rows->addNew();
-    m_adding = true;
-    m_binder->setText(m_binder->box(QStringLiteral("出願ID")), QString::number(number));
+    m_state.added();
+    m_binder->setText(m_binder->box(m_state.idColumn()), QString::number(number.number));
     m_view->statusLine()->clear();
     Data_refresh();
-    m_buttons->button(QStringLiteral("Command7"))->setEnabled(false);
-    m_editLock = 1;
-    editSwitch();
-    m_selection->setTotalCount(m_selection->totalCount() + 1);
-    showCounts();
+    showState();
 }
 
-void MainApp::storeRecord()
+bool MainApp::storeRecord()
 {
-    QList<DateCheck::Box> dateBoxes;
-    for (QWidget *box : m_binder->boxes()) {
-        if (box->objectName().endsWith(u'日'))
-            dateBoxes.append({RecordBinder::columnOf(box), RecordBinder::textOf(box)});
-    }
-    const QString malformed = DateCheck::firstMalformed(dateBoxes);
-    if (!malformed.isEmpty()) {
-        DateRefusal::refuse(static_cast<QLineEdit *>(m_binder->box(malformed)));
-        return;
-    }
+    if (!passesStoreChecks(true) || !writeRecord(true))
+        return false;
+    finishStore();
+    return true;
+}
+
+void MainApp::finishStore()
+{
     RowSet *rows = m_selection->rows();
-    QString error;
-    if (!RowSetTransaction::storeTogether({rows, m_subLists->intermediate(), m_subLists->annuities()}, Connection::name, &error)) {
-        UiServices::messages().warn(QStringLiteral("データベースに登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error));
-        return;
-    }
-    m_buttons->button(QStringLiteral("Command7"))->setEnabled(true);
-    editSwitch();
-    if (rows) {
+    if (rows && m_state.isAdding()) {
+        // The new application takes its place in number order and stays shown.
         const RowSet::Bookmark current = rows->bookmark();
-        if (m_adding)
-            rows->sort(QStringLiteral("出願ID"));
+        rows->sort(m_state.idColumn());
         rows->moveToBookmark(current);
     }
-    m_adding = false;
-    setBrowsingButtons(true);
+    m_state.stored();
     Data_refresh();
+    showState();
 }
 
 void MainApp::cancelRecord()
@@ -600,17 +691,14 @@ void MainApp::cancelRecord()
     if (rows)
         rows->cancelUpdate();
     m_subLists->cancelPending();
-    if (droppedNewRow)
-        m_selection->setTotalCount(m_selection->totalCount() - 1);
-    m_buttons->button(QStringLiteral("Command7"))->setEnabled(true);
-    editSwitch();
-    if (!m_adding)
+    const bool wasAdding = m_state.isAdding();
+    m_state.cancelled(droppedNewRow);
+    if (!wasAdding)
         recordset_setting();
     else
         m_binder->refresh();
-    m_adding = false;
-    setBrowsingButtons(true);
     Data_refresh();
+    showState();
 }
 
 void MainApp::deleteRecord()
@@ -629,15 +717,14 @@ void MainApp::deleteRecord()
         messages.warn(QStringLiteral("削除できませんでした。\n%1").arg(error));
         return;
     }
-    m_selection->setTotalCount(m_selection->totalCount() - 1);
-    showCounts();
+    m_state.deleted();
+    m_subLists->cancelPending();
     if (rows->count() == 0) {
-        setBrowsingButtons(false);
-        m_subLists->cancelPending();
         addApplication();
         return;
     }
     Data_refresh();
+    showState();
 }
 
 void MainApp::clipboardCommand(Clipboard command)

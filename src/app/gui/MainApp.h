@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppFolder.h"
+#include "records/RecordWindowState.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -12,6 +13,7 @@ class ImportCommands;
 class RecordBinder;
 class RecordButtonRow;
 class RecordView;
+class RowSet;
 class Selection;
 class SubLists;
 
@@ -45,12 +47,12 @@ public:
     RecordBinder &binder() const { return *m_binder; }
     RecordView &view() const { return *m_view; }
     QString databasePath() const { return m_databasePath; }
-    int modeFlag() const { return m_modeFlag; }
+    int modeFlag() const { return RecordWindowState::flagOf(m_state.mode()); }
     int lawKind() const { return m_lawKind; }
     // The specification reader decides the law kind of a document itself.
     void setLawKind(int lawKind);
-    bool isAdding() const { return m_adding; }
-    bool isLocked() const { return m_editLock != 0; }
+    bool isAdding() const { return m_state.isAdding(); }
+    bool isLocked() const;
     qint64 currentAnnuityKey() const;
     QAction *action(const QString &name) const { return m_actions.value(name); }
 
@@ -59,6 +61,10 @@ public:
 
     // How long the splash stays up; tests shorten it.
     static void setSplashMilliseconds(int milliseconds);
+
+    // Closes for a logout or shutdown: nothing is asked; the record is stored when it passes
+    // the store-time checks and discarded otherwise.
+    void closeForShutdown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -80,21 +86,35 @@ private:
     void showAbout();
     void writeSettings();
 
-    void leaveUnstoredAdd();
     void afterSelectionReplaced();
     void reportSelectionError(const QString &error);
     void showCounts();
     QString boxText(const QString &column) const;
     void applyLawFromBox();
-    void setBrowsingButtons(bool browsing);
+    void showState();
+    void showMode();
     void editSwitch();
     void changeMode();
     void navigate(Move move);
-    void storeRecord();
+
+    bool hasCurrentRow() const;
+    bool hasPendingChanges() const;
+    bool newRowIsBlank() const;
+    // The store-time date check; refuses the first malformed date box.
+    bool passesStoreChecks(bool showRefusal);
+    // Writes the record and the sub-lists' pending changes in one transaction.
+    bool writeRecord(bool showFailure);
+    // Before the current record is left (another row, another selection, another database):
+    // its pending changes are stored as the store command stores them, an untouched new row
+    // is dropped. False when the store was refused; the record then stays.
+    bool leaveRecord();
+    bool storeRecord();
+    void finishStore();
     void cancelRecord();
     void deleteRecord();
     void computeExaminationDeadline();
     bool requireDocketNumber();
+    bool storePendingEntries(RowSet *entries);
     void addIntermediateEntry();
     void addAnnuityPayment();
     enum class Clipboard { Undo, Cut, Copy, Paste };
@@ -103,10 +123,9 @@ private:
 
     AppFolder m_folder;
     QString m_databasePath;
-    int m_modeFlag = 0;
-    int m_editLock = 0;
-    bool m_adding = false;
+    RecordWindowState m_state;
     int m_lawKind = 0;
+    bool m_closingForShutdown = false;
 
     std::unique_ptr<Selection> m_selection;
     std::unique_ptr<ImportCommands> m_imports;

@@ -68,13 +68,15 @@ RecordButtonRow::RecordButtonRow(QWidget *parent)
     button(QStringLiteral("cmdPre"))->setEnabled(false);
 }
 
-void RecordButtonRow::setBrowsing(bool browsing, bool hasRows)
+void RecordButtonRow::showOffers(const RecordWindowState::Offers &offers)
 {
-    for (const char *name : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast", "cmdDelete"})
-        button(QString::fromLatin1(name))->setEnabled(browsing && hasRows);
-    button(QStringLiteral("cmdAdd"))->setEnabled(browsing);
-    button(QStringLiteral("cmdUpdate"))->setEnabled(!browsing);
-    button(QStringLiteral("cmdCancel"))->setEnabled(!browsing);
+    for (const char *name : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast"})
+        button(QString::fromLatin1(name))->setEnabled(offers.navigation);
+    button(QStringLiteral("cmdAdd"))->setEnabled(offers.add);
+    button(QStringLiteral("cmdDelete"))->setEnabled(offers.remove);
+    button(QStringLiteral("cmdUpdate"))->setEnabled(offers.store);
+    button(QStringLiteral("cmdCancel"))->setEnabled(offers.cancel);
+    button(QStringLiteral("Command7"))->setEnabled(offers.editSwitch);
 }
 
 void RecordButtonRow::setAdministrator(bool administrator)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/RecordWindowState.h"
+
 #include <QFrame>
 #include <QHash>
 
@@ -18,9 +20,7 @@ public:
 
     QPushButton *button(const QString &name) const { return m_buttons.value(name); }
 
-    // Browsing offers navigation, add and delete (navigation and delete only with rows);
-    // editing offers store and cancel.
-    void setBrowsing(bool browsing, bool hasRows);
+    void showOffers(const RecordWindowState::Offers &offers);
     void setAdministrator(bool administrator);
 
 private:

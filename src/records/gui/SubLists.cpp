@@ -55,6 +55,9 @@ SubLists::SubLists(RecordView &view, QObject *parent)
 {
     m_intermediateModel->setCentredColumns(centredOf(kIntermediateColumns));
     m_annuityModel->setCentredColumns(centredOf(kAnnuityColumns));
+    // The link to the application and the annuity row's own number are not the user's to change.
+    m_intermediateModel->setReadOnlyColumns({QStringLiteral("整理番号")});
+    m_annuityModel->setReadOnlyColumns({QStringLiteral("ID"), QStringLiteral("整理番号")});
     m_view.intermediateGrid()->setModel(m_intermediateModel);
     m_view.annuityGrid()->setModel(m_annuityModel);
     m_view.intermediateGrid()->installEventFilter(this);
@@ -141,6 +144,15 @@ void SubLists::cancelPending()
         if (rows)
             rows->cancelUpdate();
     }
+}
+
+bool SubLists::hasPendingChanges() const
+{
+    for (RowSet *rows : {m_intermediate.get(), m_annuities.get()}) {
+        if (rows && rows->hasPendingChanges())
+            return true;
+    }
+    return false;
 }
 
 bool SubLists::eventFilter(QObject *watched, QEvent *event)

@@ -29,6 +29,7 @@ public:
     // The annuity row with the latest due date, or 0.
     qint64 currentAnnuityKey() const { return m_currentAnnuityKey; }
     void cancelPending();
+    bool hasPendingChanges() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
