@@ -343,6 +343,155 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select 内容 || 発生日 from 中間処理管理").toString(), QStringLiteral("new2020-02-02"));
     }
 
+    // Each way of leaving a record while a grid cell waits to be written.
+    void pendingSubListEditIsStoredWhenTheRecordIsLeft_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("menu navigation") << "mnuNext";
+        QTest::newRow("selection replaced") << "mnuRecordAllreset";
+        QTest::newRow("window closed, answered Yes") << "close";
+    }
+    void pendingSubListEditIsStoredWhenTheRecordIsLeft()
+    {
+        QFETCH(QString, leave);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "拒絶理由通知"}, {"発生日", "2020/1/1"}});
+        auto w = start();
+        auto leaveRecord = [&] {
+            if (leave == QStringLiteral("close")) {
+                messages.queueAnswer(Messages::Answer::Yes);
+                w->close();
+            } else {
+                w->action(leave)->trigger();
+            }
+        };
+        click(*w, "Command7");
+        QAbstractItemModel *grid = w->view().intermediateGrid()->model();
+        QVERIFY(grid->setData(grid->index(0, 1), QStringLiteral("no date"))); // 発生日
+        leaveRecord();
+        // Refused: the record stays, with its change and the reason.
+        QCOMPARE(messages.shown().size(), leave == QStringLiteral("close") ? 2 : 1);
+        QVERIFY(messages.texts().last().contains(QStringLiteral("発生日")));
+        QVERIFY(w->isVisible());
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("K1"));
+        QCOMPARE(grid->data(grid->index(0, 1)).toString(), QStringLiteral("no date"));
+
+        QVERIFY(grid->setData(grid->index(0, 1), QStringLiteral("2020/2/2")));
+        QVERIFY(grid->setData(grid->index(0, 3), QStringLiteral("意見書提出"))); // 回答
+        messages.clear();
+        leaveRecord();
+        QCOMPARE(TestDatabase::scalar("select 回答 || 発生日 from 中間処理管理").toString(), QStringLiteral("意見書提出2020-02-02"));
+        if (leave == QStringLiteral("close")) {
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("編集中の内容を登録しますか？")});
+            QCOMPARE(messages.shown().first().defaultAnswer, Messages::Answer::Yes);
+            QVERIFY(!w->isVisible());
+        } else {
+            QVERIFY(messages.shown().isEmpty());
+        }
+    }
+
+    void addingClosesEveryWayOffTheNewRow()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}});
+        auto w = start();
+        click(*w, "cmdAdd");
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("NEW"));
+        for (const char *name : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast"}) {
+            QAction *move = w->action(QString::fromLatin1(name));
+            QVERIFY2(!move->isEnabled(), name);
+            move->trigger(); // a shortcut that slips through changes nothing either
+        }
+        for (const char *name : {"cmdFirst", "cmdNext", "Command7"})
+            QVERIFY2(!w->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(w->isAdding());
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 2);
+        click(*w, "cmdCancel");
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 2);
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("2"));
+        QVERIFY(w->action(QStringLiteral("mnuNext"))->isEnabled());
+    }
+
+    void closingWithChangesAsksUnlessTheSystemShutsDown_data()
+    {
+        QTest::addColumn<bool>("shutdown");
+        QTest::addColumn<int>("answer"); // -1: no question expected
+        QTest::addColumn<QString>("filing");
+        QTest::addColumn<QString>("stored"); // 整理番号 in the database afterwards
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Yes stores") << false << int(Messages::Answer::Yes) << "2020/1/2" << "XA-1" << true;
+        QTest::newRow("No discards") << false << int(Messages::Answer::No) << "2020/1/2" << "A-1" << true;
+        QTest::newRow("Yes with a bad date stays open") << false << int(Messages::Answer::Yes) << "2020/13/2" << "A-1" << false;
+        QTest::newRow("shutdown stores what passes") << true << -1 << "2020/1/2" << "XA-1" << true;
+        QTest::newRow("shutdown discards what fails") << true << -1 << "2020/13/2" << "A-1" << true;
+    }
+    void closingWithChangesAsksUnlessTheSystemShutsDown()
+    {
+        QFETCH(bool, shutdown);
+        QFETCH(int, answer);
+        QFETCH(QString, filing);
+        QFETCH(QString, stored);
+        QFETCH(bool, closed);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "A-1"}});
+        auto w = start();
+        click(*w, "Command7");
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("X"));
+        box(*w, "出願日")->setText(filing);
+        if (answer >= 0)
+            messages.queueAnswer(Messages::Answer(answer));
+        shutdown ? w->closeForShutdown() : void(w->close());
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), stored);
+        QCOMPARE(w->isVisible(), !closed);
+        if (answer < 0)
+            QVERIFY(messages.shown().isEmpty());
+        else
+            QCOMPARE(messages.texts().first(), QStringLiteral("編集中の内容を登録しますか？"));
+        QCOMPARE(QFile::exists(AppFolder(db->folder()).settingsFile()), true);
+    }
+
+    void closingWithoutChangesAsksNothing()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        auto w = start();
+        click(*w, "Command7");
+        w->close();
+        QVERIFY(!w->isVisible());
+        QVERIFY(messages.shown().isEmpty());
+    }
+
+    void keyColumnsOfTheGridsAreReadOnly()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "a"}});
+        TestDatabase::insert(Schema::annuities, {{"整理番号", "K1"}, {"納付年分", 1}});
+        auto w = start();
+        click(*w, "Command7");
+        QAbstractItemModel *annuities = w->view().annuityGrid()->model();
+        QAbstractItemModel *entries = w->view().intermediateGrid()->model();
+        const int id = TestDatabase::scalar("select ID from 年金管理").toInt();
+        QVERIFY(!annuities->setData(annuities->index(0, 0), 999)); // ID
+        QVERIFY(!(annuities->flags(annuities->index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(!annuities->setData(annuities->index(0, 5), QStringLiteral("OTHER"))); // 整理番号
+        QVERIFY(!entries->setData(entries->index(0, 5), QStringLiteral("OTHER")));
+        QVERIFY(annuities->setData(annuities->index(0, 1), 2)); // 納付年分 stays editable
+        click(*w, "cmdUpdate");
+        QCOMPARE(TestDatabase::scalar("select ID || 整理番号 || 納付年分 from 年金管理").toString(), QString::number(id) + QStringLiteral("K12"));
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 中間処理管理").toString(), QStringLiteral("K1"));
+    }
+
+    void anEmptySelectionCannotBeEdited()
+    {
+        auto w = start();
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("0"));
+        click(*w, "Command7");
+        QVERIFY(box(*w, "整理番号")->isReadOnly());
+        for (const char *name : {"Command7", "Command1", "Command6", "cmdDelete", "cmdNext"})
+            QVERIFY2(!w->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(w->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->isEnabled());
+        QCOMPARE(TestDatabase::scalar("select count(*) from 中間処理管理").toInt(), 0);
+    }
+
     void examinationDeadlineAndItsRefusals()
     {
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"四法", "特許願"}});
