@@ -9,9 +9,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#ifndef HARVELON_VERSION
-#define HARVELON_VERSION "0.1"
-#endif
 #ifndef HARVELON_SUPPORT_ADDRESS
 #define HARVELON_SUPPORT_ADDRESS ""
 #endif
