@@ -45,20 +45,27 @@ QString notADatabase(QSqlDatabase db)
 }
 
 // A damaged page would otherwise show as rows that are simply not there, or as an ID that
-// seems free; the quick check reads every page of the file once.
+// seems free; the quick check reads every page of the file once. Its first finding is named,
+// without the header lines it puts before its findings.
 QString damage(QSqlDatabase db)
 {
     QSqlQuery check(db);
     if (!check.exec(QStringLiteral("PRAGMA quick_check(3)")))
         return damaged(check.lastError().text());
-    QStringList problems;
-    while (check.next())
-        problems.append(check.value(0).toString());
+    QStringList findings;
+    while (check.next()) {
+        for (const QString &line : check.value(0).toString().split(u'\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QStringLiteral("***")))
+                findings.append(line.trimmed());
+        }
+    }
     if (check.lastError().isValid())
         return damaged(check.lastError().text());
-    if (problems == QStringList{QStringLiteral("ok")})
+    if (findings == QStringList{QStringLiteral("ok")})
         return QString();
-    return damaged(problems.join(QStringLiteral(" / ")));
+    if (findings.isEmpty())
+        return damaged(QStringLiteral("検査結果を読めません"));
+    return damaged(findings.size() == 1 ? findings.first() : findings.first() + QStringLiteral(" ほか"));
 }
 
 // Whether the file can serve as the program's database; otherwise the reason. Every query of
