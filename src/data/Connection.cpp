@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -18,6 +19,70 @@ bool fail(QString *error, const QString &text)
     Connection::close();
     return false;
 }
+
+bool isDamage(const QSqlError &error)
+{
+    constexpr int sqliteCorrupt = 11;
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && (code & 0xff) == sqliteCorrupt;
+}
+
+QString damaged(const QString &detail)
+{
+    return QStringLiteral("データベースが破損しています（%1）。").arg(detail);
+}
+
+// SQLite opens any file lazily; the first read tells whether it is a database at all.
+QString notADatabase(QSqlDatabase db)
+{
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next())
+        return QString();
+    if (isDamage(probe.lastError()))
+        return damaged(probe.lastError().text());
+    return QStringLiteral("データベースではありません（%1）。").arg(probe.lastError().text());
+}
+
+// A damaged page would otherwise show as rows that are simply not there, or as an ID that
+// seems free; the quick check reads every page of the file once. Its first finding is named,
+// without the header lines it puts before its findings.
+QString damage(QSqlDatabase db)
+{
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(3)")))
+        return damaged(check.lastError().text());
+    QStringList findings;
+    while (check.next()) {
+        for (const QString &line : check.value(0).toString().split(u'\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QStringLiteral("***")))
+                findings.append(line.trimmed());
+        }
+    }
+    if (check.lastError().isValid())
+        return damaged(check.lastError().text());
+    if (findings == QStringList{QStringLiteral("ok")})
+        return QString();
+    if (findings.isEmpty())
+        return damaged(QStringLiteral("検査結果を読めません"));
+    return damaged(findings.size() == 1 ? findings.first() : findings.first() + QStringLiteral(" ほか"));
+}
+
+// Whether the file can serve as the program's database; otherwise the reason. Every query of
+// the checks ends with its function, before the connection may be closed again.
+bool usable(QSqlDatabase db, QString *reason)
+{
+    *reason = notADatabase(db);
+    if (reason->isEmpty())
+        *reason = damage(db);
+    if (!reason->isEmpty() || !Schema::verify(db, reason))
+        return false;
+    if (!SchemaUpgrade::apply(db, reason)) {
+        *reason = QStringLiteral("データベースを更新できません（%1）。").arg(*reason);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool Connection::open(const QString &path, QString *error)
@@ -29,19 +94,19 @@ bool Connection::open(const QString &path, QString *error)
     if (!info.isFile())
         return fail(error, QStringLiteral("ファイルではありません。"));
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(path);
-    if (!db.open())
-        return fail(error, db.lastError().text());
-
-    // SQLite opens any file lazily; the first read tells whether it is a database at all.
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return fail(error, QStringLiteral("データベースではありません（%1）。").arg(probe.lastError().text()));
-    probe.finish();
-    const QString missing = Schema::missingTable(db);
-    if (!missing.isEmpty())
-        return fail(error, QStringLiteral("表「%1」がありません。").arg(missing));
+    QString reason;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open())
+            ok = usable(db, &reason);
+        else
+            reason = db.lastError().text();
+    }
+    // No handle of the connection is left here, so a refused file closes without a warning.
+    if (!ok)
+        return fail(error, reason);
     g_path = path;
     return true;
 }

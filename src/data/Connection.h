@@ -10,9 +10,10 @@ class Connection
 public:
     static const QString name;
 
-    // Closes any open database and opens the file at path. The file must exist, be a database
-    // and hold the five tables; otherwise false is returned with a reason in *error and no
-    // database is open.
+    // Closes any open database and opens the file at path. The file must exist, be a database,
+    // pass SQLite's quick check and hold every table and column of Schema; a file of an earlier
+    // version is then upgraded (SchemaUpgrade). Otherwise false is returned with the reason in
+    // *error and no database is open.
     static bool open(const QString &path, QString *error);
     static void close();
     static bool isOpen();

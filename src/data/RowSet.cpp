@@ -4,6 +4,7 @@
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
+#include "data/TextOrder.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -40,20 +41,6 @@ bool isEmptyValue(const QVariant &v)
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
-int compareValues(const QVariant &a, const QVariant &b)
-{
-    const bool aNull = isEmptyValue(a);
-    const bool bNull = isEmptyValue(b);
-    if (aNull || bNull)
-        return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    if (isNumber(a) && isNumber(b)) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
-}
-
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() != b.isNull())
@@ -61,6 +48,14 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (isNumber(a) && isNumber(b))
         return a.toDouble() == b.toDouble();
     return a.toString() == b.toString();
+}
+
+// Equal as the database's text columns compare: a find for "p1" finds "P1".
+bool matchesValue(const QVariant &cell, const QVariant &value)
+{
+    if (isNumber(cell) && isNumber(value))
+        return cell.toDouble() == value.toDouble();
+    return TextOrder::equal(cell.toString(), value.toString());
 }
 
 bool fail(QString *error, const QString &text)
@@ -110,6 +105,12 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
             row.values[i] = query.value(i + 1);
         row.serial = set->m_nextSerial++;
         set->m_rows.append(std::move(row));
+    }
+    // A step that fails (on a damaged page, for one) ends the walk as the last row does; only
+    // the error tells them apart, and a part of the rows must never pass for all of them.
+    if (query.lastError().isValid()) {
+        fail(error, QStringLiteral("データベースから行を読み込めませんでした（%1）。").arg(query.lastError().text()));
+        return nullptr;
     }
     set->m_position = set->m_rows.isEmpty() ? -1 : 0;
     return set;
@@ -497,7 +498,7 @@ void RowSet::sort(const QString &key)
             return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
         if (a.number && b.number)
             return a.numeric < b.numeric ? -1 : (a.numeric > b.numeric ? 1 : 0);
-        return QString::compare(a.number ? a.value->toString() : a.text, b.number ? b.value->toString() : b.text, Qt::CaseSensitive);
+        return TextOrder::compare(a.number ? a.value->toString() : a.text, b.number ? b.value->toString() : b.text);
     };
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype r = 0; r < n; ++r)
@@ -546,7 +547,7 @@ bool RowSet::find(const QString &column, const QVariant &value)
     const int c = columnIndex(column);
     int found = count();
     for (int i = 0; c >= 0 && i < count(); ++i) {
-        if (!isEmptyValue(m_rows[i].values[c]) && sameValue(m_rows[i].values[c], value)) {
+        if (!isEmptyValue(m_rows[i].values[c]) && matchesValue(m_rows[i].values[c], value)) {
             found = i;
             break;
         }

@@ -32,7 +32,7 @@ public:
     };
 
     // Opens a row set on the named connection. Returns null with *error set when the
-    // statement is refused.
+    // statement is refused or any of its rows cannot be read.
     static std::unique_ptr<RowSet> open(const QString &connectionName, const Source &source, QString *error);
 
     const QString &table() const { return m_source.table; }
@@ -86,13 +86,14 @@ public:
     void acceptWritten();
 
     // "column", "column Asc" or "column Desc", several joined by commas. Nulls come first in
-    // ascending order; equal keys keep their order. The current row stays current.
+    // ascending order; texts compare as TextOrder does (apple before Banana); equal keys keep
+    // their order. The current row stays current.
     void sort(const QString &key);
 
     Bookmark bookmark() const;
     bool moveToBookmark(Bookmark bookmark);
-    // Makes current the first row, from the first on, whose column equals value; false (and
-    // EOF) when there is none.
+    // Makes current the first row, from the first on, whose column equals value (texts as
+    // TextOrder compares them); false (and EOF) when there is none.
     bool find(const QString &column, const QVariant &value);
 
 signals:

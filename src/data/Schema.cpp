@@ -1,7 +1,12 @@
 #include "data/Schema.h"
 
+#include "data/DatabaseCatalog.h"
+#include "data/TextOrder.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 const QString Schema::applications = QStringLiteral("出願管理");
 const QString Schema::intermediate = QStringLiteral("中間処理管理");
@@ -49,11 +54,6 @@ QList<Schema::Table> buildTables()
     };
 }
 
-QString sqlType(const Schema::Column &column)
-{
-    return column.kind == Kind::Integer ? QStringLiteral("INTEGER") : QStringLiteral("TEXT");
-}
-
 } // namespace
 
 const QList<Schema::Table> &Schema::tables()
@@ -95,18 +95,34 @@ bool Schema::isDateColumn(const QString &column)
     return column.endsWith(u'日');
 }
 
+bool Schema::ignoresCase(const Column &column)
+{
+    return column.kind == Kind::Text || column.kind == Kind::LongText;
+}
+
+bool Schema::isAssignedByDatabase(const Table &table, const Column &column)
+{
+    return table.name == annuities && column.name == QStringLiteral("ID");
+}
+
+QString Schema::columnDeclaration(const Table &table, const Column &column)
+{
+    // Every other number is assigned by the system.
+    if (isAssignedByDatabase(table, column))
+        return QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT");
+    const QString name = u'"' + column.name + u'"';
+    if (column.kind == Kind::Integer)
+        return name + QStringLiteral(" INTEGER");
+    return name + (ignoresCase(column) ? QStringLiteral(" TEXT COLLATE NOCASE") : QStringLiteral(" TEXT"));
+}
+
 bool Schema::create(QSqlDatabase db, QString *error)
 {
     QSqlQuery query(db);
     for (const Table &t : tables()) {
         QStringList defs;
-        for (const Column &c : t.columns) {
-            // The annuity key is assigned by the database; every other number by the system.
-            if (t.name == annuities && c.name == QStringLiteral("ID"))
-                defs.append(QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT"));
-            else
-                defs.append(u'"' + c.name + QStringLiteral("\" ") + sqlType(c));
-        }
+        for (const Column &c : t.columns)
+            defs.append(columnDeclaration(t, c));
         const QString sql = QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
         if (!query.exec(sql)) {
             if (error)
@@ -131,14 +147,33 @@ bool Schema::create(QSqlDatabase db, QString *error)
     return true;
 }
 
-QString Schema::missingTable(QSqlDatabase db)
+bool Schema::verify(QSqlDatabase db, QString *reason)
 {
-    const QStringList present = db.tables();
+    const std::optional<QStringList> present = DatabaseCatalog::tables(db, reason);
+    if (!present)
+        return false;
     for (const Table &t : tables()) {
-        if (!present.contains(t.name))
-            return t.name;
+        if (!present->contains(t.name)) {
+            if (reason)
+                *reason = QStringLiteral("表「%1」がありません。").arg(t.name);
+            return false;
+        }
+        const std::optional<QList<DatabaseCatalog::Column>> columns = DatabaseCatalog::columns(db, t.name, reason);
+        if (!columns)
+            return false;
+        for (const Column &c : t.columns) {
+            // The database matches column names without regard to ASCII case (TEL, tel).
+            const bool found = std::any_of(columns->begin(), columns->end(), [&](const DatabaseCatalog::Column &stored) {
+                return TextOrder::equal(stored.name, c.name);
+            });
+            if (!found) {
+                if (reason)
+                    *reason = QStringLiteral("表「%1」に列「%2」がありません。").arg(t.name, c.name);
+                return false;
+            }
+        }
     }
-    return QString();
+    return true;
 }
 
 int Schema::lawKind(const QString &lawText)

@@ -40,10 +40,19 @@ public:
     // A column holds a date exactly when its name ends in 日.
     static bool isDateColumn(const QString &column);
 
+    // A column as CREATE TABLE declares it. Text columns are COLLATE NOCASE: equality, joins,
+    // DISTINCT and ORDER BY ignore ASCII case, as the office's statements always assumed.
+    static QString columnDeclaration(const Table &table, const Column &column);
+    // Whether the column compares its values without regard to case (every text column).
+    static bool ignoresCase(const Column &column);
+    // The annuity ID: assigned by the database on insert (the row's rowid), never written.
+    static bool isAssignedByDatabase(const Table &table, const Column &column);
+
     // Creates the five tables in an empty database.
     static bool create(QSqlDatabase db, QString *error);
-    // Names the first required table that db lacks, or returns an empty text.
-    static QString missingTable(QSqlDatabase db);
+    // Whether db holds every table and every column declared here; otherwise false with the
+    // reason, naming the first missing table, or the table and its first missing column.
+    static bool verify(QSqlDatabase db, QString *reason);
 
     // Law kind from a 四法 text: 1 patent, 2 utility model, 3 design, 4 trademark.
     static int lawKind(const QString &lawText);

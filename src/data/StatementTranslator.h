@@ -4,7 +4,8 @@
 
 // Narrowing steps are kept as statement text in the forms the users' documentation shows
 // (`#2024/1/5#` date literals, `IsNull(x) = True`, `True`/`False`); this turns such a text into
-// SQLite's dialect just before it runs. Quoted text is never touched.
+// SQLite's dialect just before it runs. Quoted text is never touched. Comparisons of text need
+// no translation: the text columns ignore ASCII case as the statements expect (Schema).
 class StatementTranslator
 {
 public:

@@ -1,8 +1,11 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "support/PageDamage.h"
+#include "support/SideConnection.h"
 #include "support/TestDatabase.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -51,6 +54,48 @@ private slots:
         QCOMPARE(column(*rows, "整理番号"), QStringList({"A", "B", "D", "C"}));
         rows->sort(QStringLiteral("出願日 Desc, 出願ID Asc"));
         QCOMPARE(column(*rows, "整理番号"), QStringList({"D", "C", "B", "A"}));
+    }
+
+    void sortsAndFindsTextWithoutRegardToCase()
+    {
+        TestDatabase db;
+        int id = 0;
+        for (const char *name : {"Banana", "apple", "cherry", "Apple", "banana", "_under", "Ｚｅｄ"})
+            TestDatabase::insert(Schema::applications, {{"出願ID", ++id}, {"特許出願人", name}});
+        auto rows = openApplications();
+        QVERIFY(rows);
+
+        // Equal texts keep the order they had: the sort is stable.
+        rows->sort(QStringLiteral("特許出願人"));
+        QCOMPARE(column(*rows, "特許出願人"), QStringList({"_under", "apple", "Apple", "Banana", "banana", "cherry", "Ｚｅｄ"}));
+        rows->sort(QStringLiteral("特許出願人 Desc"));
+        QCOMPARE(column(*rows, "特許出願人"), QStringList({"Ｚｅｄ", "cherry", "Banana", "banana", "apple", "Apple", "_under"}));
+        // The database orders the same way.
+        QCOMPARE(TestDatabase::scalar("select group_concat(特許出願人, ',') from (select 特許出願人 from 出願管理 order by 特許出願人, 出願ID)")
+                     .toString(),
+                 QStringLiteral("_under,apple,Apple,Banana,banana,cherry,Ｚｅｄ"));
+
+        QVERIFY(rows->find(QStringLiteral("特許出願人"), QStringLiteral("APPLE")));
+        QCOMPARE(rows->text(QStringLiteral("特許出願人")), QStringLiteral("apple"));
+        QVERIFY(!rows->find(QStringLiteral("特許出願人"), QStringLiteral("ｚｅｄ"))); // full-width letters keep their case
+    }
+
+    void failedStepIsAnErrorNotTheEndOfTheRows()
+    {
+        TestDatabase db;
+        for (int id = 1; id <= 300; ++id)
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"備考", QString(300, u'記')}});
+        Connection::close();
+        const QString damaged = db.folder() + QStringLiteral("/damaged.mdb");
+        QVERIFY(QFile::copy(db.databasePath(), damaged));
+        QVERIFY(PageDamage::zeroPages(damaged, 20, 8));
+
+        // The program's connection refuses such a file; another one reads past the check.
+        SideConnection side(damaged);
+        QVERIFY(side.isOpen());
+        QString error;
+        QVERIFY(!RowSet::open(side.name(), {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error));
+        QVERIFY2(error.contains(QStringLiteral("読み込めません")), qPrintable(error));
     }
 
     void bookmarkAndFindSurviveSort()

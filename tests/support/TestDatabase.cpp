@@ -31,13 +31,18 @@ QString TestDatabase::databasePath() const
 
 void TestDatabase::insert(const QString &table, const QVariantMap &values)
 {
+    insertInto(Connection::database(), table, values);
+}
+
+void TestDatabase::insertInto(QSqlDatabase db, const QString &table, const QVariantMap &values)
+{
     QStringList names;
     QStringList marks;
     for (auto it = values.begin(); it != values.end(); ++it) {
         names.append(u'"' + it.key() + u'"');
         marks.append(QStringLiteral("?"));
     }
-    QSqlQuery query(Connection::database());
+    QSqlQuery query(db);
     QVERIFY2(query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                                .arg(table, names.join(u','), marks.join(u','))),
              qPrintable(query.lastError().text()));
@@ -54,7 +59,12 @@ void TestDatabase::insert(const QString &table, const QVariantMap &values)
 
 QVariant TestDatabase::scalar(const QString &sql)
 {
-    QSqlQuery query(Connection::database());
+    return scalarOn(Connection::database(), sql);
+}
+
+QVariant TestDatabase::scalarOn(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery query(db);
     if (!query.exec(sql) || !query.next()) {
         qWarning() << sql << query.lastError().text();
         return QVariant();

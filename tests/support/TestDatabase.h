@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -18,7 +19,10 @@ public:
 
     // Inserts a row; values by column name (dates in any accepted spelling).
     static void insert(const QString &table, const QVariantMap &values);
+    // The same on another connection than the program's.
+    static void insertInto(QSqlDatabase db, const QString &table, const QVariantMap &values);
     static QVariant scalar(const QString &sql);
+    static QVariant scalarOn(QSqlDatabase db, const QString &sql);
 
 private:
     QTemporaryDir m_dir;

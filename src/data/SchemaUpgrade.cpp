@@ -1,0 +1,201 @@
+#include "data/SchemaUpgrade.h"
+
+#include "data/DatabaseCatalog.h"
+#include "data/Schema.h"
+#include "data/TextOrder.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+QString quotedName(const QString &name)
+{
+    QString doubled = name;
+    doubled.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + doubled + u'"';
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool run(QSqlDatabase db, const QString &sql, QString *error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        return fail(error, query.lastError().text());
+    return true;
+}
+
+// A compound SELECT compares with the collation of its first operand, so 'a' and 'A' collapse
+// into one row exactly when the column ignores case. No row of the table is read.
+std::optional<bool> columnIgnoresCase(QSqlDatabase db, const QString &table, const QString &column, QString *error)
+{
+    QSqlQuery query(db);
+    const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2 WHERE 0 UNION SELECT 'a' UNION SELECT 'A')")
+                            .arg(quotedName(column), quotedName(table));
+    if (!query.exec(sql) || !query.next()) {
+        fail(error, query.lastError().text());
+        return std::nullopt;
+    }
+    return query.value(0).toInt() == 1;
+}
+
+std::optional<bool> needsUpgrade(QSqlDatabase db, const Schema::Table &table, QString *error)
+{
+    for (const Schema::Column &column : table.columns) {
+        if (!Schema::ignoresCase(column))
+            continue;
+        const std::optional<bool> ignores = columnIgnoresCase(db, table.name, column.name, error);
+        if (!ignores)
+            return std::nullopt;
+        if (!*ignores)
+            return true;
+    }
+    return false;
+}
+
+const Schema::Column *declared(const Schema::Table &table, const QString &name)
+{
+    const auto it = std::find_if(table.columns.begin(), table.columns.end(),
+                                 [&](const Schema::Column &c) { return TextOrder::equal(c.name, name); });
+    return it == table.columns.end() ? nullptr : &*it;
+}
+
+// A column that the program does not declare keeps its own declaration.
+QString ownDeclaration(const DatabaseCatalog::Column &column)
+{
+    QString text = quotedName(column.name);
+    if (!column.type.isEmpty())
+        text += u' ' + column.type;
+    if (column.notNull)
+        text += QStringLiteral(" NOT NULL");
+    if (!column.defaultValue.isNull())
+        text += QStringLiteral(" DEFAULT ") + column.defaultValue.toString();
+    return text;
+}
+
+std::optional<QVariant> sequenceOf(QSqlDatabase db, const QString &table, QString *error)
+{
+    const std::optional<QStringList> tables = DatabaseCatalog::tables(db, error);
+    if (!tables)
+        return std::nullopt;
+    if (!tables->contains(QStringLiteral("sqlite_sequence")))
+        return QVariant();
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"))) {
+        fail(error, query.lastError().text());
+        return std::nullopt;
+    }
+    query.addBindValue(table);
+    if (!query.exec()) {
+        fail(error, query.lastError().text());
+        return std::nullopt;
+    }
+    if (query.next())
+        return query.value(0);
+    if (query.lastError().isValid()) {
+        fail(error, query.lastError().text());
+        return std::nullopt;
+    }
+    return QVariant();
+}
+
+// The counter of an AUTOINCREMENT key goes on from where it was, even past deleted rows, so
+// that a key once given is never given again.
+bool restoreSequence(QSqlDatabase db, const QString &table, const QVariant &sequence, QString *error)
+{
+    if (sequence.isNull())
+        return true;
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?")))
+        return fail(error, query.lastError().text());
+    query.addBindValue(sequence);
+    query.addBindValue(table);
+    if (!query.exec())
+        return fail(error, query.lastError().text());
+    if (query.numRowsAffected() > 0)
+        return true;
+    if (!query.prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)")))
+        return fail(error, query.lastError().text());
+    query.addBindValue(table);
+    query.addBindValue(sequence);
+    if (!query.exec())
+        return fail(error, query.lastError().text());
+    return true;
+}
+
+bool rebuild(QSqlDatabase db, const Schema::Table &table, QString *error)
+{
+    const std::optional<QList<DatabaseCatalog::Column>> columns = DatabaseCatalog::columns(db, table.name, error);
+    const std::optional<QStringList> dependents = DatabaseCatalog::dependents(db, table.name, error);
+    const std::optional<QVariant> sequence = sequenceOf(db, table.name, error);
+    if (!columns || !dependents || !sequence)
+        return false;
+
+    QStringList declarations;
+    QStringList names;
+    bool keyIsRowid = false;
+    for (const DatabaseCatalog::Column &column : *columns) {
+        const Schema::Column *known = declared(table, column.name);
+        keyIsRowid = keyIsRowid || (known && Schema::isAssignedByDatabase(table, *known));
+        declarations.append(known ? Schema::columnDeclaration(table, *known) : ownDeclaration(column));
+        names.append(quotedName(column.name));
+    }
+    // The rows keep their identities; an INTEGER PRIMARY KEY carries its own.
+    const QString copied = (keyIsRowid ? QString() : QStringLiteral("rowid, ")) + names.join(QStringLiteral(", "));
+
+    const QString newName = table.name + QStringLiteral("__upgrade");
+    const QStringList statements = {
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(newName), declarations.join(QStringLiteral(", "))),
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quotedName(newName), copied, quotedName(table.name)),
+        QStringLiteral("DROP TABLE %1").arg(quotedName(table.name)),
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quotedName(newName), quotedName(table.name)),
+    };
+    for (const QString &sql : statements + *dependents) {
+        if (!run(db, sql, error))
+            return false;
+    }
+    return restoreSequence(db, table.name, *sequence, error);
+}
+
+} // namespace
+
+bool SchemaUpgrade::apply(QSqlDatabase db, QString *error)
+{
+    QList<const Schema::Table *> pending;
+    for (const Schema::Table &table : Schema::tables()) {
+        const std::optional<bool> needed = needsUpgrade(db, table, error);
+        if (!needed)
+            return false;
+        if (*needed)
+            pending.append(&table);
+    }
+    if (pending.isEmpty())
+        return true;
+
+    // A view that names a table would stop the rename while the old table is gone; the old
+    // rule leaves views alone, and they find the rebuilt table by its name again.
+    if (!run(db, QStringLiteral("PRAGMA legacy_alter_table = ON"), error))
+        return false;
+    bool ok = db.transaction() || fail(error, db.lastError().text());
+    if (ok) {
+        for (const Schema::Table *table : pending)
+            ok = ok && rebuild(db, *table, error);
+        if (ok && !db.commit())
+            ok = fail(error, db.lastError().text());
+        if (!ok)
+            db.rollback();
+    }
+    QString resetError;
+    if (!run(db, QStringLiteral("PRAGMA legacy_alter_table = OFF"), &resetError) && ok)
+        return fail(error, resetError);
+    return ok;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Brings a file made by an earlier version to the declarations of Schema: there the text
+// columns compared with regard to case, so that "p2016-0001" did not find P2016-0001. A table
+// whose text columns do not all ignore case is rebuilt with Schema's declarations, keeping its
+// rows with their row identities, any further columns, its indexes and triggers and its
+// AUTOINCREMENT counter. All tables are rebuilt in one transaction, or none is.
+class SchemaUpgrade
+{
+public:
+    // Expects every declared table and column to be present (Schema::verify). True when
+    // nothing needed doing or the upgrade is committed; false with the reason otherwise, and
+    // the file is as it was.
+    static bool apply(QSqlDatabase db, QString *error);
+};

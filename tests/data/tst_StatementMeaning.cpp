@@ -1,0 +1,97 @@
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/Schema.h"
+#include "records/JoinedQuery.h"
+#include "support/SideConnection.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+// Three applications whose sub-rows carry their docket numbers in another case, as typed by
+// hand over the years.
+void writeApplications(const std::function<void(const QString &, const QVariantMap &)> &insert)
+{
+    insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "P2016-0001"}, {"特許出願人", "Banana Corp"}});
+    insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "P2016-0002"}, {"特許出願人", "apple Inc"}, {"備考", "  "}});
+    insert(Schema::applications, {{"出願ID", 3}, {"整理番号", "Q2017-0003"}, {"特許出願人", "cherry"}, {"備考", "memo"}});
+    insert(Schema::intermediate, {{"整理番号", "p2016-0002"}, {"内容", "Office Action"}});
+    insert(Schema::annuities, {{"整理番号", "q2017-0003"}, {"年金種別", "特許"}});
+}
+
+QString joined(const QString &condition)
+{
+    return JoinedQuery::selectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE ") + condition;
+}
+
+} // namespace
+
+class TestStatementMeaning : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textComparesWithoutRegardToCase_data()
+    {
+        QTest::addColumn<bool>("earlierFile");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("ordered");
+        QTest::addColumn<QList<int>>("ids");
+        for (const bool earlier : {false, true}) {
+            const char *file = earlier ? "earlier file: " : "new file: ";
+            QTest::addRow("%sexact docket", file) << earlier << joined(QStringLiteral("ord.整理番号 = 'p2016-0001'")) << false << QList<int>{1};
+            QTest::addRow("%sLike agrees", file) << earlier << joined(QStringLiteral("ord.整理番号 Like '%p2016-0001%'")) << false << QList<int>{1};
+            QTest::addRow("%sintermediate row of other case", file)
+                << earlier << joined(QStringLiteral("内容 = 'office action'")) << false << QList<int>{2};
+            QTest::addRow("%sannuity row of other case", file)
+                << earlier << joined(QStringLiteral("年金種別 = '特許'")) << false << QList<int>{3};
+            QTest::addRow("%sIn list", file) << earlier << QStringLiteral("select * FROM 出願管理 WHERE 整理番号 In('q2017-0003')")
+                                            << false << QList<int>{3};
+            QTest::addRow("%sorder by text", file) << earlier << QStringLiteral("select * FROM 出願管理 ORDER BY 特許出願人")
+                                                  << true << QList<int>{2, 1, 3};
+            QTest::addRow("%sIsNull of trimmed text", file)
+                << earlier << joined(QStringLiteral("IsNull(Trim(備考)) = True")) << false << QList<int>{1};
+        }
+    }
+    void textComparesWithoutRegardToCase()
+    {
+        QFETCH(bool, earlierFile);
+        QFETCH(QString, statement);
+        QFETCH(bool, ordered);
+        QFETCH(QList<int>, ids);
+
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        if (earlierFile) {
+            Connection::close();
+            const QString path = db.folder() + QStringLiteral("/earlier.mdb");
+            {
+                SideConnection side(path);
+                QVERIFY(side.createEarlierTables());
+                writeApplications([&](const QString &table, const QVariantMap &values) { side.insert(table, values); });
+            }
+            QString error;
+            QVERIFY2(Connection::open(path, &error), qPrintable(error));
+        } else {
+            writeApplications(&TestDatabase::insert);
+        }
+
+        RowSet::Source source{statement, Schema::applications};
+        source.identity = statement.startsWith(JoinedQuery::selectList()) ? QStringLiteral("Ord.rowid") : QStringLiteral("rowid");
+        QString error;
+        auto rows = RowSet::open(Connection::name, source, &error);
+        QVERIFY2(rows, qPrintable(error));
+        QList<int> found;
+        for (int i = 0; i < rows->count(); ++i)
+            found.append(rows->valueAt(i, rows->columnIndex(QStringLiteral("出願ID"))).toInt());
+        if (!ordered)
+            std::sort(found.begin(), found.end());
+        QCOMPARE(found, ids);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatementMeaning)
+#include "tst_StatementMeaning.moc"
