@@ -5,13 +5,28 @@
 #include "common/Pickers.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
+#include "data/DatabaseBackup.h"
 #include "data/TemplateDatabase.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 const QString kConnectTitle = QStringLiteral("データベース接続エラー");
+
+// A new database from the schema at path. It is made aside and copied into place as every new
+// database is, so a failure leaves a file of that name as it was.
+bool createFromSchema(const QString &path, QString *error)
+{
+    QTemporaryDir aside;
+    if (!aside.isValid()) {
+        *error = aside.errorString();
+        return false;
+    }
+    const QString fresh = aside.filePath(QStringLiteral("new.mdb"));
+    return TemplateDatabase::create(fresh, error) && DatabaseBackup::copy(fresh, path, error);
 }
+} // namespace
 
 DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std::function<QString()> &createNew)
 {
@@ -42,16 +57,29 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
     }
 
     if (outcome.databasePath == templatePath) {
-        if (!TemplateDatabase::ensure(templatePath, &error) || !Connection::open(templatePath, &error)) {
-            messages.warn(QStringLiteral("ひな形データベース「%1」を開けません。\n%2").arg(templatePath, error), kConnectTitle);
-            outcome.connected = recoverWithoutTemplate(outcome, folder);
-            return outcome;
+        const Outcome connected = connectTemplate(folder);
+        outcome.databasePath = connected.databasePath;
+        if (connected.connected && connected.databasePath == templatePath) {
+            const QString created = createNew();
+            if (!created.isEmpty())
+                outcome.databasePath = created;
         }
-        const QString created = createNew();
-        if (!created.isEmpty())
-            outcome.databasePath = created;
     }
     outcome.connected = Connection::isOpen();
+    return outcome;
+}
+
+DatabaseStartup::Outcome DatabaseStartup::connectTemplate(const AppFolder &folder)
+{
+    Outcome outcome;
+    outcome.databasePath = folder.templateDatabase();
+    QString error;
+    if (TemplateDatabase::ensure(outcome.databasePath, &error) && Connection::open(outcome.databasePath, &error)) {
+        outcome.connected = true;
+        return outcome;
+    }
+    UiServices::messages().warn(QStringLiteral("ひな形データベース「%1」を開けません。\n%2").arg(outcome.databasePath, error), kConnectTitle);
+    outcome.connected = recoverWithoutTemplate(outcome, folder);
     return outcome;
 }
 
@@ -72,12 +100,9 @@ bool DatabaseStartup::recoverWithoutTemplate(Outcome &outcome, const AppFolder &
         if (path.isEmpty())
             return false;
         QString error;
-        if (create) {
-            QFile::remove(path);
-            if (!TemplateDatabase::create(path, &error)) {
-                messages.warn(QStringLiteral("データベース「%1」を作成できません。\n%2").arg(path, error), kConnectTitle);
-                continue;
-            }
+        if (create && !createFromSchema(path, &error)) {
+            messages.warn(QStringLiteral("データベース「%1」を作成できません。\n%2").arg(path, error), kConnectTitle);
+            continue;
         }
         if (Connection::open(path, &error)) {
             outcome.databasePath = path;
