@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <filesystem>
 #include <optional>
@@ -129,12 +129,12 @@ bool quickCheck(const RawConnection &db, QString *error)
     return false;
 }
 
-// Writes the copy into the empty file at temporary and gives the row counts that the source
+// Writes the copy into a new file at temporary and gives the row counts that the source
 // held in the state that was copied.
 std::optional<TableCounts> backUp(const QString &source, const QString &temporary, QString *error)
 {
     RawConnection from(source, SQLITE_OPEN_READONLY);
-    RawConnection to(temporary, SQLITE_OPEN_READWRITE);
+    RawConnection to(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!from.isOpen(error) || !to.isOpen(error))
         return std::nullopt;
     // Another program (the compaction tool) may hold the file for a moment.
@@ -183,6 +183,32 @@ std::filesystem::path nativePath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// The name beside the target under which the copy is made. SQLite creates the file, with the
+// permissions it gives every new database; whatever is left under the name (the copy and its
+// rollback journal after a failure) goes when the name does.
+class TemporaryName
+{
+public:
+    explicit TemporaryName(const QString &target)
+    {
+        do {
+            m_path = target + u'.' + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
+        } while (QFileInfo::exists(m_path));
+    }
+    ~TemporaryName()
+    {
+        QFile::remove(m_path);
+        QFile::remove(m_path + QStringLiteral("-journal"));
+    }
+    TemporaryName(const TemporaryName &) = delete;
+    TemporaryName &operator=(const TemporaryName &) = delete;
+
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
 bool fail(QString *error, const QString &text)
 {
     if (error)
@@ -207,27 +233,26 @@ bool DatabaseBackup::copy(const QString &source, const QString &target, QString 
     if (!QFileInfo(source).isFile())
         return fail(error, QStringLiteral("ファイル「%1」がありません。").arg(source));
 
-    const QFileInfo targetInfo(target);
-    QTemporaryFile temporary(targetInfo.absolutePath() + u'/' + targetInfo.fileName() + QStringLiteral(".XXXXXX.tmp"));
-    if (!temporary.open())
-        return fail(error, QStringLiteral("一時ファイルを作成できません（%1）。").arg(temporary.errorString()));
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
-
+    // A link keeps pointing where it did: the file it leads to is the one replaced.
+    const QString resolved = QFileInfo(target).canonicalFilePath();
+    const QString destination = resolved.isEmpty() ? target : resolved;
+    const TemporaryName temporary(destination);
     QString reason;
     bool ok = false;
-    if (const std::optional<TableCounts> counts = backUp(source, temporaryPath, &reason))
-        ok = verify(temporaryPath, *counts, &reason);
+    if (const std::optional<TableCounts> counts = backUp(source, temporary.path(), &reason))
+        ok = verify(temporary.path(), *counts, &reason);
+    // A file that is replaced keeps its permissions, as when it is written in place.
+    if (ok && QFileInfo::exists(destination) && !QFile::setPermissions(temporary.path(), QFile::permissions(destination))) {
+        ok = false;
+        reason = QStringLiteral("ファイルの属性を設定できません。");
+    }
     if (ok) {
         std::error_code renamed;
-        std::filesystem::rename(nativePath(temporaryPath), nativePath(target), renamed);
+        std::filesystem::rename(nativePath(temporary.path()), nativePath(destination), renamed);
         ok = !renamed;
         if (!ok)
             reason = QString::fromLocal8Bit(renamed.message());
     }
-    // A copy that failed part-way may leave its rollback journal beside the temporary file,
-    // which itself goes with the QTemporaryFile.
-    QFile::remove(temporaryPath + QStringLiteral("-journal"));
     if (!ok)
         return fail(error, reason);
     return true;

@@ -82,6 +82,27 @@ private slots:
         QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("copy.mdb")});
     }
 
+    void replacedFileKeepsItsLinkAndPermissions()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        const QDir folder(db.folder());
+        const QString file = folder.filePath(QStringLiteral("weekly.mdb"));
+        const QString link = folder.filePath(QStringLiteral("latest.mdb"));
+        writeFile(file, "last week");
+        const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                          | QFile::ReadGroup | QFile::WriteGroup;
+        QVERIFY(QFile::setPermissions(file, shared));
+        QVERIFY(QFile::link(file, link));
+
+        QString error;
+        QVERIFY2(DatabaseBackup::copy(db.databasePath(), link, &error), qPrintable(error));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(scalarIn(file, QStringLiteral("SELECT count(*) FROM 出願管理")).toInt(), 1);
+        QCOMPARE(QFile::permissions(file), shared);
+    }
+
     void failedCopyLeavesTheTargetAsItWas_data()
     {
         QTest::addColumn<bool>("damaged");
