@@ -56,16 +56,13 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
         outcome.databasePath = templatePath;
     }
 
-    if (outcome.databasePath == templatePath) {
-        const Outcome connected = connectTemplate(folder);
-        outcome.databasePath = connected.databasePath;
-        if (connected.connected && connected.databasePath == templatePath) {
-            const QString created = createNew();
-            if (!created.isEmpty())
-                outcome.databasePath = created;
-        }
-    }
+    // Whatever the create command ends with (the new file, the template again, or a database the
+    // user chose when the template was unusable), the connection tells what is in use.
+    if (outcome.databasePath == templatePath && connectTemplate(folder).connected && Connection::path() == templatePath)
+        createNew();
     outcome.connected = Connection::isOpen();
+    if (outcome.connected)
+        outcome.databasePath = Connection::path();
     return outcome;
 }
 
