@@ -1,14 +1,26 @@
 #include "app/DatabaseFiles.h"
 
+#include "app/DatabaseStartup.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
+#include "data/DatabaseBackup.h"
 #include "data/TemplateDatabase.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+namespace {
+const QString kCreateTitle = QStringLiteral("新規データベースの作成");
+const QString kBackupTitle = QStringLiteral("データベースのバックアップ");
+const QString kSwitchErrorTitle = QStringLiteral("データベース変更エラー");
+
+// Tells the user that a file of the chosen name, if there was one, is untouched.
+QString keptNote(bool existed)
+{
+    return existed ? QStringLiteral("\n\n同じ名前の既存のファイルは元のまま残っています。") : QString();
+}
+} // namespace
 
 DatabaseFiles::DatabaseFiles(AppFolder folder)
     : m_folder(std::move(folder))
@@ -20,64 +32,63 @@ QStringList DatabaseFiles::databaseFilters()
     return {QStringLiteral("すべてのファイル (*.*)"), QStringLiteral("mdbファイル (*.mdb)")};
 }
 
-bool DatabaseFiles::copyReplacing(const QString &from, const QString &to, QString *error)
+bool DatabaseFiles::refusesTarget(const QString &path, const QString &title) const
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = source.errorString();
-        return false;
+    const QString inUse = Connection::path();
+    if (!inUse.isEmpty() && DatabaseBackup::sameFile(path, inUse)) {
+        UiServices::messages().warn(QStringLiteral("「%1」は使用中のデータベースです。別のファイル名を指定して下さい。").arg(path), title);
+        return true;
     }
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = target.errorString();
-        return false;
+    if (DatabaseBackup::sameFile(path, m_folder.templateDatabase())) {
+        UiServices::messages().warn(QStringLiteral("「%1」はひな形データベースです。別のファイル名を指定して下さい。").arg(path), title);
+        return true;
     }
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            if (error)
-                *error = source.errorString();
-            target.cancelWriting();
-            return false;
-        }
-        if (target.write(chunk) != chunk.size()) {
-            if (error)
-                *error = target.errorString();
-            target.cancelWriting();
-            return false;
-        }
+    return false;
+}
+
+void DatabaseFiles::reconnect(const QString &previous, const QString &failure, const QString &title) const
+{
+    Messages &messages = UiServices::messages();
+    const QString lead = failure.isEmpty() ? QString() : failure + QStringLiteral("\n\n");
+    QString error;
+    if (Connection::open(previous, &error)) {
+        if (!failure.isEmpty())
+            messages.warn(lead + QStringLiteral("元のデータベース「%1」に接続し直しました。").arg(previous), title);
+        return;
     }
-    if (!target.commit()) {
-        if (error)
-            *error = target.errorString();
-        return false;
-    }
-    return true;
+    // The database in use went away while it was open (moved or deleted): as at start-up, the
+    // program goes on with the template, so that nothing runs on a closed connection.
+    messages.warn(lead + QStringLiteral("元のデータベース「%1」にも接続できませんでした。\n%2\n\nひな形データベースに接続します。新規作成後、接続変更を行って下さい。")
+                             .arg(previous, error),
+                  title);
+    DatabaseStartup::connectTemplate(m_folder);
 }
 
 QString DatabaseFiles::createNew() const
 {
     Pickers::FileRequest request;
-    request.title = QStringLiteral("新規データベースの作成");
+    request.title = kCreateTitle;
     request.presetPath = m_folder.defaultDatabase();
     request.filters = databaseFilters();
     request.preselectedFilter = 1;
     const QString path = UiServices::pickers().saveFile(request);
-    if (path.isEmpty())
+    if (path.isEmpty() || refusesTarget(path, kCreateTitle))
         return QString();
 
-    // The command ends without a message when the copy or the connection fails.
     // A template that went missing is made again from the schema before it is copied.
     const QString templatePath = m_folder.templateDatabase();
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(templatePath).absoluteFilePath())
+    const bool existed = QFileInfo::exists(path);
+    QString error;
+    if (!TemplateDatabase::ensure(templatePath, &error) || !DatabaseBackup::copy(templatePath, path, &error)) {
+        UiServices::messages().warn(QStringLiteral("新しいデータベース「%1」を作成できませんでした。\n%2").arg(path, error) + keptNote(existed),
+                                    kCreateTitle);
         return QString();
-    if (!TemplateDatabase::ensure(templatePath, nullptr) || !copyReplacing(templatePath, path, nullptr))
-        return QString();
-    if (!Connection::open(path, nullptr))
-        return QString();
-    return path;
+    }
+    const QString previous = Connection::path();
+    if (Connection::open(path, &error))
+        return path;
+    reconnect(previous, QStringLiteral("新しいデータベース「%1」に接続できませんでした。\n%2").arg(path, error), kCreateTitle);
+    return QString();
 }
 
 QString DatabaseFiles::backupProposal(const QString &databasePath, const QDate &today)
@@ -88,18 +99,20 @@ QString DatabaseFiles::backupProposal(const QString &databasePath, const QDate &
 QString DatabaseFiles::backup(const QString &databasePath, const QDate &today) const
 {
     Pickers::FileRequest request;
-    request.title = QStringLiteral("データベースのバックアップ");
+    request.title = kBackupTitle;
     request.presetPath = backupProposal(databasePath, today);
     request.filters = databaseFilters();
     request.preselectedFilter = 1;
     const QString path = UiServices::pickers().saveFile(request);
-    if (path.isEmpty())
+    if (path.isEmpty() || refusesTarget(path, kBackupTitle))
         return QString();
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(databasePath).absoluteFilePath())
+    const bool existed = QFileInfo::exists(path);
+    QString error;
+    if (!DatabaseBackup::copy(databasePath, path, &error)) {
+        UiServices::messages().warn(QStringLiteral("バックアップ「%1」を作成できませんでした。\n%2").arg(path, error) + keptNote(existed),
+                                    kBackupTitle);
         return QString();
-    // The command ends without a message when the copy fails.
-    if (!copyReplacing(databasePath, path, nullptr))
-        return QString();
+    }
     return path;
 }
 
@@ -118,13 +131,7 @@ DatabaseFiles::SwitchOutcome DatabaseFiles::switchTo(const QString &currentPath,
         *newPath = path;
         return SwitchOutcome::Switched;
     }
-    UiServices::messages().warn(QStringLiteral("形式不適合のため指定データベースに接続できませんでした。"),
-                                QStringLiteral("データベース変更エラー"));
-    QString error;
-    if (!Connection::open(currentPath, &error)) {
-        UiServices::messages().warn(
-            QStringLiteral("元のデータベース「%1」にも接続できませんでした。%2").arg(currentPath, error),
-            QStringLiteral("データベース変更エラー"));
-    }
+    UiServices::messages().warn(QStringLiteral("形式不適合のため指定データベースに接続できませんでした。"), kSwitchErrorTitle);
+    reconnect(currentPath, QString(), kSwitchErrorTitle);
     return SwitchOutcome::Refused;
 }

@@ -8,31 +8,37 @@
 // The three commands on database files: create a new database from the template, back up the
 // database in use under a dated name, and switch to another database file. The dialogs go
 // through the picker service; adopting the new database into the windows is the caller's.
+// The database in use and the template are never overwritten, and a file is only ever
+// replaced by a complete, checked database (see DatabaseBackup).
 class DatabaseFiles
 {
 public:
     explicit DatabaseFiles(AppFolder folder);
 
     // Asks for a file name, copies the template there and connects to the copy. Returns the new
-    // path; empty when the user cancelled or the copy could not be made or opened (the command
-    // then ends without a message).
+    // path; empty when the user cancelled or the command failed with a message. When the copy
+    // does not connect, the database in use before is connected again (or, when that has gone,
+    // the template), so Connection::path() tells what the windows are to show.
     QString createNew() const;
 
     // Proposes "<path less .mdb><yyyyMMdd>.mdb" and copies the database in use there.
-    // Returns the backup's path, empty when cancelled or failed.
+    // Returns the backup's path; empty when cancelled or failed with a message.
     QString backup(const QString &databasePath, const QDate &today) const;
     static QString backupProposal(const QString &databasePath, const QDate &today);
 
     enum class SwitchOutcome { Cancelled, Switched, Refused };
     // Asks for a database file and connects to it. A file that is not a usable database is
-    // refused with a message and the previous database is connected again.
+    // refused with a message and the previous database is connected again (or, when that has
+    // gone, the template, with a message).
     SwitchOutcome switchTo(const QString &currentPath, QString *newPath) const;
-
-    // Copies a file over another so that a failure never leaves half a file at the target.
-    static bool copyReplacing(const QString &from, const QString &to, QString *error);
 
 private:
     static QStringList databaseFilters();
+    // Refuses with a message a target that would overwrite the database in use or the template.
+    bool refusesTarget(const QString &path, const QString &title) const;
+    // After a failed change of database: connects the previous one again, or the template when
+    // the previous one can no longer be opened. failure, when given, is told first.
+    void reconnect(const QString &previous, const QString &failure, const QString &title) const;
 
     AppFolder m_folder;
 };

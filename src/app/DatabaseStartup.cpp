@@ -5,13 +5,28 @@
 #include "common/Pickers.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
+#include "data/DatabaseBackup.h"
 #include "data/TemplateDatabase.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 const QString kConnectTitle = QStringLiteral("データベース接続エラー");
+
+// A new database from the schema at path. It is made aside and copied into place as every new
+// database is, so a failure leaves a file of that name as it was.
+bool createFromSchema(const QString &path, QString *error)
+{
+    QTemporaryDir aside;
+    if (!aside.isValid()) {
+        *error = aside.errorString();
+        return false;
+    }
+    const QString fresh = aside.filePath(QStringLiteral("new.mdb"));
+    return TemplateDatabase::create(fresh, error) && DatabaseBackup::copy(fresh, path, error);
 }
+} // namespace
 
 DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std::function<QString()> &createNew)
 {
@@ -41,17 +56,27 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
         outcome.databasePath = templatePath;
     }
 
-    if (outcome.databasePath == templatePath) {
-        if (!TemplateDatabase::ensure(templatePath, &error) || !Connection::open(templatePath, &error)) {
-            messages.warn(QStringLiteral("ひな形データベース「%1」を開けません。\n%2").arg(templatePath, error), kConnectTitle);
-            outcome.connected = recoverWithoutTemplate(outcome, folder);
-            return outcome;
-        }
-        const QString created = createNew();
-        if (!created.isEmpty())
-            outcome.databasePath = created;
-    }
+    // Whatever the create command ends with (the new file, the template again, or a database the
+    // user chose when the template was unusable), the connection tells what is in use.
+    if (outcome.databasePath == templatePath && connectTemplate(folder).connected && Connection::path() == templatePath)
+        createNew();
     outcome.connected = Connection::isOpen();
+    if (outcome.connected)
+        outcome.databasePath = Connection::path();
+    return outcome;
+}
+
+DatabaseStartup::Outcome DatabaseStartup::connectTemplate(const AppFolder &folder)
+{
+    Outcome outcome;
+    outcome.databasePath = folder.templateDatabase();
+    QString error;
+    if (TemplateDatabase::ensure(outcome.databasePath, &error) && Connection::open(outcome.databasePath, &error)) {
+        outcome.connected = true;
+        return outcome;
+    }
+    UiServices::messages().warn(QStringLiteral("ひな形データベース「%1」を開けません。\n%2").arg(outcome.databasePath, error), kConnectTitle);
+    outcome.connected = recoverWithoutTemplate(outcome, folder);
     return outcome;
 }
 
@@ -72,12 +97,9 @@ bool DatabaseStartup::recoverWithoutTemplate(Outcome &outcome, const AppFolder &
         if (path.isEmpty())
             return false;
         QString error;
-        if (create) {
-            QFile::remove(path);
-            if (!TemplateDatabase::create(path, &error)) {
-                messages.warn(QStringLiteral("データベース「%1」を作成できません。\n%2").arg(path, error), kConnectTitle);
-                continue;
-            }
+        if (create && !createFromSchema(path, &error)) {
+            messages.warn(QStringLiteral("データベース「%1」を作成できません。\n%2").arg(path, error), kConnectTitle);
+            continue;
         }
         if (Connection::open(path, &error)) {
             outcome.databasePath = path;

@@ -17,8 +17,14 @@ public:
         int modeFlag = 0;
     };
 
-    // createNew is the create-new-database command; it returns the new path or an empty text.
+    // createNew is the create-new-database command, run when only the template could be
+    // connected; what it returns is not needed, the connection afterwards tells what is in use.
     static Outcome run(const AppFolder &folder, const std::function<QString()> &createNew);
+
+    // Connects the template, made from the schema when it is missing. A template that cannot be
+    // used is reported, and the user then makes a new database from the schema or chooses an
+    // existing one; connected stays false only when the user gives that up.
+    static Outcome connectTemplate(const AppFolder &folder);
 
 private:
     static bool recoverWithoutTemplate(Outcome &outcome, const AppFolder &folder);

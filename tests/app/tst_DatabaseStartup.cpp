@@ -7,12 +7,40 @@
 #include "common/ScriptedPickers.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
+#include "data/Schema.h"
 #include "data/TemplateDatabase.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Runs a database file command as the menu does: create, or back up the database in use.
+QString runCommand(const QString &command, const AppFolder &folder)
+{
+    if (command == QStringLiteral("create"))
+        return DatabaseFiles(folder).createNew();
+    return DatabaseFiles(folder).backup(Connection::path(), QDate(2026, 12, 15));
+}
+
+} // namespace
 
 class TestDatabaseStartup : public QObject
 {
@@ -148,6 +176,102 @@ private slots:
         QCOMPARE(pickers.requests().first().presetPath, proposal);
         QVERIFY(QFile::exists(proposal));
         QCOMPARE(Connection::path(), folder.defaultDatabase());
+    }
+
+    void commandsRefuseTheDatabaseInUseAndTheTemplate_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        for (const char *command : {"create", "backup"}) {
+            QTest::addRow("%s onto the database in use", command) << command << "Data/MainDB.mdb" << "使用中";
+            QTest::addRow("%s onto a link to it", command) << command << "link.mdb" << "使用中";
+            QTest::addRow("%s onto the template", command) << command << "Data/source/DBS.mdb" << "ひな形";
+        }
+    }
+    void commandsRefuseTheDatabaseInUseAndTheTemplate()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        const AppFolder folder(db.folder());
+        for (int id = 1; id <= 3; ++id)
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}});
+        QVERIFY(TemplateDatabase::ensure(folder.templateDatabase(), nullptr));
+        QVERIFY(QFile::link(db.databasePath(), QDir(db.folder()).filePath(QStringLiteral("link.mdb"))));
+        const QByteArray templateBytes = contents(folder.templateDatabase());
+
+        pickers.queuePath(QDir(db.folder()).filePath(target));
+        QCOMPARE(runCommand(command, folder), QString());
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
+        QVERIFY(messages.texts().first().contains(reason));
+        QCOMPARE(Connection::path(), db.databasePath());
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM 出願管理")).toInt(), 3);
+        QCOMPARE(contents(folder.templateDatabase()), templateBytes);
+    }
+
+    void fullDiskKeepsTheFileOfTheChosenName_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("create") << "create";
+        QTest::newRow("backup") << "backup";
+    }
+    void fullDiskKeepsTheFileOfTheChosenName()
+    {
+        QFETCH(QString, command);
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        const AppFolder folder(db.folder());
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        QVERIFY(TemplateDatabase::ensure(folder.templateDatabase(), nullptr));
+        const QString target = QDir(db.folder()).filePath(QStringLiteral("kept/old.mdb"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        writeFile(target, "an older database of that name");
+
+        pickers.queuePath(target);
+        QString result = QStringLiteral("not run");
+        {
+            FileSizeLimit disk(8192);
+            QVERIFY(disk.isActive());
+            result = runCommand(command, folder);
+        }
+        QCOMPARE(result, QString());
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
+        QVERIFY(messages.texts().first().contains(target));
+        QVERIFY(messages.texts().first().contains(QStringLiteral("元のまま")));
+        QCOMPARE(contents(target), QByteArray("an older database of that name"));
+        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.mdb")});
+        QCOMPARE(Connection::path(), db.databasePath());
+    }
+
+    void recoveryCreateKeepsTheChosenFileWhenItFails()
+    {
+        QTemporaryDir dir;
+        const AppFolder folder(dir.path());
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Data/source"))));
+        writeFile(folder.templateDatabase(), QByteArray(8192, 'x'));
+        const QString chosen = dir.filePath(QStringLiteral("Data/chosen.mdb"));
+        writeFile(chosen, "what was there before");
+        messages.queueAnswer(Messages::Answer::Ok);  // the template cannot be opened
+        messages.queueAnswer(Messages::Answer::Yes); // create a new database
+        pickers.queuePath(chosen);
+        messages.queueAnswer(Messages::Answer::Ok);  // it cannot be created
+        messages.queueAnswer(Messages::Answer::No);  // choose an existing one: cancelled
+        bool connected = true;
+        {
+            FileSizeLimit disk(0);
+            QVERIFY(disk.isActive());
+            connected = DatabaseStartup::run(folder, [] { return QString(); }).connected;
+        }
+        QVERIFY(!connected);
+        QCOMPARE(messages.shown().size(), 4);
+        QVERIFY(messages.texts().at(2).contains(chosen));
+        QCOMPARE(contents(chosen), QByteArray("what was there before"));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("chosen.mdb")});
     }
 
     void switchToTextFileIsRefusedAndReconnects()

@@ -1,5 +1,6 @@
 #include "app/SysIni.h"
 #include "common/JapaneseText.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,6 +93,25 @@ private slots:
         QVERIFY(!SysIni::write(dir.filePath(QStringLiteral("missing/sys.ini")), QStringLiteral("/new.mdb"), 1, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(SysIni::read(ini).databasePath, QStringLiteral("/old.mdb"));
+    }
+
+    void fullDiskKeepsThePreviousSettings()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("sys.ini"));
+        QVERIFY(SysIni::write(ini, QStringLiteral("/srv/事務所/MainDB.mdb"), 1, nullptr));
+        QString error;
+        bool written = true;
+        {
+            FileSizeLimit disk(0);
+            QVERIFY(disk.isActive());
+            written = SysIni::write(ini, QStringLiteral("/srv/other.mdb"), 0, &error);
+        }
+        QVERIFY(!written);
+        QVERIFY(!error.isEmpty());
+        const SysIni::Contents read = SysIni::read(ini);
+        QCOMPARE(read.databasePath, QStringLiteral("/srv/事務所/MainDB.mdb"));
+        QCOMPARE(read.modeFlag, 1);
     }
 };
 

@@ -207,6 +207,12 @@ void MainApp::setConnectedCaption()
 
 void MainApp::adoptDatabase(const QString &path)
 {
+    if (!Connection::isOpen()) {
+        // Not even the template could be connected and the user gave up making or choosing a
+        // database: as at start-up, the program cannot go on without one.
+        close();
+        return;
+    }
     RecordAllreset();
     m_state.setTotalCount(m_selection->matchCount());
     showCounts();
@@ -217,8 +223,13 @@ void MainApp::adoptDatabase(const QString &path)
 void MainApp::createDatabase()
 {
     const QString path = DatabaseFiles(m_folder).createNew();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        // A new file that did not connect leaves the previous database connected again, or the
+        // template when the previous one has gone: the window shows whichever it is.
+        if (Connection::path() != m_databasePath)
+            adoptDatabase(Connection::path());
         return;
+    }
     adoptDatabase(path);
     // The new database is ready for its first application: the add command starts it, so what
     // the user types has a row to go into.
@@ -243,6 +254,11 @@ void MainApp::switchDatabase()
             QStringLiteral("連結データベース変更完了！"));
         return;
     case DatabaseFiles::SwitchOutcome::Refused: {
+        if (Connection::path() != m_databasePath) {
+            // The previous database has gone too; the window goes on with the template.
+            adoptDatabase(Connection::path());
+            return;
+        }
         // The previous database is connected again; its path, caption and total stay.
         const int total = m_state.totalCount();
         RecordAllreset();

@@ -1,0 +1,167 @@
+#include "data/DatabaseBackup.h"
+
+#include "data/SqliteFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <filesystem>
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+using TableCounts = QMap<QString, qint64>;
+
+std::optional<TableCounts> tableCounts(const SqliteFile &db, QString *error)
+{
+    const std::optional<QStringList> tables =
+        db.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), error);
+    if (!tables)
+        return std::nullopt;
+    TableCounts counts;
+    for (const QString &table : *tables) {
+        QString quoted = table;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        const std::optional<QStringList> count = db.column(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted), error);
+        if (!count)
+            return std::nullopt;
+        counts.insert(table, count->value(0).toLongLong());
+    }
+    return counts;
+}
+
+bool quickCheck(const SqliteFile &db, QString *error)
+{
+    const std::optional<QStringList> verdict = db.column(QStringLiteral("PRAGMA quick_check"), error);
+    if (!verdict)
+        return false;
+    if (*verdict == QStringList{QStringLiteral("ok")})
+        return true;
+    *error = QStringLiteral("コピーが壊れています（%1）。").arg(verdict->join(u'\n'));
+    return false;
+}
+
+// Writes the copy into a new file at temporary and gives the row counts that the source
+// held in the state that was copied.
+std::optional<TableCounts> backUp(const QString &source, const QString &temporary, QString *error)
+{
+    SqliteFile from(source, SQLITE_OPEN_READONLY);
+    SqliteFile to(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!from.isOpen(error) || !to.isOpen(error))
+        return std::nullopt;
+    // Another program (the compaction tool) may hold the file for a moment.
+    sqlite3_busy_timeout(from.handle(), 5000);
+
+    // The counts and the pages come from one read transaction: the backup step uses the read
+    // transaction that the source connection already holds.
+    if (!from.exec(QStringLiteral("BEGIN"), error))
+        return std::nullopt;
+    std::optional<TableCounts> counts = tableCounts(from, error);
+    if (!counts)
+        return std::nullopt;
+    sqlite3_backup *backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    if (!backup) {
+        *error = to.lastError();
+        return std::nullopt;
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished));
+        return std::nullopt;
+    }
+    if (!from.exec(QStringLiteral("COMMIT"), error) || !to.close(error))
+        return std::nullopt;
+    return counts;
+}
+
+bool verify(const QString &copy, const TableCounts &expected, QString *error)
+{
+    SqliteFile db(copy, SQLITE_OPEN_READONLY);
+    if (!db.isOpen(error) || !quickCheck(db, error))
+        return false;
+    const std::optional<TableCounts> counts = tableCounts(db, error);
+    if (!counts)
+        return false;
+    if (*counts != expected) {
+        *error = QStringLiteral("コピーの件数が元のデータベースと一致しません。");
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path nativePath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// A name beside the target that no file has yet. SQLite creates the copy under it, with the
+// permissions it gives every new database.
+QString temporaryNameBeside(const QString &target)
+{
+    QString name;
+    do {
+        name = target + u'.' + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
+    } while (QFileInfo::exists(name));
+    return name;
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool DatabaseBackup::sameFile(const QString &a, const QString &b)
+{
+    std::error_code ignored; // a name that does not exist yet is compared by its place below
+    if (std::filesystem::equivalent(nativePath(a), nativePath(b), ignored))
+        return true;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+bool DatabaseBackup::copy(const QString &source, const QString &target, QString *error)
+{
+    if (sameFile(source, target))
+        return fail(error, QStringLiteral("コピー元とコピー先が同じファイルです。"));
+    if (!QFileInfo(source).isFile())
+        return fail(error, QStringLiteral("ファイル「%1」がありません。").arg(source));
+
+    // A link keeps pointing where it did: the file it leads to is the one replaced.
+    const QString resolved = QFileInfo(target).canonicalFilePath();
+    const QString destination = resolved.isEmpty() ? target : resolved;
+    const QString temporary = temporaryNameBeside(destination);
+    // Whatever is left under the temporary name (the copy and its rollback journal after a
+    // failure) goes at the end.
+    const auto removeLeftovers = qScopeGuard([&temporary] {
+        QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
+    });
+    QString reason;
+    bool ok = false;
+    if (const std::optional<TableCounts> counts = backUp(source, temporary, &reason))
+        ok = verify(temporary, *counts, &reason);
+    // A file that is replaced keeps its permissions, as when it is written in place.
+    if (ok && QFileInfo::exists(destination) && !QFile::setPermissions(temporary, QFile::permissions(destination))) {
+        ok = false;
+        reason = QStringLiteral("ファイルの属性を設定できません。");
+    }
+    if (ok) {
+        std::error_code renamed;
+        std::filesystem::rename(nativePath(temporary), nativePath(destination), renamed);
+        ok = !renamed;
+        if (!ok)
+            reason = QString::fromLocal8Bit(renamed.message());
+    }
+    if (!ok)
+        return fail(error, reason);
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Copies a database file so that the target name only ever holds a complete, sound database.
+// The copy is made with SQLite's online backup from a connection of its own, inside one read
+// transaction: it is the state of the last commit even while the program's connection has the
+// file open, and it is never a mixture of two states. The copy is written beside the target
+// under a temporary name, opened again and checked (PRAGMA quick_check and the row count of
+// every table against the source), and only then renamed over the target. Any failure, a full
+// disk included, removes the temporary file and leaves the target as it was.
+class DatabaseBackup
+{
+public:
+    static bool copy(const QString &source, const QString &target, QString *error);
+
+    // True when both names lead to one file (links followed), or name the same place when
+    // neither exists yet.
+    static bool sameFile(const QString &a, const QString &b);
+};

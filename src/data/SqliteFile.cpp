@@ -1,0 +1,68 @@
+#include "data/SqliteFile.h"
+
+#include <QFile>
+
+#include <memory>
+#include <sqlite3.h>
+
+SqliteFile::SqliteFile(const QString &path, int flags)
+{
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK)
+        m_openError = m_db ? lastError() : QStringLiteral("out of memory");
+}
+
+SqliteFile::~SqliteFile()
+{
+    sqlite3_close_v2(m_db);
+}
+
+bool SqliteFile::isOpen(QString *error) const
+{
+    if (m_openError.isEmpty())
+        return true;
+    *error = m_openError;
+    return false;
+}
+
+QString SqliteFile::lastError() const
+{
+    return QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+bool SqliteFile::exec(const QString &sql, QString *error) const
+{
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    *error = lastError();
+    return false;
+}
+
+std::optional<QStringList> SqliteFile::column(const QString &sql, QString *error) const
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &prepared, nullptr) != SQLITE_OK) {
+        *error = lastError();
+        return std::nullopt;
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(prepared, sqlite3_finalize);
+    QStringList values;
+    int rc = sqlite3_step(prepared);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(prepared))
+        values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(prepared, 0))));
+    if (rc != SQLITE_DONE) {
+        *error = lastError();
+        return std::nullopt;
+    }
+    return values;
+}
+
+bool SqliteFile::close(QString *error)
+{
+    if (sqlite3_close(m_db) != SQLITE_OK) {
+        *error = lastError();
+        return false;
+    }
+    m_db = nullptr;
+    return true;
+}

@@ -1,0 +1,176 @@
+#include "app/AppFolder.h"
+#include "app/SysIni.h"
+#include "app/gui/MainApp.h"
+#include "common/FixedClock.h"
+#include "common/ScriptedMessages.h"
+#include "common/ScriptedPickers.h"
+#include "common/UiServices.h"
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "data/TemplateDatabase.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+// The database commands of the main window, driven through its menu: what they refuse, and
+// what the window shows when a command cannot finish.
+class TestDatabaseCommands : public QObject
+{
+    Q_OBJECT
+
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    FixedClock clock{QDate(2026, 12, 15)};
+    std::unique_ptr<TestDatabase> db;
+
+    std::unique_ptr<MainApp> start()
+    {
+        const AppFolder folder(db->folder());
+        [&] { QVERIFY(SysIni::write(folder.settingsFile(), db->databasePath(), 0, nullptr)); }();
+        auto window = std::make_unique<MainApp>(folder);
+        if (!window->startUp())
+            return nullptr;
+        window->show();
+        return window;
+    }
+    static QString label(MainApp &w, const char *name) { return w.findChild<QLabel *>(QString::fromLatin1(name))->text(); }
+    static QString caption(MainApp &w) { return w.findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(); }
+    static void insertApplications(int count)
+    {
+        for (int id = 1; id <= count; ++id)
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"整理番号", QStringLiteral("P-%1").arg(id)}});
+    }
+
+private slots:
+    void init()
+    {
+        messages = ScriptedMessages();
+        pickers = ScriptedPickers();
+        UiServices::install(&messages, &pickers, &clock);
+        MainApp::setSplashMilliseconds(0);
+        db = std::make_unique<TestDatabase>();
+        QVERIFY(db->isValid());
+    }
+    void cleanup() { db.reset(); }
+
+    void createOntoTheDatabaseInUseIsRefused()
+    {
+        insertApplications(3);
+        auto w = start();
+        QVERIFY(w);
+        pickers.queuePath(db->databasePath());
+        w->action(QStringLiteral("mnuCreatedata"))->trigger();
+
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
+        QVERIFY(messages.texts().first().contains(QStringLiteral("使用中")));
+        QCOMPARE(Connection::path(), db->databasePath());
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM 出願管理")).toInt(), 3);
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("3"));
+        QVERIFY(!w->isAdding());
+    }
+
+    void createThatCannotOpenTheNewFileReconnectsThePrevious()
+    {
+        insertApplications(2);
+        auto w = start();
+        QVERIFY(w);
+        // A template that is a database but not one of ours: the copy is made, the new file
+        // then refuses to connect.
+        const AppFolder folder(db->folder());
+        QVERIFY(QDir().mkpath(QFileInfo(folder.templateDatabase()).absolutePath()));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            other.setDatabaseName(folder.templateDatabase());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("CREATE TABLE unrelated (x)")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+
+        const QString target = db->folder() + QStringLiteral("/Data/new.mdb");
+        pickers.queuePath(target);
+        w->action(QStringLiteral("mnuCreatedata"))->trigger();
+
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(messages.texts().first().contains(target));
+        QVERIFY(messages.texts().first().contains(QStringLiteral("MainDB.mdb")));
+        QCOMPARE(Connection::path(), db->databasePath());
+        QCOMPARE(w->databasePath(), db->databasePath());
+        QCOMPARE(caption(*w), QStringLiteral("＜接続データベース＞  MainDB.mdb"));
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("2"));
+        QVERIFY(!w->isAdding());
+    }
+
+    void reconnectToAMovedDatabaseSaysSoOnce()
+    {
+        insertApplications(2);
+        auto w = start();
+        QVERIFY(w);
+        const QString text = db->folder() + QStringLiteral("/notes.mdb");
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a database");
+        file.close();
+        QVERIFY(QFile::rename(db->databasePath(), db->folder() + QStringLiteral("/moved.mdb")));
+
+        pickers.queuePath(text);
+        w->action(QStringLiteral("mnuFailData"))->trigger();
+
+        QCOMPARE(messages.shown().size(), 2);
+        QCOMPARE(messages.texts().first(), QStringLiteral("形式不適合のため指定データベースに接続できませんでした。"));
+        QVERIFY(messages.texts().last().contains(db->databasePath()));
+        QCOMPARE(messages.shown().last().icon, Messages::Icon::Warning);
+        // The window goes on with the template, as at start-up without a database.
+        const QString templatePath = AppFolder(db->folder()).templateDatabase();
+        QCOMPARE(Connection::path(), templatePath);
+        QCOMPARE(w->databasePath(), templatePath);
+        QCOMPARE(caption(*w), QStringLiteral("＜接続データベース＞  DBS.mdb"));
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("0"));
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("0"));
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("txt整理番号"))->text(), QString());
+
+        // Nothing is left that asks the missing database for more.
+        w->action(QStringLiteral("mnuNext"))->trigger();
+        w->action(QStringLiteral("mnuRecordAllreset"))->trigger();
+        QCOMPARE(messages.shown().size(), 2);
+    }
+
+    void withNoDatabaseLeftTheProgramEnds()
+    {
+        auto w = start();
+        QVERIFY(w);
+        const AppFolder folder(db->folder());
+        QVERIFY(QDir().mkpath(QFileInfo(folder.templateDatabase()).absolutePath()));
+        QFile broken(folder.templateDatabase());
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4096, 'x'));
+        broken.close();
+        QVERIFY(QFile::rename(db->databasePath(), db->folder() + QStringLiteral("/moved.mdb")));
+
+        pickers.queuePath(folder.templateDatabase()); // not a database either
+        messages.queueAnswer(Messages::Answer::Ok);   // not of the right form
+        messages.queueAnswer(Messages::Answer::Ok);   // the previous one has gone
+        messages.queueAnswer(Messages::Answer::Ok);   // the template cannot be opened
+        messages.queueAnswer(Messages::Answer::No);   // choose an existing database: cancelled
+        w->action(QStringLiteral("mnuFailData"))->trigger();
+
+        QCOMPARE(messages.shown().size(), 4);
+        for (const QString &shown : messages.texts())
+            QVERIFY2(!shown.contains(QStringLiteral("Driver")), qPrintable(shown));
+        QVERIFY(!Connection::isOpen());
+        QVERIFY(!w->isVisible());
+        // Closing wrote the settings as usual; the next start reports the missing database.
+        QCOMPARE(SysIni::read(folder.settingsFile()).databasePath, db->databasePath());
+    }
+};
+
+QTEST_MAIN(TestDatabaseCommands)
+#include "window_tst_DatabaseCommands.moc"
