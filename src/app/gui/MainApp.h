@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppFolder.h"
+#include "importing/ImportTarget.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -18,7 +19,7 @@ class SubLists;
 // The main window: one application at a time from the current selection, with the menus,
 // the toolbar and the connected-database frame. The logic lives in the core classes; this
 // window reads its boxes, calls them and shows the results.
-class MainApp : public QMainWindow
+class MainApp : public QMainWindow, public ImportTarget
 {
     Q_OBJECT
 
@@ -116,4 +117,14 @@ private:
     ConnectionFrame *m_connectionFrame = nullptr;
     RecordButtonRow *m_buttons = nullptr;
     QHash<QString, QAction *> m_actions;
+
+    // ---- import target
+    bool narrowingInEffect() const override;
+    bool viewerMode() const override;
+    bool addingRecord() const override;
+    void startAdding() override;
+    int currentLawKind() const override;
+    void setColumnText(const QString &column, const QString &text) override;
+    void applyLawKind(int lawKind) override;
+    void offerExaminationDeadline() override;
 };
