@@ -246,8 +246,8 @@ bool SpecificationReader::readOriginalApplication(SequentialFieldReader &fields,
     for (int i = 0; i < skip; ++i)
         fields.next();
     m_record.setField(QStringLiteral("先の出願番号"), DocumentText::Marker_value(fields.next()));
-    // A document that ends before the date gives an empty one and no failure; a date item
-    // that is there must hold a date, even when it is empty.
+    // A document that ends before the date gives an empty one and no failure. A date field
+    // that is there must hold a date: an empty one fails like any other text.
     if (fields.atEnd()) {
         lastField->clear();
         m_record.setField(QStringLiteral("優先日"), QString());
@@ -257,7 +257,8 @@ bool SpecificationReader::readOriginalApplication(SequentialFieldReader &fields,
     const QString dateText = DocumentText::Marker_value(*lastField);
     const auto date = JapaneseDate::parse(dateText);
     if (!date) {
-        *error = QStringLiteral("原出願の出願日「%1」は日付ではありません").arg(dateText);
+        *error = dateText.isEmpty() ? QStringLiteral("原出願の出願日が空です")
+                                    : QStringLiteral("原出願の出願日「%1」は日付ではありません").arg(dateText);
         return false;
     }
     m_record.setField(QStringLiteral("優先日"), JapaneseDate::converted(*date));
