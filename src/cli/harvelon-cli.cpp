@@ -1,11 +1,13 @@
 // harvelon-cli read PATH...
 //
 // Reads filing documents into one new record exactly as the import commands of Harvelon
-// would, and prints that record as JSON. A folder is read as the folder import reads it; a
-// file as if picked in an open-file dialog. Nothing is written to any database.
+// would, and prints that record as JSON. The paths are taken as one drop onto the main
+// window: a folder as a dropped folder (its last receipt, then its last specification
+// document, with the window's warnings when one of them is missing); a file as if picked in
+// an open-file dialog. Nothing is written to any database.
 //
-// Exit status: 0 when every document was read, 1 when one could not be (the record read so
-// far is still printed), 2 for a usage error.
+// Exit status: 0 when every document was read, 1 when one could not be or was refused (the
+// record read so far is still printed), 2 for a usage error.
 
 #include "RecordJson.h"
 
@@ -26,8 +28,9 @@ constexpr int kUsageError = 2;
 
 const char kUsage[] =
     "usage: harvelon-cli read PATH...\n"
-    "  Reads the filing documents (files, or folders of .htm documents) into one new record\n"
-    "  and prints it as JSON: the filled columns, the law kind and the messages.\n";
+    "  Reads the filing documents (files, or folders of .htm documents, taken as the main\n"
+    "  window takes a dropped folder) into one new record and prints it as JSON: the filled\n"
+    "  columns, the law kind and the messages.\n";
 
 void printError(const QString &text)
 {

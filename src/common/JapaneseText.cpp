@@ -4,15 +4,46 @@
 #include <QStringEncoder>
 
 namespace {
+
 const char *const kCp932Name = "Shift_JIS";
+
+// Decodes the whole of bytes. The decoder turns what it cannot decode into NUL (instead of
+// ICU's U+001A for CP932, which looks like an ordinary control character), so every NUL of
+// the result is damage, a NUL byte of the input included, and becomes U+FFFD.
+QString decodeWhole(QStringDecoder &decoder, const QByteArray &bytes, bool *damaged)
+{
+    QString text = decoder.decode(bytes);
+    const bool hasNul = text.contains(QChar(0));
+    if (hasNul)
+        text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+    if (damaged)
+        *damaged = hasNul || decoder.hasError();
+    return text;
 }
 
-QString JapaneseText::decodeCp932(const QByteArray &bytes)
+QString decodeUtf8(const QByteArray &bytes, bool *damaged)
 {
-    QStringDecoder decoder(kCp932Name);
-    if (!decoder.isValid())
+    // Stateless: a sequence cut off at the end is damage, not something to wait for.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInvalidToNull
+                                                     | QStringDecoder::Flag::Stateless);
+    return decodeWhole(decoder, bytes, damaged);
+}
+
+} // namespace
+
+QString JapaneseText::decodeCp932(const QByteArray &bytes, bool *damaged)
+{
+    QStringDecoder decoder(kCp932Name, QStringDecoder::Flag::ConvertInvalidToNull);
+    if (!decoder.isValid()) {
+        if (damaged)
+            *damaged = false;
         return QString::fromLocal8Bit(bytes);
-    return decoder.decode(bytes);
+    }
+    // A line end cannot complete a double-byte character, so a lead byte cut off at the end
+    // of the bytes is decoded as damage like any other instead of waiting for its trail byte.
+    QString text = decodeWhole(decoder, bytes + '\n', damaged);
+    text.chop(1);
+    return text;
 }
 
 QByteArray JapaneseText::encodeCp932(const QString &text, bool *lossless)
@@ -40,17 +71,17 @@ const QByteArray &JapaneseText::utf8Bom()
     return bom;
 }
 
-QString JapaneseText::decodeSettingsFile(const QByteArray &bytes)
+QString JapaneseText::decodeSettingsFile(const QByteArray &bytes, bool *damaged)
 {
     if (startsWithUtf8Bom(bytes))
-        return QString::fromUtf8(bytes.mid(utf8Bom().size()));
-    return decodeCp932(bytes);
+        return decodeUtf8(bytes.mid(utf8Bom().size()), damaged);
+    return decodeCp932(bytes, damaged);
 }
 
-QString JapaneseText::decodeDocument(const QByteArray &bytes)
+QString JapaneseText::decodeDocument(const QByteArray &bytes, bool *damaged)
 {
     if (startsWithUtf8Bom(bytes))
-        return QString::fromUtf8(bytes.mid(utf8Bom().size()));
+        return decodeUtf8(bytes.mid(utf8Bom().size()), damaged);
     // The charset declaration sits in the head; only ASCII matters for finding it.
     const QByteArray head = bytes.left(4096).toLower();
     const int at = head.indexOf("charset");
@@ -58,7 +89,7 @@ QString JapaneseText::decodeDocument(const QByteArray &bytes)
         QByteArray rest = head.mid(at + 7, 20);
         rest.replace(' ', "").replace('"', "").replace('\'', "");
         if (rest.startsWith("=utf-8") || rest.startsWith("=utf8"))
-            return QString::fromUtf8(bytes);
+            return decodeUtf8(bytes, damaged);
     }
-    return decodeCp932(bytes);
+    return decodeCp932(bytes, damaged);
 }

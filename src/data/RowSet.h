@@ -28,7 +28,7 @@ public:
         QString statement;         // in the users' dialect; translated before it runs
         QString table;             // base table that writes go to
         QString identity = QStringLiteral("rowid"); // expression of the base table's rowid
-        QVariantList parameters;   // bound to the statement's "?" in order
+        QVariantList parameters = {}; // bound to the statement's "?" in order
     };
 
     // Opens a row set on the named connection. Returns null with *error set when the

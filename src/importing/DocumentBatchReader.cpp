@@ -85,14 +85,41 @@ bool DocumentBatchReader::readFolder(const QString &folder, ImportedRecord &reco
     return true;
 }
 
+bool DocumentBatchReader::readDropped(const QStringList &paths, ImportedRecord &record, QString *error)
+{
+    return readDroppedItems(paths, &DocumentBatchReader::readDroppedFile, record, error);
+}
+
 bool DocumentBatchReader::readPaths(const QStringList &paths, ImportedRecord &record, QString *error)
 {
+    return readDroppedItems(paths, &DocumentBatchReader::readChosenFile, record, error);
+}
+
+bool DocumentBatchReader::readDroppedItems(const QStringList &paths, FileReading readFile, ImportedRecord &record,
+                                           QString *error)
+{
+    clearPaths();
     for (const QString &path : paths) {
-        const bool read = QFileInfo(path).isDir() ? readFolder(path, record, error)
-                                                  : readChosenFile(path, record, error);
+        const bool read = QFileInfo(path).isDir() ? readDroppedFolder(path, record, error)
+                                                  : (this->*readFile)(path, record, error);
         if (!read)
             return false;
     }
+    return true;
+}
+
+bool DocumentBatchReader::readDroppedFolder(const QString &folder, ImportedRecord &record, QString *error)
+{
+    if (!collectFolder(folder, error))
+        return false;
+    if (m_receiptPath.isEmpty())
+        record.addReadWarning(QStringLiteral("受領書がありません"));
+    else if (!readReceipt(m_receiptPath, record, error))
+        return false;
+    if (m_specificationPath.isEmpty())
+        record.addReadWarning(QStringLiteral("明細書がありません"));
+    else if (!readSpecification(m_specificationPath, record, error))
+        return false;
     return true;
 }
 

@@ -38,19 +38,32 @@ public:
     // into the same record. A folder without any reads nothing.
     bool readFolder(const QString &folder, ImportedRecord &record, QString *error);
 
-    // Files and folders as the command-line companion takes them: a folder as readFolder, a
-    // file as readChosenFile.
-    bool readPaths(const QStringList &paths, ImportedRecord &record, QString *error);
+    // Files and folders dropped onto the main window, in the order given, into one record.
+    // The paths are cleared once for the whole drop. A folder sets them to its last receipt
+    // and its last specification document, then reads the receipt or warns "受領書がありません",
+    // then the specification document or warns "明細書がありません"; a later folder without a
+    // document of a kind therefore reads the one an earlier item set, without a warning. A
+    // file is read by its kind and passed over when it is not importable. The first failure
+    // (a folder that cannot be listed, a reader's) ends the drop; the warnings so far stay in
+    // record's messages in the order they arose.
+    bool readDropped(const QStringList &paths, ImportedRecord &record, QString *error);
 
-    // A dropped folder: only the paths are set, to the last receipt and the last specification
-    // document of the folder; the caller then reads what is set.
-    bool collectFolder(const QString &folder, QString *error);
+    // Files and folders as the command-line companion takes them: as one drop, except that a
+    // file named on the command line is read as a picked file, whatever its name.
+    bool readPaths(const QStringList &paths, ImportedRecord &record, QString *error);
 
     QString specificationPath() const;
     QString receiptPath() const;
     void clearPaths();
 
 private:
+    using FileReading = bool (DocumentBatchReader::*)(const QString &, ImportedRecord &, QString *);
+
+    bool readDroppedItems(const QStringList &paths, FileReading readFile, ImportedRecord &record, QString *error);
+    bool readDroppedFolder(const QString &folder, ImportedRecord &record, QString *error);
+    // Sets the paths to the last receipt and the last specification document of the folder.
+    bool collectFolder(const QString &folder, QString *error);
+
     QString m_specificationPath;
     QString m_receiptPath;
 };

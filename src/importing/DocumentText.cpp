@@ -2,6 +2,7 @@
 
 #include "common/JapaneseDate.h"
 #include "common/JapaneseText.h"
+#include "importing/ImportedRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,8 @@
 #include <array>
 
 namespace {
+
+constexpr qint64 kChunkBytes = 64 * 1024;
 
 constexpr char16_t kFirstKatakana = u'ァ'; // U+30A1
 constexpr char16_t kLastKatakana = u'ー';  // U+30FC
@@ -41,23 +44,53 @@ KatakanaTable buildKatakanaTable()
 
 } // namespace
 
-bool DocumentText::read(const QString &path, QString *text, QString *error)
+bool DocumentText::read(const QString &path, ImportedRecord &record, QString *text, QString *error)
 {
-    if (QFileInfo(path).isDir()) {
-        *error = QStringLiteral("%1 はファイルではありません").arg(path);
+    const auto refuse = [&](const QString &reason) {
+        *error = reason;
+        record.addReadWarning(reason);
         return false;
-    }
+    };
+    const QString notARegularFile = QStringLiteral("「%1」は通常のファイルではないため読み込めません。").arg(path);
+    const QString tooLarge = QStringLiteral("「%1」は大きさが%2 MBを超えるため読み込めません。")
+                                 .arg(path, QString::number(maxBytes / (1024 * 1024)));
+
+    // Checked before opening: opening a FIFO waits for a writer.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return refuse(notARegularFile);
+    if (info.size() > maxBytes)
+        return refuse(tooLarge);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("%1 を開けません（%2）").arg(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    if (file.isSequential())
+        return refuse(notARegularFile);
+    // One byte more than the limit at most: a file that grew after the check is refused as
+    // well, and a file that reports no size (as those of /proc do) still ends.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(info.size()));
+    while (bytes.size() <= maxBytes) {
+        const QByteArray chunk = file.read(qMin<qint64>(kChunkBytes, maxBytes + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
     if (file.error() != QFileDevice::NoError) {
         *error = QStringLiteral("%1 を読み込めません（%2）").arg(path, file.errorString());
         return false;
     }
-    *text = JapaneseText::decodeDocument(bytes);
+    if (bytes.size() > maxBytes)
+        return refuse(tooLarge);
+    bool damaged = false;
+    *text = JapaneseText::decodeDocument(bytes, &damaged);
+    if (damaged) {
+        record.addReadWarning(QStringLiteral("「%1」には文字として読めないバイトがあり、書類が壊れている可能性があります。"
+                                             "読めない部分は「%2」で示します。取り込んだ内容を確かめてください。")
+                                  .arg(path, QChar(QChar::ReplacementCharacter)));
+    }
     return true;
 }
 

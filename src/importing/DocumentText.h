@@ -2,13 +2,23 @@
 
 #include <QString>
 
+class ImportedRecord;
+
 // Text handling shared by the two filing-document readers.
 class DocumentText
 {
 public:
+    // The largest document read. The filing software's documents stay under 10 MB (drawings
+    // are files of their own); the limit leaves room above that while keeping the decoded
+    // text and the readers' passes over it small.
+    static constexpr qint64 maxBytes = 16 * 1024 * 1024;
+
     // Reads a filing document: UTF-8 when it says so, otherwise CP932. Returns false and sets
-    // *error when the file cannot be opened or read.
-    static bool read(const QString &path, QString *text, QString *error);
+    // *error when the file cannot be opened or read, or when it is refused: anything but a
+    // regular file (a FIFO would block, a device never ends), or more than maxBytes. A refusal,
+    // and bytes that are no characters (shown as U+FFFD), also leave a warning naming the file
+    // in record's messages, which the import shows.
+    static bool read(const QString &path, ImportedRecord &record, QString *text, QString *error);
 
     // The value that follows a field's marker: from the first character after the first "】"
     // that is not an ideographic space to the end of the field, less trailing markup tags.

@@ -47,6 +47,11 @@ void ImportedRecord::addMessage(const Messages::Message &message)
     m_messages.append(message);
 }
 
+void ImportedRecord::addReadWarning(const QString &text)
+{
+    m_messages.append({text, QStringLiteral("読み込みエラー"), Messages::Icon::Warning});
+}
+
 bool ImportedRecord::examinationButtonEnabled() const
 {
     return m_examinationButtonEnabled;

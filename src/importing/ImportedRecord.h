@@ -28,6 +28,8 @@ public:
 
     const QList<Messages::Message> &messages() const;
     void addMessage(const Messages::Message &message);
+    // A warning about reading the documents, titled "読み込みエラー".
+    void addReadWarning(const QString &text);
 
     bool examinationButtonEnabled() const;
     void enableExaminationButton();

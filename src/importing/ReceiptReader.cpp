@@ -54,19 +54,30 @@ std::optional<QString> shortEraDate(const QString &row)
     return std::nullopt;
 }
 
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'　';
+}
+
 // From the character before the last "願" (特願, 実願 …) up to the end of the number: the
 // next tag or space. Receipts of utility models keep an access-code column after the number,
-// which must not become part of it.
+// which must not become part of it. Spaces right after "願" (特願 2003-070123) come before the
+// number, not after it, so they do not end it.
 std::optional<QString> applicationNumber(const QString &field)
 {
     const qsizetype at = field.lastIndexOf(u'願');
     if (at < 0)
         return std::nullopt;
-    qsizetype end = at + 1;
-    while (end < field.size() && field.at(end) != u'<' && field.at(end) != u' ' && field.at(end) != u'\t'
-           && field.at(end) != u'　')
+    qsizetype numberStart = at + 1;
+    while (numberStart < field.size() && isBlank(field.at(numberStart)))
+        ++numberStart;
+    qsizetype end = numberStart;
+    while (end < field.size() && field.at(end) != u'<' && !isBlank(field.at(end)))
         ++end;
-    return field.mid(qMax<qsizetype>(0, at - 1), end - qMax<qsizetype>(0, at - 1));
+    if (end == numberStart)
+        end = at + 1;
+    const qsizetype start = qMax<qsizetype>(0, at - 1);
+    return field.mid(start, end - start);
 }
 
 bool isTabular(const QString &text)
@@ -138,7 +149,7 @@ bool readItemised(const QString &text, ImportedRecord &record, QString *error)
 bool ReceiptReader::Extraction_from_jyuryo(const QString &path, ImportedRecord &record, QString *error)
 {
     QString text;
-    if (!DocumentText::read(path, &text, error))
+    if (!DocumentText::read(path, record, &text, error))
         return false;
     return readText(text, record, error);
 }

@@ -73,7 +73,7 @@ SpecificationReader::SpecificationReader(const QString &text, ImportedRecord &re
 bool SpecificationReader::Extraction_from_meisai(const QString &path, ImportedRecord &record, QString *error)
 {
     QString text;
-    if (!DocumentText::read(path, &text, error))
+    if (!DocumentText::read(path, record, &text, error))
         return false;
     return readText(text, path, record, error);
 }
@@ -246,15 +246,19 @@ bool SpecificationReader::readOriginalApplication(SequentialFieldReader &fields,
     for (int i = 0; i < skip; ++i)
         fields.next();
     m_record.setField(QStringLiteral("先の出願番号"), DocumentText::Marker_value(fields.next()));
-    *lastField = fields.next();
-    const QString dateText = DocumentText::Marker_value(*lastField);
-    if (dateText.isEmpty()) {
+    // A document that ends before the date gives an empty one and no failure. A date field
+    // that is there must hold a date: an empty one fails like any other text.
+    if (fields.atEnd()) {
+        lastField->clear();
         m_record.setField(QStringLiteral("優先日"), QString());
         return true;
     }
+    *lastField = fields.next();
+    const QString dateText = DocumentText::Marker_value(*lastField);
     const auto date = JapaneseDate::parse(dateText);
     if (!date) {
-        *error = QStringLiteral("原出願の出願日「%1」は日付ではありません").arg(dateText);
+        *error = dateText.isEmpty() ? QStringLiteral("原出願の出願日が空です")
+                                    : QStringLiteral("原出願の出願日「%1」は日付ではありません").arg(dateText);
         return false;
     }
     m_record.setField(QStringLiteral("優先日"), JapaneseDate::converted(*date));

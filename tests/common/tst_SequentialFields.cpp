@@ -98,6 +98,46 @@ private slots:
         QCOMPARE(JapaneseText::decodeCp932(QByteArray("\x87\x40", 2)), QStringLiteral("①"));
     }
 
+    // ICU writes U+001A for what CP932 cannot decode, which passes for an ordinary control
+    // character; what is shown must make the damage visible, and the caller must learn of it.
+    void undecodableBytesBecomeReplacementCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("sound text") << QByteArray("A\x81\x60\x87\x40", 5) << QStringLiteral("A～①") << false;
+        QTest::newRow("invalid byte") << QByteArray("A\xFF" "B") << QStringLiteral("A\uFFFDB") << true;
+        QTest::newRow("invalid trail byte") << QByteArray("A\x81 B") << QStringLiteral("A\uFFFD B") << true;
+        QTest::newRow("unassigned double byte") << QByteArray("A\x85\x40") << QStringLiteral("A\uFFFD") << true;
+        QTest::newRow("lead byte at the end") << QByteArray("A\x81") << QStringLiteral("A\uFFFD") << true;
+        QTest::newRow("NUL byte") << QByteArray("A\0B", 3) << QStringLiteral("A\uFFFDB") << true;
+        QTest::newRow("empty") << QByteArray() << QString() << false;
+    }
+    void undecodableBytesBecomeReplacementCharacters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, damaged);
+        bool reported = !damaged;
+        QCOMPARE(JapaneseText::decodeCp932(bytes, &reported), text);
+        QCOMPARE(reported, damaged);
+        // A document without a declaration is CP932 too.
+        reported = !damaged;
+        QCOMPARE(JapaneseText::decodeDocument(bytes, &reported), text);
+        QCOMPARE(reported, damaged);
+    }
+
+    void undecodableUtf8IsReportedToo()
+    {
+        bool damaged = false;
+        const QByteArray bytes = JapaneseText::utf8Bom() + QStringLiteral("【書類名】").toUtf8() + "\xE3\x81";
+        // One replacement for each byte of the cut-off sequence.
+        QCOMPARE(JapaneseText::decodeDocument(bytes, &damaged), QStringLiteral("【書類名】\uFFFD\uFFFD"));
+        QVERIFY(damaged);
+        QCOMPARE(JapaneseText::decodeSettingsFile(JapaneseText::utf8Bom() + "\"a\"", &damaged), QStringLiteral("\"a\""));
+        QVERIFY(!damaged);
+    }
+
     void documentsDeclaringUtf8AreReadAsUtf8()
     {
         const QByteArray utf8 = QStringLiteral("<META charset=\"UTF-8\">【書類名】").toUtf8();

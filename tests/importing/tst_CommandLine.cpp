@@ -1,3 +1,4 @@
+#include "RefusedDocuments.h"
 #include "ShiftJisDocument.h"
 
 #include <QJsonArray>
@@ -31,13 +32,31 @@ Run runCli(const QStringList &arguments)
     return run;
 }
 
+QStringList messageTexts(const Run &run)
+{
+    QStringList texts;
+    for (const QJsonValue &message : run.json.value(QStringLiteral("messages")).toArray())
+        texts.append(message.toObject().value(QStringLiteral("text")).toString());
+    return texts;
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_dir;
+    QList<RefusedDocuments::Case> m_refused;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_refused = RefusedDocuments::make(m_dir.path());
+        QVERIFY(!m_refused.isEmpty());
+    }
+
     void printsTheRecordOfAFolderAndAFile()
     {
         const Run run = runCli({QStringLiteral("read"), kFixtures + QStringLiteral("folder"),
@@ -82,6 +101,57 @@ private slots:
         QVERIFY(run.json.contains(QStringLiteral("error")));
         QCOMPARE(run.json.value(QStringLiteral("fields")).toObject().value(QStringLiteral("整理番号")).toString(),
                  QStringLiteral("P-1234"));
+    }
+
+    void refusesWhatIsNoDocument_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        for (const RefusedDocuments::Case &refused : std::as_const(m_refused))
+            QTest::newRow(refused.name.constData()) << refused.path << refused.reason;
+    }
+    void refusesWhatIsNoDocument()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        const Run run = runCli({QStringLiteral("read"), kFixtures + QStringLiteral("patent_br.htm"), path});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorOutput.contains(path) && run.errorOutput.contains(reason), qPrintable(run.errorOutput));
+        // The refusal is among the messages the import would show; what was read before stays.
+        const QStringList messages = messageTexts(run);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().contains(path));
+        QCOMPARE(run.json.value(QStringLiteral("fields")).toObject().value(QStringLiteral("整理番号")).toString(),
+                 QStringLiteral("P-1234"));
+    }
+
+    void readsAFolderAsTheWindowReadsADroppedOne()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!ShiftJisDocument::write(dir.path(), QStringLiteral("明細書.htm"), {"【書類名】特許願", "【整理番号】D-1"}).isEmpty());
+        QVERIFY(!ShiftJisDocument::write(dir.path(), QStringLiteral("明細書2.htm"), {"【書類名】特許願", "【発明の名称】甲"}).isEmpty());
+        const Run run = runCli({QStringLiteral("read"), dir.path()});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(messageTexts(run), QStringList{QStringLiteral("受領書がありません")});
+        // Only the folder's last specification document is read.
+        const QJsonObject fields = run.json.value(QStringLiteral("fields")).toObject();
+        QCOMPARE(fields.value(QStringLiteral("発明の名称")).toString(), QStringLiteral("甲"));
+        QVERIFY(!fields.contains(QStringLiteral("整理番号")));
+    }
+
+    void reportsADamagedDocument()
+    {
+        QTemporaryDir dir;
+        const QByteArray bytes = JapaneseText::encodeCp932(QStringLiteral("【書類名】特許願\r\n【整理番号】P-"))
+            + "\xFF" + JapaneseText::encodeCp932(QStringLiteral("1\r\n"));
+        const QString path = ShiftJisDocument::writeBytes(dir.path(), QStringLiteral("明細書.htm"), bytes);
+        const Run run = runCli({QStringLiteral("read"), path});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.json.value(QStringLiteral("fields")).toObject().value(QStringLiteral("整理番号")).toString(),
+                 QStringLiteral("P-\uFFFD1"));
+        const QStringList messages = messageTexts(run);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().contains(path));
     }
 
     void usageErrors_data()

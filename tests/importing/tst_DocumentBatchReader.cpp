@@ -3,6 +3,9 @@
 #include "importing/DocumentBatchReader.h"
 #include "importing/ImportedRecord.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -131,18 +134,125 @@ private slots:
         QCOMPARE(record.filledColumns(), (QStringList{"出願日", "出願番号"}));
     }
 
-    void collectedFolderSetsTheLastPathOfEachKindAndReadsNothing()
+    void droppedFolderReadsItsLastReceiptAndLastSpecification()
     {
         QTemporaryDir dir;
         for (const QString &name : {"受領書1.htm", "明細書a.htm", "受領書2.HTM", "明細書B.htm", "明細書c.html"})
-            QVERIFY(!ShiftJisDocument::write(dir.path(), name, {"【書類名】特許願"}).isEmpty());
+            QVERIFY(!ShiftJisDocument::write(dir.path(), name, {"【書類名】特許願", "【整理番号】" + name}).isEmpty());
         DocumentBatchReader reader;
+        ImportedRecord record(1);
         QString error;
-        QVERIFY(reader.collectFolder(dir.path(), &error));
+        QVERIFY(reader.readDropped({dir.path()}, record, &error));
         QCOMPARE(reader.receiptPath(), dir.filePath(QStringLiteral("受領書2.HTM")));
         QCOMPARE(reader.specificationPath(), dir.filePath(QStringLiteral("明細書B.htm")));
+        // Only the last specification document is read.
+        QCOMPARE(record.field(QStringLiteral("整理番号")), QStringLiteral("明細書B.htm"));
         reader.clearPaths();
         QVERIFY(reader.receiptPath().isEmpty() && reader.specificationPath().isEmpty());
+    }
+
+    // A drop as the main window takes it: items in order, the paths cleared once for all of
+    // them, the warnings in the order they arise, the first failure ends it.
+    void readsADrop_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("docketNumber");
+        QTest::addColumn<QString>("applicationNumber");
+
+        QTest::newRow("folder with both") << QStringList{"both"} << true << QStringList{} << "B-1" << "特願2003-123456";
+        QTest::newRow("folder without receipt") << QStringList{"specification only"} << true
+                                                << QStringList{"受領書がありません"} << "S-1" << "";
+        QTest::newRow("folder without specification") << QStringList{"receipt only"} << true
+                                                      << QStringList{"明細書がありません"} << "" << "特願2020-000002";
+        QTest::newRow("folder without documents warns twice, receipt first")
+            << QStringList{"none"} << true << QStringList{"受領書がありません", "明細書がありません"} << "" << "";
+        QTest::newRow("later folder without documents reads the earlier ones again, silently")
+            << QStringList{"both", "none"} << true << QStringList{} << "B-1" << "特願2003-123456";
+        QTest::newRow("dropped files by kind, other files passed over")
+            << QStringList{"loose/memo.txt", "loose/明細書.htm", "loose/受領書.htm"} << true << QStringList{} << "L-1"
+            << "特願2019-000009";
+        QTest::newRow("a dropped receipt stands in for a folder's missing one")
+            << QStringList{"loose/受領書.htm", "specification only"} << true << QStringList{} << "S-1" << "特願2019-000009";
+        QTest::newRow("reader failure ends the drop before the folder's specification")
+            << QStringList{"bad receipt", "specification only"} << false << QStringList{} << "" << "";
+        QTest::newRow("failure after a warning keeps the warning")
+            << QStringList{"specification only", "bad receipt"} << false << QStringList{"受領書がありません"} << "S-1" << "";
+    }
+    void readsADrop()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(bool, read);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, docketNumber);
+        QFETCH(QString, applicationNumber);
+
+        QTemporaryDir dir;
+        const QString tabularHeader = QStringLiteral("項番　書類名　整理番号　受付番号　提出日　出願番号通知<BR>");
+        const QHash<QString, QStringList> documents{
+            {"both/受領書1.htm", {tabularHeader, "1　特許願　B-1　50300012345　平15.03.10　特願2003-123456<BR>"}},
+            {"both/明細書.htm", {"【書類名】特許願", "【整理番号】B-1"}},
+            {"specification only/明細書.htm", {"【書類名】特許願", "【整理番号】S-1"}},
+            {"receipt only/受領書.htm", {tabularHeader, "1　特許願　R-1　50300012345　令2.1.6　特願2020-000002<BR>"}},
+            {"none/memo.txt", {"【書類名】特許願", "【整理番号】N-1"}},
+            {"bad receipt/受領書.htm", {tabularHeader, "1　特許願　X-1　50300012345　平15.13.40　特願2003-000001<BR>"}},
+            {"bad receipt/明細書.htm", {"【書類名】特許願", "【整理番号】X-1"}},
+            {"loose/memo.txt", {"【書類名】特許願", "【整理番号】M-1"}},
+            {"loose/明細書.htm", {"【書類名】特許願", "【整理番号】L-1"}},
+            {"loose/受領書.htm", {"項番　1", "特願2019-000009"}},
+        };
+        for (auto it = documents.begin(); it != documents.end(); ++it) {
+            const QFileInfo file(dir.filePath(it.key()));
+            QVERIFY(QDir().mkpath(file.path()));
+            QVERIFY(!ShiftJisDocument::write(file.path(), file.fileName(), it.value()).isEmpty());
+        }
+        QStringList paths;
+        for (const QString &item : items)
+            paths.append(dir.filePath(item));
+
+        DocumentBatchReader reader;
+        ImportedRecord record(1);
+        QString error;
+        QCOMPARE(reader.readDropped(paths, record, &error), read);
+        QCOMPARE(error.isEmpty(), read);
+        QStringList shown;
+        for (const Messages::Message &message : record.messages()) {
+            shown.append(message.text);
+            QCOMPARE(message.title, QStringLiteral("読み込みエラー"));
+            QCOMPARE(message.icon, Messages::Icon::Warning);
+        }
+        QCOMPARE(shown, messages);
+        QCOMPARE(record.field(QStringLiteral("整理番号")), docketNumber);
+        QCOMPARE(record.field(QStringLiteral("出願番号")), applicationNumber);
+    }
+
+    void dropClearsThePathsOfTheDropBefore()
+    {
+        DocumentBatchReader reader;
+        ImportedRecord first(1);
+        QString error;
+        QVERIFY(reader.readDropped({fixture(QStringLiteral("folder"))}, first, &error));
+        QVERIFY(first.messages().isEmpty());
+        QTemporaryDir empty;
+        ImportedRecord second(1);
+        QVERIFY(reader.readDropped({empty.path()}, second, &error));
+        QCOMPARE(second.messages().size(), 2);
+        QVERIFY(second.filledColumns().isEmpty());
+    }
+
+    void commandLinePathsReadAFolderAsADropAndAFileWhateverItsName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!ShiftJisDocument::write(dir.path(), "明細書.htm", {"【書類名】特許願", "【整理番号】C-1"}).isEmpty());
+        DocumentBatchReader reader;
+        ImportedRecord record(1);
+        QString error;
+        QVERIFY(reader.readPaths({dir.path(), fixture(QStringLiteral("受領書_itemised.txt"))}, record, &error));
+        QCOMPARE(record.messages().size(), 1);
+        QCOMPARE(record.messages().first().text, QStringLiteral("受領書がありません"));
+        QCOMPARE(record.field(QStringLiteral("整理番号")), QStringLiteral("C-1"));
+        QCOMPARE(record.field(QStringLiteral("出願番号")), QStringLiteral("実願2019-001234"));
     }
 };
 

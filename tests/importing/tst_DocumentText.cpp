@@ -1,12 +1,29 @@
-#include "importing/DocumentText.h"
+#include "RefusedDocuments.h"
+#include "ShiftJisDocument.h"
 
+#include "importing/DocumentText.h"
+#include "importing/ImportedRecord.h"
+#include "importing/ReceiptReader.h"
+#include "importing/SpecificationReader.h"
+
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestDocumentText : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_dir;
+    QList<RefusedDocuments::Case> m_refused;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_refused = RefusedDocuments::make(m_dir.path());
+        QVERIFY(!m_refused.isEmpty());
+    }
+
     void markerValue_data()
     {
         QTest::addColumn<QString>("field");
@@ -56,13 +73,100 @@ private slots:
     void readFailsOnMissingFileAndFolder()
     {
         QTemporaryDir dir;
+        ImportedRecord record;
         QString text;
         QString error;
-        QVERIFY(!DocumentText::read(dir.filePath(QStringLiteral("none.htm")), &text, &error));
+        QVERIFY(!DocumentText::read(dir.filePath(QStringLiteral("none.htm")), record, &text, &error));
         QVERIFY(error.contains(QStringLiteral("none.htm")));
         error.clear();
-        QVERIFY(!DocumentText::read(dir.path(), &text, &error));
+        QVERIFY(!DocumentText::read(dir.path(), record, &text, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void refusesWhatIsNoDocument_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        for (const RefusedDocuments::Case &refused : std::as_const(m_refused))
+            QTest::newRow(refused.name.constData()) << refused.path << refused.reason;
+    }
+    void refusesWhatIsNoDocument()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+
+        ImportedRecord record;
+        QString text;
+        QString error;
+        QVERIFY(!DocumentText::read(path, record, &text, &error));
+        QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
+        QVERIFY(text.isEmpty());
+        // The import shows the refusal.
+        QCOMPARE(record.messages().size(), 1);
+        const Messages::Message message = record.messages().first();
+        QCOMPARE(message.text, error);
+        QCOMPARE(message.title, QStringLiteral("読み込みエラー"));
+        QCOMPARE(message.icon, Messages::Icon::Warning);
+
+        // Both readers stop there, with nothing filled.
+        ImportedRecord specification(1);
+        QVERIFY(!SpecificationReader::Extraction_from_meisai(path, specification, &error));
+        QVERIFY(specification.filledColumns().isEmpty());
+        QCOMPARE(specification.messages().size(), 1);
+        ImportedRecord receipt(1);
+        QVERIFY(!ReceiptReader::Extraction_from_jyuryo(path, receipt, &error));
+        QVERIFY(receipt.filledColumns().isEmpty());
+        QCOMPARE(receipt.messages().size(), 1);
+    }
+
+    void fileOfTheLimitIsRead()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("limit.htm"));
+        QVERIFY(RefusedDocuments::sparseFile(path, DocumentText::maxBytes));
+        ImportedRecord record;
+        QString text;
+        QString error;
+        QVERIFY2(DocumentText::read(path, record, &text, &error), qPrintable(error));
+        QCOMPARE(text.size(), DocumentText::maxBytes);
+        QVERIFY(QFile::remove(path));
+    }
+
+    void undecodableBytesAreShownAndReported_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("decoded");
+        const QByteArray before = JapaneseText::encodeCp932(QStringLiteral("【発明の名称】　装"));
+        const QByteArray after = JapaneseText::encodeCp932(QStringLiteral("置\r\n"));
+        QTest::newRow("byte that is no character") << before + "\xFF" + after << QStringLiteral("【発明の名称】　装\uFFFD置\r\n");
+        QTest::newRow("lead byte without its trail byte") << before + "\x81 " + after << QStringLiteral("【発明の名称】　装\uFFFD 置\r\n");
+        QTest::newRow("unassigned double byte") << before + "\x85\x40" + after << QStringLiteral("【発明の名称】　装\uFFFD置\r\n");
+        QTest::newRow("file cut off inside a character") << before + "\x92" << QStringLiteral("【発明の名称】　装\uFFFD");
+    }
+    void undecodableBytesAreShownAndReported()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, decoded);
+        QTemporaryDir dir;
+        const QString path = ShiftJisDocument::writeBytes(dir.path(), QStringLiteral("明細書.htm"), bytes);
+        QVERIFY(!path.isEmpty());
+        ImportedRecord record;
+        QString text;
+        QString error;
+        QVERIFY2(DocumentText::read(path, record, &text, &error), qPrintable(error));
+        QCOMPARE(text, decoded);
+        QCOMPARE(record.messages().size(), 1);
+        QVERIFY(record.messages().first().text.contains(path));
+        QCOMPARE(record.messages().first().icon, Messages::Icon::Warning);
+    }
+
+    void soundDocumentGivesNoWarning()
+    {
+        ImportedRecord record;
+        QString text;
+        QString error;
+        QVERIFY(DocumentText::read(QStringLiteral(HARVELON_FIXTURES "/importing/patent_br.htm"), record, &text, &error));
+        QVERIFY(text.contains(QStringLiteral("【書類名】")));
+        QVERIFY(record.messages().isEmpty());
     }
 };
 

@@ -56,6 +56,17 @@ private slots:
         QTest::newRow("tabular, unpadded 平19.4.5 followed by a space and the number")
             << QStringList{kPlainHeader, "1　特許願　P-2　50700000001　平19.4.5 特願2007-009876<BR>"}
             << "2007/04/05" << "特願2007-009876";
+        QTest::newRow("space between 願 and the number")
+            << QStringList{kPlainHeader, "1　特許願　P-6　50300070123　平15.03.14　特願 2003-070123<BR>"}
+            << "2003/03/14" << "特願 2003-070123";
+        QTest::newRow("ideographic spaces between 願 and the number, access code after it")
+            << QStringList{kPlainHeader, "1　実用新案登録願　U-7　50600000009　令6.5.3　実願　　2024-001236　A1B2-C3D6"}
+            << "2024/05/03" << "実願　　2024-001236";
+        QTest::newRow("itemised, space between 願 and the number")
+            << QStringList{"項番　1", "特願 2003-070124<BR>"} << "(unchanged)" << "特願 2003-070124";
+        QTest::newRow("nothing but spaces after 願")
+            << QStringList{kPlainHeader, "1　特許願　P-8　50300012345　平15.03.10　特願　<BR>"}
+            << "2003/03/10" << "特願";
         QTest::newRow("tabular, Reiwa 令5.3.10")
             << QStringList{kPlainHeader, "1　商標登録願　T-3　52300000001　令5.3.10　商願2023-012345<BR>"}
             << "2023/03/10" << "商願2023-012345";

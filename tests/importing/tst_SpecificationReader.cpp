@@ -202,18 +202,47 @@ private slots:
         QCOMPARE(record.field(QStringLiteral("四法")), QStringLiteral("審判請求書"));
     }
 
+    void noteDateThatIsNoDateFailsAndKeepsWhatWasFilled_data()
+    {
+        QTest::addColumn<QString>("dateItem");
+        QTest::addColumn<QString>("errorWords");
+        QTest::newRow("not a date") << QStringLiteral("【出願日】　不明") << QStringLiteral("不明");
+        QTest::newRow("empty item") << QStringLiteral("【出願日】") << QStringLiteral("出願日");
+        QTest::newRow("only padding") << QStringLiteral("　【出願日】　　<BR>") << QStringLiteral("出願日");
+    }
     void noteDateThatIsNoDateFailsAndKeepsWhatWasFilled()
     {
+        QFETCH(QString, dateItem);
+        QFETCH(QString, errorWords);
         const QString text = QStringLiteral("【書類名】　特許願\r\n【整理番号】　F-1\r\n【特記事項】　特許法第４４条\r\n"
-                                            "【提出日】\r\n【原出願の表示】\r\n【出願番号】　特願\r\n【出願日】　不明\r\n");
+                                            "【提出日】\r\n【原出願の表示】\r\n【出願番号】　特願\r\n")
+            + dateItem + QStringLiteral("\r\n【国際特許分類】　H01L 21/00\r\n");
         ImportedRecord record(1);
+        record.setField(QStringLiteral("優先日"), QStringLiteral("2001/01/01"));
         QString error;
         QVERIFY(!SpecificationReader::readText(text, QStringLiteral("a.htm"), record, &error));
-        QVERIFY(error.contains(QStringLiteral("不明")));
+        QVERIFY2(error.contains(errorWords), qPrintable(error));
         QCOMPARE(record.field(QStringLiteral("整理番号")), QStringLiteral("F-1"));
         QCOMPARE(record.field(QStringLiteral("分類")), QStringLiteral("分割"));
-        QVERIFY(!record.isFilled(QStringLiteral("優先日")));
+        QCOMPARE(record.field(QStringLiteral("先の出願番号")), QStringLiteral("特願"));
+        // What the record held stays: the failure clears nothing.
+        QCOMPARE(record.field(QStringLiteral("優先日")), QStringLiteral("2001/01/01"));
         QVERIFY(!record.examinationButtonEnabled());
+    }
+
+    void damagedDocumentIsReadWithAWarning()
+    {
+        QTemporaryDir dir;
+        const QByteArray bytes = JapaneseText::encodeCp932(QStringLiteral("【書類名】　特許願\r\n【発明の名称】　装"))
+            + "\xFF" + JapaneseText::encodeCp932(QStringLiteral("置\r\n"));
+        const QString path = ShiftJisDocument::writeBytes(dir.path(), QStringLiteral("明細書.htm"), bytes);
+        ImportedRecord record(1);
+        QString error;
+        QVERIFY2(SpecificationReader::Extraction_from_meisai(path, record, &error), qPrintable(error));
+        QCOMPARE(record.field(QStringLiteral("発明の名称")), QStringLiteral("装\uFFFD置"));
+        QCOMPARE(record.messages().size(), 1);
+        QVERIFY(record.messages().first().text.contains(path));
+        QCOMPARE(record.messages().first().icon, Messages::Icon::Warning);
     }
 
     void missingDocumentFails()

@@ -838,3 +838,46 @@ void MainApp::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     m_imports->drop(paths, !paths.isEmpty());
 }
+
+// ---- import target
+
+bool MainApp::narrowingInEffect() const
+{
+    return m_selection->history().level() > 0 || m_selection->deadlineListActive();
+}
+
+bool MainApp::viewerMode() const
+{
+    return m_state.mode() == RecordWindowState::Mode::Viewer;
+}
+
+bool MainApp::addingRecord() const
+{
+    return m_state.isAdding();
+}
+
+void MainApp::startAdding()
+{
+    addApplication();
+}
+
+int MainApp::currentLawKind() const
+{
+    return m_lawKind;
+}
+
+void MainApp::setColumnText(const QString &column, const QString &text)
+{
+    if (QWidget *box = m_binder->box(column))
+        m_binder->setText(box, text);
+}
+
+void MainApp::applyLawKind(int lawKind)
+{
+    setLawKind(lawKind);
+}
+
+void MainApp::offerExaminationDeadline()
+{
+    m_view->deadlineButton()->setEnabled(true);
+}

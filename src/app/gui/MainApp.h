@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppFolder.h"
+#include "importing/ImportTarget.h"
 #include "records/RecordWindowState.h"
 
 #include <QHash>
@@ -20,7 +21,7 @@ class SubLists;
 // The main window: one application at a time from the current selection, with the menus,
 // the toolbar and the connected-database frame. The logic lives in the core classes; this
 // window reads its boxes, calls them and shows the results.
-class MainApp : public QMainWindow
+class MainApp : public QMainWindow, public ImportTarget
 {
     Q_OBJECT
 
@@ -40,17 +41,10 @@ public:
     void Data_refresh();
     void Ext_chukan();
     void Ext_nenkin();
-    // The add command (cmdAdd), also run by the import commands.
-    void addApplication();
 
     Selection &selection() const { return *m_selection; }
-    RecordBinder &binder() const { return *m_binder; }
     RecordView &view() const { return *m_view; }
     QString databasePath() const { return m_databasePath; }
-    int modeFlag() const { return RecordWindowState::flagOf(m_state.mode()); }
-    int lawKind() const { return m_lawKind; }
-    // The specification reader decides the law kind of a document itself.
-    void setLawKind(int lawKind);
     bool isAdding() const { return m_state.isAdding(); }
     bool isLocked() const;
     qint64 currentAnnuityKey() const;
@@ -76,6 +70,9 @@ private:
     enum class Move { First, Previous, Next, Last };
 
     void connectCommands();
+    // The add command (cmdAdd), also run by the import commands.
+    void addApplication();
+    void setLawKind(int lawKind);
     void showSplash();
     void setConnectedCaption();
     void adoptDatabase(const QString &path);
@@ -135,4 +132,14 @@ private:
     ConnectionFrame *m_connectionFrame = nullptr;
     RecordButtonRow *m_buttons = nullptr;
     QHash<QString, QAction *> m_actions;
+
+    // ---- import target
+    bool narrowingInEffect() const override;
+    bool viewerMode() const override;
+    bool addingRecord() const override;
+    void startAdding() override;
+    int currentLawKind() const override;
+    void setColumnText(const QString &column, const QString &text) override;
+    void applyLawKind(int lawKind) override;
+    void offerExaminationDeadline() override;
 };

@@ -4,17 +4,17 @@
 
 #include <QStringList>
 
-class MainApp;
+class ImportTarget;
 class ImportedRecord;
 
-// The four ways filing documents come into a new application of the main window: one
+// The four ways filing documents come into a new record of the main window: one
 // specification document, one receipt, every document of a folder, and files or folders
 // dropped onto the window. The readers fill the record being added; storing or discarding it
 // stays with the user.
 class ImportCommands
 {
 public:
-    explicit ImportCommands(MainApp &window);
+    explicit ImportCommands(ImportTarget &target);
 
     void importSpecification();
     void importReceipt();
@@ -30,6 +30,6 @@ private:
     void apply(const ImportedRecord &record);
     QString chooseFile(const QString &title, const QString &htmlFilter);
 
-    MainApp &m_window;
+    ImportTarget &m_target;
     DocumentBatchReader m_reader;
 };
