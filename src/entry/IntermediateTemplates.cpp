@@ -30,6 +30,11 @@ std::optional<QStringList> IntermediateTemplates::contents(QString *error)
         if (!content.isEmpty())
             list.append(content);
     }
+    // A failed step is no end of the list: a damaged table must not look shorter than it is.
+    if (query.lastError().isValid()) {
+        fail(error, query.lastError().text());
+        return std::nullopt;
+    }
     return list;
 }
 
@@ -47,8 +52,11 @@ std::optional<IntermediateTemplate> IntermediateTemplates::find(const QString &c
         fail(error, query.lastError().text());
         return std::nullopt;
     }
-    if (!query.next())
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            fail(error, query.lastError().text());
         return std::nullopt;
+    }
     return IntermediateTemplate{query.value(0).toString(), query.value(1).toString(), query.value(2)};
 }
 
