@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool read = SpecificationReader::readText(text, QStringLiteral("fuzz.htm"), record, &error);
     if (read != record.examinationButtonEnabled() || (!read && error.isEmpty()))
         std::abort();
-    if (record.lawKind() < 0 || record.lawKind() > 4)
+    if (int(record.lawKind()) < 0 || int(record.lawKind()) > 4)
         std::abort();
     return 0;
 }

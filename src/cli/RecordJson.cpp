@@ -37,7 +37,7 @@ QJsonObject RecordJson::toJson(const ImportedRecord &record, const QString &erro
     }
 
     QJsonObject json{{QStringLiteral("fields"), fields},
-                     {QStringLiteral("lawKind"), record.lawKind()},
+                     {QStringLiteral("lawKind"), int(record.lawKind())},
                      {QStringLiteral("messages"), messages}};
     if (!error.isEmpty())
         json.insert(QStringLiteral("error"), error);

@@ -176,18 +176,27 @@ bool Schema::verify(QSqlDatabase db, QString *reason)
     return true;
 }
 
-int Schema::lawKind(const QString &lawText)
+std::optional<LawKind> Schema::lawKindOfPrefix(const QString &text)
 {
-    const QString two = lawText.left(2);
+    const QString two = text.left(2);
     if (two == QStringLiteral("特許"))
-        return 1;
+        return LawKind::Patent;
     if (two == QStringLiteral("実用"))
-        return 2;
+        return LawKind::UtilityModel;
     if (two == QStringLiteral("意匠"))
-        return 3;
-    if (two == QStringLiteral("商標") || lawText.left(4) == QStringLiteral("外国商標"))
-        return 4;
-    return 1;
+        return LawKind::Design;
+    if (two == QStringLiteral("商標"))
+        return LawKind::Trademark;
+    return std::nullopt;
+}
+
+LawKind Schema::lawKind(const QString &lawText)
+{
+    if (const std::optional<LawKind> kind = lawKindOfPrefix(lawText))
+        return *kind;
+    if (lawText.left(4) == QStringLiteral("外国商標"))
+        return LawKind::Trademark;
+    return LawKind::Patent;
 }
 
 const QStringList &Schema::searchableFields()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/LawKind.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The tables of a Harvelon database, declared once here: the template is made from this, and
 // the row sets write values back according to the kinds.
@@ -54,8 +57,11 @@ public:
     // reason, naming the first missing table, or the table and its first missing column.
     static bool verify(QSqlDatabase db, QString *reason);
 
-    // Law kind from a 四法 text: 1 patent, 2 utility model, 3 design, 4 trademark.
-    static int lawKind(const QString &lawText);
+    // The law that the first two characters of a text name (特許, 実用, 意匠, 商標); none
+    // otherwise. The one rule for the 四法 box and for a document's 【書類名】.
+    static std::optional<LawKind> lawKindOfPrefix(const QString &text);
+    // Law kind of a 四法 text: by its prefix, 外国商標 as a trademark, anything else a patent.
+    static LawKind lawKind(const QString &lawText);
 
     // The 38 searchable fields, positions 0 to 37.
     static const QStringList &searchableFields();

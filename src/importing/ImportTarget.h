@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/LawKind.h"
+
 #include <QString>
 
 // What the import commands need of the window whose new record they fill, and nothing more:
@@ -18,12 +20,12 @@ public:
     virtual void startAdding() = 0;
 
     // The law kind the window is labelled for (0 to 4).
-    virtual int currentLawKind() const = 0;
+    virtual LawKind currentLawKind() const = 0;
     // Writes the box of a column of the record being added; a column without a box is passed
     // over. Writing the law box re-derives the window's law kind from its text.
     virtual void setColumnText(const QString &column, const QString &text) = 0;
     // Labels the window for a law kind that a reader decided.
-    virtual void applyLawKind(int lawKind) = 0;
+    virtual void applyLawKind(LawKind lawKind) = 0;
     // Enables the button that computes the examination-request deadline.
     virtual void offerExaminationDeadline() = 0;
 };

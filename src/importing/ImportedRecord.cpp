@@ -1,6 +1,6 @@
 #include "importing/ImportedRecord.h"
 
-ImportedRecord::ImportedRecord(int lawKind)
+ImportedRecord::ImportedRecord(LawKind lawKind)
     : m_lawKind(lawKind)
 {
 }
@@ -27,12 +27,12 @@ const QStringList &ImportedRecord::filledColumns() const
     return m_columns;
 }
 
-int ImportedRecord::lawKind() const
+LawKind ImportedRecord::lawKind() const
 {
     return m_lawKind;
 }
 
-void ImportedRecord::setLawKind(int lawKind)
+void ImportedRecord::setLawKind(LawKind lawKind)
 {
     m_lawKind = lawKind;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Messages.h"
+#include "data/LawKind.h"
 
 #include <QHash>
 #include <QList>
@@ -14,8 +15,8 @@
 class ImportedRecord
 {
 public:
-    // lawKind: the window's current law kind when the import starts (0 to 4).
-    explicit ImportedRecord(int lawKind = 0);
+    // lawKind: the window's current law kind when the import starts.
+    explicit ImportedRecord(LawKind lawKind = LawKind::Undetermined);
 
     // Overwriting a column keeps the place where it was first filled.
     void setField(const QString &column, const QString &text);
@@ -23,8 +24,8 @@ public:
     bool isFilled(const QString &column) const;
     const QStringList &filledColumns() const;
 
-    int lawKind() const;
-    void setLawKind(int lawKind);
+    LawKind lawKind() const;
+    void setLawKind(LawKind lawKind);
 
     const QList<Messages::Message> &messages() const;
     void addMessage(const Messages::Message &message);
@@ -37,7 +38,7 @@ public:
 private:
     QStringList m_columns;
     QHash<QString, QString> m_texts;
-    int m_lawKind = 0;
+    LawKind m_lawKind = LawKind::Undetermined;
     QList<Messages::Message> m_messages;
     bool m_examinationButtonEnabled = false;
 };

@@ -27,25 +27,26 @@ struct MarkerTable
     QString conversionText;
 };
 
-MarkerTable markerTable(int lawKind)
+MarkerTable markerTable(LawKind lawKind)
 {
     const QString docket = QStringLiteral("【整理番号】");
     const QString note = QStringLiteral("【特記事項】");
     switch (lawKind) {
-    case 1:
+    case LawKind::Patent:
         return {docket, QStringLiteral("【発明者】"), QStringLiteral("【発明の名称】"),
                 QStringLiteral("【特許出願人】"), QStringLiteral("【国際特許分類】"),
                 QStringLiteral("【先の出願に基づく優先権主張】"), note, QStringLiteral("４４条"),
                 QStringLiteral("４６条")};
-    case 2:
+    case LawKind::UtilityModel:
         return {docket, QStringLiteral("【考案者】"), QStringLiteral("【考案の名称】"),
                 QStringLiteral("【実用新案登録出願人】"), QStringLiteral("【国際特許分類】"), kNoMarker, note,
                 QStringLiteral("１１条"), QStringLiteral("１０条")};
-    case 3:
+    case LawKind::Design:
         return {docket, QStringLiteral("【意匠の創作をした者】"), QStringLiteral("【意匠に係る物品】"),
                 QStringLiteral("【意匠登録出願人】"), kNoMarker, kNoMarker, note, QStringLiteral("１０条"),
                 QStringLiteral("１２条")};
-    default:
+    case LawKind::Undetermined:
+    case LawKind::Trademark:
         return {docket, kNoMarker, kNoMarker, QStringLiteral("【商標登録出願人】"), kNoMarker, kNoMarker,
                 QString(), QString(), QString()};
     }
@@ -87,12 +88,12 @@ bool SpecificationReader::readText(const QString &text, const QString &path, Imp
 
     // The table follows the law detected above, even when the document name read later
     // names another law.
-    const int lawKind = record.lawKind();
+    const LawKind lawKind = record.lawKind();
     const MarkerTable table = markerTable(lawKind);
     record.setField(QStringLiteral("リンク先"), path);
     record.setField(QStringLiteral("分類"), QStringLiteral("通常"));
 
-    if (lawKind != 0) {
+    if (lawKind != LawKind::Undetermined) {
         if (const auto docketNumber = reader.firstValue(table.docketNumber))
             record.setField(QStringLiteral("整理番号"), DocumentText::halfWidth(*docketNumber));
         reader.readNames(table.inventor, QStringLiteral("氏名"), QStringLiteral("発明者"));
@@ -126,15 +127,8 @@ void SpecificationReader::Law_detection()
             break;
         }
     }
-    const QString prefix = documentName.left(2);
-    if (prefix == QStringLiteral("特許"))
-        m_record.setLawKind(1);
-    else if (prefix == QStringLiteral("実用"))
-        m_record.setLawKind(2);
-    else if (prefix == QStringLiteral("意匠"))
-        m_record.setLawKind(3);
-    else if (prefix == QStringLiteral("商標"))
-        m_record.setLawKind(4);
+    if (const std::optional<LawKind> kind = Schema::lawKindOfPrefix(documentName))
+        m_record.setLawKind(*kind);
     else
         m_record.addMessage({QStringLiteral("四法を特定できません！"), QStringLiteral("html書式エラー"),
                              Messages::Icon::None, Messages::Buttons::Ok, Messages::Answer::Ok});
@@ -142,9 +136,9 @@ void SpecificationReader::Law_detection()
 
 void SpecificationReader::countClaims()
 {
-    const int lawKind = m_record.lawKind();
+    const LawKind lawKind = m_record.lawKind();
     qint64 claims = 0;
-    if (lawKind == 1 || lawKind == 2) {
+    if (lawKind == LawKind::Patent || lawKind == LawKind::UtilityModel) {
         // The character after a "【" is consumed with it, so "【【請" does not count.
         for (qsizetype i = 0; i < m_text.size(); ++i) {
             if (m_text.at(i) == u'【') {

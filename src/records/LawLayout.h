@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/LawKind.h"
+
 #include <QString>
 
 // Captions of the applicant, inventor and title rows by law kind, and what else the law shows.
@@ -17,5 +19,5 @@ public:
     static constexpr int rowWidthTwips = 7965;
     int boxWidthTwips() const { return rowWidthTwips - captionWidthTwips; }
 
-    static LawLayout forKind(int lawKind);
+    static LawLayout forKind(LawKind lawKind);
 };

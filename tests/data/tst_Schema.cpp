@@ -23,7 +23,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, kind);
-        QCOMPARE(Schema::lawKind(text), kind);
+        QCOMPARE(Schema::lawKind(text), LawKind(kind));
     }
 
     void searchableFields()

@@ -50,7 +50,7 @@ private slots:
     {
         const QString folder = fixture(QStringLiteral("folder"));
         DocumentBatchReader reader;
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY2(reader.readFolder(folder, record, &error), qPrintable(error));
         QCOMPARE(record.field(QStringLiteral("リンク先")), folder + QStringLiteral("/明細書.htm"));
@@ -68,7 +68,7 @@ private slots:
         QVERIFY(!ShiftJisDocument::write(dir.path(), "a.htm", {"【書類名】特許願", "【整理番号】A-1", "【発明の名称】甲"}).isEmpty());
         QVERIFY(!ShiftJisDocument::write(dir.path(), "B.htm", {"【書類名】特許願", "【整理番号】B-2"}).isEmpty());
         DocumentBatchReader reader;
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY(reader.readFolder(dir.path(), record, &error));
         QCOMPARE(record.field(QStringLiteral("整理番号")), QStringLiteral("B-2"));
@@ -81,7 +81,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(!ShiftJisDocument::write(dir.path(), "memo.txt", {"【書類名】特許願"}).isEmpty());
         DocumentBatchReader reader;
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY(reader.readFolder(dir.path(), record, &error));
         QVERIFY(record.filledColumns().isEmpty());
@@ -100,7 +100,7 @@ private slots:
     void failureEndsTheBatchAndKeepsWhatWasFilled()
     {
         DocumentBatchReader reader;
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         const QStringList paths{fixture(QStringLiteral("patent_br.htm")), QStringLiteral("/nonexistent/明細書.htm"),
                                 fixture(QStringLiteral("utility.txt"))};
@@ -113,19 +113,19 @@ private slots:
     void chosenFileIsReadWhateverItsExtension()
     {
         DocumentBatchReader reader;
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY(reader.readChosenFile(fixture(QStringLiteral("utility.txt")), record, &error));
         QVERIFY(reader.readChosenFile(fixture(QStringLiteral("受領書_itemised.txt")), record, &error));
         QCOMPARE(record.field(QStringLiteral("四法")), QStringLiteral("実用新案登録願"));
         QCOMPARE(record.field(QStringLiteral("出願番号")), QStringLiteral("実願2019-001234"));
-        QCOMPARE(record.lawKind(), 2);
+        QCOMPARE(record.lawKind(), LawKind::UtilityModel);
     }
 
     void droppedFileThatIsNoDocumentIsPassedOver()
     {
         DocumentBatchReader reader;
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY(reader.readDroppedFile(fixture(QStringLiteral("utility.txt")), record, &error));
         QVERIFY(record.filledColumns().isEmpty());
@@ -140,7 +140,7 @@ private slots:
         for (const QString &name : {"受領書1.htm", "明細書a.htm", "受領書2.HTM", "明細書B.htm", "明細書c.html"})
             QVERIFY(!ShiftJisDocument::write(dir.path(), name, {"【書類名】特許願", "【整理番号】" + name}).isEmpty());
         DocumentBatchReader reader;
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY(reader.readDropped({dir.path()}, record, &error));
         QCOMPARE(reader.receiptPath(), dir.filePath(QStringLiteral("受領書2.HTM")));
@@ -212,7 +212,7 @@ private slots:
             paths.append(dir.filePath(item));
 
         DocumentBatchReader reader;
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QCOMPARE(reader.readDropped(paths, record, &error), read);
         QCOMPARE(error.isEmpty(), read);
@@ -230,12 +230,12 @@ private slots:
     void dropClearsThePathsOfTheDropBefore()
     {
         DocumentBatchReader reader;
-        ImportedRecord first(1);
+        ImportedRecord first(LawKind::Patent);
         QString error;
         QVERIFY(reader.readDropped({fixture(QStringLiteral("folder"))}, first, &error));
         QVERIFY(first.messages().isEmpty());
         QTemporaryDir empty;
-        ImportedRecord second(1);
+        ImportedRecord second(LawKind::Patent);
         QVERIFY(reader.readDropped({empty.path()}, second, &error));
         QCOMPARE(second.messages().size(), 2);
         QVERIFY(second.filledColumns().isEmpty());
@@ -246,7 +246,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(!ShiftJisDocument::write(dir.path(), "明細書.htm", {"【書類名】特許願", "【整理番号】C-1"}).isEmpty());
         DocumentBatchReader reader;
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY(reader.readPaths({dir.path(), fixture(QStringLiteral("受領書_itemised.txt"))}, record, &error));
         QCOMPARE(record.messages().size(), 1);

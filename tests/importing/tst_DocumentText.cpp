@@ -109,11 +109,11 @@ private slots:
         QCOMPARE(message.icon, Messages::Icon::Warning);
 
         // Both readers stop there, with nothing filled.
-        ImportedRecord specification(1);
+        ImportedRecord specification(LawKind::Patent);
         QVERIFY(!SpecificationReader::Extraction_from_meisai(path, specification, &error));
         QVERIFY(specification.filledColumns().isEmpty());
         QCOMPARE(specification.messages().size(), 1);
-        ImportedRecord receipt(1);
+        ImportedRecord receipt(LawKind::Patent);
         QVERIFY(!ReceiptReader::Extraction_from_jyuryo(path, receipt, &error));
         QVERIFY(receipt.filledColumns().isEmpty());
         QCOMPARE(receipt.messages().size(), 1);

@@ -42,13 +42,13 @@ private slots:
             consumed += fields.next().size() + 1;
         QVERIFY(consumed <= text.size() + 1);
 
-        ImportedRecord specification(1);
+        ImportedRecord specification(LawKind::Patent);
         QString error;
         const bool specificationRead = SpecificationReader::readText(text, QStringLiteral("x.htm"), specification, &error);
         QCOMPARE(specificationRead, specification.examinationButtonEnabled());
         QCOMPARE(specification.field(QStringLiteral("リンク先")), QStringLiteral("x.htm"));
 
-        ImportedRecord receipt(1);
+        ImportedRecord receipt(LawKind::Patent);
         const bool receiptRead = ReceiptReader::readText(text, receipt, &error);
         QCOMPARE(receiptRead, receipt.examinationButtonEnabled());
         QVERIFY(receiptRead || !error.isEmpty());

@@ -107,7 +107,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = ShiftJisDocument::write(dir.path(), QStringLiteral("受領書.htm"), lines);
         QVERIFY(!path.isEmpty());
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY2(ReceiptReader::Extraction_from_jyuryo(path, record, &error), qPrintable(error));
         QCOMPARE(filingDate(record), date);

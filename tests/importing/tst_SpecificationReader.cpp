@@ -75,12 +75,12 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(int, lawKind);
         const QString path = QStringLiteral(HARVELON_FIXTURES "/importing/") + fileName;
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY2(SpecificationReader::Extraction_from_meisai(path, record, &error), qPrintable(error));
         verifyFields(record, fields);
         QCOMPARE(record.field(QStringLiteral("リンク先")), path);
-        QCOMPARE(record.lawKind(), lawKind);
+        QCOMPARE(record.lawKind(), LawKind(lawKind));
         QVERIFY(record.messages().isEmpty());
         QVERIFY(record.examinationButtonEnabled());
     }
@@ -178,20 +178,20 @@ private slots:
         QTemporaryDir dir;
         const QString path = ShiftJisDocument::write(dir.path(), QStringLiteral("明細書.htm"), lines);
         QVERIFY(!path.isEmpty());
-        ImportedRecord record(lawKindBefore);
+        ImportedRecord record{LawKind(lawKindBefore)};
         QString error;
         QVERIFY2(SpecificationReader::Extraction_from_meisai(path, record, &error), qPrintable(error));
         verifyFields(record, fields);
         verifyUntouched(record, untouched);
         QCOMPARE(record.field(QStringLiteral("リンク先")), path);
-        QCOMPARE(record.lawKind(), lawKindAfter);
+        QCOMPARE(record.lawKind(), LawKind(lawKindAfter));
         QCOMPARE(messageTexts(record), messages);
         QVERIFY(record.examinationButtonEnabled());
     }
 
     void unknownLawMessageHasItsTitleAndNoIcon()
     {
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY(SpecificationReader::readText(QStringLiteral("【書類名】　審判請求書"), QStringLiteral("a.htm"), record, &error));
         QCOMPARE(record.messages().size(), 1);
@@ -217,7 +217,7 @@ private slots:
         const QString text = QStringLiteral("【書類名】　特許願\r\n【整理番号】　F-1\r\n【特記事項】　特許法第４４条\r\n"
                                             "【提出日】\r\n【原出願の表示】\r\n【出願番号】　特願\r\n")
             + dateItem + QStringLiteral("\r\n【国際特許分類】　H01L 21/00\r\n");
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         record.setField(QStringLiteral("優先日"), QStringLiteral("2001/01/01"));
         QString error;
         QVERIFY(!SpecificationReader::readText(text, QStringLiteral("a.htm"), record, &error));
@@ -236,7 +236,7 @@ private slots:
         const QByteArray bytes = JapaneseText::encodeCp932(QStringLiteral("【書類名】　特許願\r\n【発明の名称】　装"))
             + "\xFF" + JapaneseText::encodeCp932(QStringLiteral("置\r\n"));
         const QString path = ShiftJisDocument::writeBytes(dir.path(), QStringLiteral("明細書.htm"), bytes);
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY2(SpecificationReader::Extraction_from_meisai(path, record, &error), qPrintable(error));
         QCOMPARE(record.field(QStringLiteral("発明の名称")), QStringLiteral("装\uFFFD置"));
@@ -247,7 +247,7 @@ private slots:
 
     void missingDocumentFails()
     {
-        ImportedRecord record(1);
+        ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY(!SpecificationReader::Extraction_from_meisai(QStringLiteral("/nonexistent/明細書.htm"), record, &error));
         QVERIFY(error.contains(QStringLiteral("/nonexistent/明細書.htm")));
@@ -269,7 +269,7 @@ private slots:
         ImportedRecord record;
         QString error;
         QVERIFY(SpecificationReader::Extraction_from_meisai(path, record, &error));
-        QCOMPARE(record.lawKind(), 1);
+        QCOMPARE(record.lawKind(), LawKind::Patent);
         QCOMPARE(record.field(QStringLiteral("整理番号")), QStringLiteral("ﾊ-1"));
     }
 };

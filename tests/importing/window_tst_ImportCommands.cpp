@@ -38,7 +38,7 @@ public:
     bool adding = false;
     // The add command refuses, as the window's does at the limit of 出願ID.
     bool addRefused = false;
-    int lawKind = 0;
+    LawKind lawKind = LawKind::Undetermined;
 
     int starts = 0;
     int lawKindsApplied = 0;
@@ -53,9 +53,9 @@ public:
         ++starts;
         adding = !addRefused;
     }
-    int currentLawKind() const override { return lawKind; }
+    LawKind currentLawKind() const override { return lawKind; }
     void setColumnText(const QString &column, const QString &text) override { texts.insert(column, text); }
-    void applyLawKind(int kind) override
+    void applyLawKind(LawKind kind) override
     {
         lawKind = kind;
         ++lawKindsApplied;
@@ -281,7 +281,7 @@ private slots:
                  qPrintable(shown.at(1)));
         QCOMPARE(target.texts.value(QStringLiteral("整理番号")), QStringLiteral("U-1"));
         QVERIFY(!target.texts.contains(QStringLiteral("出願番号")));
-        QCOMPARE(target.lawKind, 2);
+        QCOMPARE(target.lawKind, LawKind::UtilityModel);
         QCOMPARE(target.lawKindsApplied, 1);
         QVERIFY(target.examinationOffered);
 

@@ -430,7 +430,7 @@ void MainApp::applyLawFromBox()
     setLawKind(Schema::lawKind(boxText(QStringLiteral("四法"))));
 }
 
-void MainApp::setLawKind(int lawKind)
+void MainApp::setLawKind(LawKind lawKind)
 {
     m_lawKind = lawKind;
     m_view->applyLaw(LawLayout::forKind(m_lawKind));
@@ -861,7 +861,7 @@ void MainApp::startAdding()
     addApplication();
 }
 
-int MainApp::currentLawKind() const
+LawKind MainApp::currentLawKind() const
 {
     return m_lawKind;
 }
@@ -872,7 +872,7 @@ void MainApp::setColumnText(const QString &column, const QString &text)
         m_binder->setText(box, text);
 }
 
-void MainApp::applyLawKind(int lawKind)
+void MainApp::applyLawKind(LawKind lawKind)
 {
     setLawKind(lawKind);
 }

@@ -72,7 +72,7 @@ private:
     void connectCommands();
     // The add command (cmdAdd), also run by the import commands.
     void addApplication();
-    void setLawKind(int lawKind);
+    void setLawKind(LawKind lawKind);
     void showSplash();
     void setConnectedCaption();
     void adoptDatabase(const QString &path);
@@ -121,7 +121,7 @@ private:
     AppFolder m_folder;
     QString m_databasePath;
     RecordWindowState m_state;
-    int m_lawKind = 0;
+    LawKind m_lawKind = LawKind::Undetermined;
     bool m_closingForShutdown = false;
 
     std::unique_ptr<Selection> m_selection;
@@ -138,8 +138,8 @@ private:
     bool viewerMode() const override;
     bool addingRecord() const override;
     void startAdding() override;
-    int currentLawKind() const override;
+    LawKind currentLawKind() const override;
     void setColumnText(const QString &column, const QString &text) override;
-    void applyLawKind(int lawKind) override;
+    void applyLawKind(LawKind lawKind) override;
     void offerExaminationDeadline() override;
 };
