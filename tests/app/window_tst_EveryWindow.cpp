@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -33,7 +34,6 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
@@ -159,6 +159,19 @@ void fill(QWidget *window, const QList<std::pair<const char *, const char *>> &v
 {
     for (const auto &[box, value] : values)
         window->findChild<QLineEdit *>(QString::fromUtf8(box))->setText(QString::fromUtf8(value));
+}
+
+QModelIndex firstEditableCell(const QAbstractItemView *grid)
+{
+    const QAbstractItemModel *model = grid->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            if (model->flags(cell).testFlag(Qt::ItemIsEditable))
+                return cell;
+        }
+    }
+    return {};
 }
 
 QRect inWindow(const QWidget *w)
@@ -288,13 +301,8 @@ class TestEveryWindow : public QObject
             window->show();
             for (int i = 1; i < id; ++i)
                 window->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
-            if (editing) {
+            if (editing)
                 window->findChild<QPushButton *>(QStringLiteral("Command7"))->click();
-                // A cell of the intermediate grid being edited shows its own box.
-                auto *grid = window->findChild<QTableView *>(QStringLiteral("DataGrid1"));
-                window->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
-                grid->edit(grid->model()->index(0, 3));
-            }
             return window;
         };
     }
@@ -440,6 +448,11 @@ private slots:
         text.setText(QStringLiteral("2026/12/15"));
         QStringList found;
         throughEveryTab(shown.get(), [&](const QString &page) {
+            // A grid cell being edited shows a box of its own.
+            for (QAbstractItemView *grid : shown->findChildren<QAbstractItemView *>()) {
+                if (grid->isVisible() && !qobject_cast<QHeaderView *>(grid))
+                    grid->edit(firstEditableCell(grid));
+            }
             for (QWidget *box : shown->findChildren<QWidget *>()) {
                 if (!box->isVisible()
                     || !(qobject_cast<QLineEdit *>(box) || qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QTextEdit *>(box)
