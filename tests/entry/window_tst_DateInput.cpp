@@ -5,6 +5,7 @@
 #include "common/UiServices.h"
 #include "entry/gui/DateDragLabel.h"
 #include "entry/gui/DateInput.h"
+#include "support/WindowInput.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -96,6 +97,35 @@ private slots:
             QVERIFY2(m_messages.shown().first().text.contains(message), qPrintable(m_messages.shown().first().text));
             QCOMPARE(m_messages.shown().first().icon, Messages::Icon::Warning);
         }
+    }
+
+    void typedAmountIsTheAmountUsed_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("label");
+
+        QTest::newRow("1 month, where 15 is offered") << "1" << "月" << "2024/2/5";
+        QTest::newRow("4 weeks, where 45 is offered") << "4" << "週" << "2024/2/2";
+        QTest::newRow("-3 days") << "-3" << "日" << "2024/1/2";
+    }
+
+    void typedAmountIsTheAmountUsed()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, unit);
+        QFETCH(QString, label);
+        DateWindow h;
+        auto *unitBox = h.control<QComboBox>("Combo3");
+        unitBox->setEditText(unit);
+        auto *amountBox = h.control<QComboBox>("Combo2");
+        QVERIFY(WindowInput::focus(amountBox));
+        QTest::keyClicks(amountBox, amount);
+        QTest::keyClick(amountBox, Qt::Key_Tab);
+        QCOMPARE(amountBox->currentText(), amount);
+        QCOMPARE(unitBox->currentText(), unit);
+        h.control<QPushButton>("cmdfuture")->click();
+        QCOMPARE(h.label(), label);
     }
 
     void backToTodayAfterCalculations()

@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "entry/gui/frmAction.h"
 #include "support/TestDatabase.h"
+#include "support/WindowInput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -85,6 +86,49 @@ private slots:
                                       "|| '|' || ifnull(処理日, 'null') from 中間処理管理")
                      .toString(),
                  QStringLiteral("A-123|応答期限（延長）|2024-01-31|2024-02-29|延長申請済|null"));
+    }
+
+    void typedContentStaysAsTypedBesideLongerTemplates()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::templates, {{"内容", "T1M"}, {"単位", "月"}, {"日数", 1}});
+        Dialog d;
+        auto *content = d.control<QComboBox>("DataCombo1");
+        QVERIFY(WindowInput::focus(content));
+        QTest::keyClicks(content, QStringLiteral("T1"));
+        QTest::keyClick(content, Qt::Key_Tab);
+        QCOMPARE(content->currentText(), QStringLiteral("T1"));
+        QVERIFY(!d.button("Command1")->isEnabled()); // "T1" is no template
+        QVERIFY(!d.control<QLabel>("Label1")->isVisible());
+        d.button("Command2")->click();
+        QCOMPARE(TestDatabase::scalar("select 内容 from 中間処理管理").toString(), QStringLiteral("T1"));
+    }
+
+    void typedTemplateCountStaysAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("1, where 15 is offered") << "1";
+        QTest::newRow("4, where 45 is offered") << "4";
+        QTest::newRow("9, where 90 is offered") << "9";
+    }
+
+    void typedTemplateCountStaysAsTyped()
+    {
+        QFETCH(QString, typed);
+        TestDatabase db;
+        Dialog d;
+        d.button("Command4")->click();
+        d.type("Text1", QStringLiteral("手続補正書"));
+        d.control<QComboBox>("Combo3")->setEditText(QStringLiteral("日"));
+        auto *count = d.control<QComboBox>("Combo2");
+        QVERIFY(WindowInput::focus(count));
+        QTest::keyClicks(count, typed);
+        QTest::keyClick(count, Qt::Key_Tab);
+        QCOMPARE(count->currentText(), typed);
+        d.button("Command5")->click();
+        QVERIFY(m_messages.shown().isEmpty());
+        QCOMPARE(TestDatabase::scalar("select 単位 || 日数 from 中間処理テンプ where 内容 = '手続補正書'").toString(),
+                 QStringLiteral("日") + typed);
     }
 
     void deadlineComputationSaysWhyNot_data()

@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "entry/gui/frmNenkin.h"
 #include "support/TestDatabase.h"
+#include "support/WindowInput.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -107,6 +108,30 @@ private slots:
         d.type("txt納付日", QStringLiteral("2026/2/1"));
         d.click("Command2");
         QCOMPARE(rows(), QStringLiteral("P'7,特許,3,5,2025-02-20,12,600,2025-03-01 / P'7,特許,,7,2026-02-01,,2026-03-01"));
+    }
+
+    void typedYearsAreStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("2, where 20 is offered") << "2";
+        QTest::newRow("1, where 10 and 15 are offered") << "1";
+        QTest::newRow("a count not offered") << "4";
+    }
+
+    void typedYearsAreStoredAsTyped()
+    {
+        QFETCH(QString, typed);
+        TestDatabase db;
+        Dialog d(application(QStringLiteral("5")));
+        auto *years = d.window.findChild<QComboBox *>(QStringLiteral("Combo1"));
+        QVERIFY(WindowInput::focus(years));
+        QTest::keyClicks(years, typed);
+        QTest::keyClick(years, Qt::Key_Tab);
+        QCOMPARE(years->currentText(), typed);
+        d.type("txt納付期限日", QStringLiteral("2025/3/1"));
+        d.click("Command2");
+        QCOMPARE(d.stored.count(), 1);
+        QCOMPARE(TestDatabase::scalar("select 納付年分 from 年金管理").toString(), typed);
     }
 
     void malformedDateIsReportedBeforeAnythingIsStored_data()

@@ -2,6 +2,7 @@
 
 #include "app/DatabaseFileName.h"
 #include "common/Twips.h"
+#include "common/gui/NamedControls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ ConnectionFrame::ConnectionFrame(QWidget *parent)
     m_condition->setObjectName(QStringLiteral("TempSQL"));
     m_condition->setToolTip(QStringLiteral("現在の絞り込み条件"));
     m_condition->setReadOnly(true);
-    m_condition->setFixedHeight(twips(540));
+    NamedControls::holdLines(m_condition, 540, 2);
     layout->addWidget(m_condition, 1);
     m_matchCount = addCount(QStringLiteral("Label6"), QStringLiteral("該当"), QStringLiteral("Label3"));
     m_totalCount = addCount(QStringLiteral("Label9"), QStringLiteral("全件数"), QStringLiteral("Label8"));

@@ -13,9 +13,10 @@
 #include "common/DateCheck.h"
 #include "common/JapaneseDate.h"
 #include "common/Messages.h"
-#include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/DateRefusal.h"
+#include "common/gui/NamedControls.h"
+#include "common/gui/WindowFit.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
@@ -96,9 +97,9 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
         box->installEventFilter(this);
     }
 
-    // The window keeps one size; it has no maximise button.
+    // The window keeps one size, grown where its texts need it; it has no maximise button.
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFixedSize(twips(8775), twips(10755));
+    WindowFit::keep(this, 8775, 10755);
 }
 
 MainApp::~MainApp()
@@ -812,20 +813,33 @@ bool MainApp::eventFilter(QObject *watched, QEvent *event)
     const bool dateBox = box && RecordView::dateDropColumns().contains(RecordBinder::columnOf(box));
     if (dateBox && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
         auto *drop = static_cast<QDropEvent *>(event);
-        // Files dropped on a date box go on to the window, which imports them.
+        // A date box takes the calendar's date, and never inserts what is dropped the way a
+        // box of the toolkit would; files go on to the window, which imports them.
         if (drop->mimeData()->hasText() && !drop->mimeData()->hasUrls()) {
             if (event->type() == QEvent::Drop)
                 dropDate(box, drop->mimeData()->text());
             drop->acceptProposedAction();
-            return true;
+        } else {
+            drop->ignore();
         }
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainApp::dragEnterEvent(QDragEnterEvent *event)
 {
-    event->acceptProposedAction();
+    dragMoveEvent(event);
+}
+
+void MainApp::dragMoveEvent(QDragMoveEvent *event)
+{
+    // Files are imported wherever they are dropped; other data only off the boxes, which take
+    // no dropped text.
+    if (event->mimeData()->hasUrls() || !NamedControls::boxAt(this, event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void MainApp::dropEvent(QDropEvent *event)

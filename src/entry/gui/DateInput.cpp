@@ -3,12 +3,12 @@
 #include "common/Clock.h"
 #include "common/JapaneseDate.h"
 #include "common/Messages.h"
-#include "common/Twips.h"
 #include "common/UiServices.h"
+#include "common/gui/NamedControls.h"
+#include "common/gui/WindowFit.h"
 #include "entry/AddPeriod.h"
 #include "entry/PeriodShift.h"
 #include "entry/gui/DateDragLabel.h"
-#include "entry/gui/NamedControls.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -29,7 +29,7 @@ DateInput::DateInput(QWidget *parent)
     setObjectName(QStringLiteral("DateInput"));
     setWindowTitle(QStringLiteral("日付入力支援"));
     buildControls();
-    setFixedSize(twips(3075), twips(3240));
+    WindowFit::keep(this, 3075, 3240);
     backToToday();
 }
 

@@ -2,14 +2,14 @@
 
 #include "common/JapaneseDate.h"
 #include "common/Messages.h"
-#include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/DateRefusal.h"
+#include "common/gui/NamedControls.h"
+#include "common/gui/WindowFit.h"
 #include "entry/AddPeriod.h"
 #include "entry/DeadlineCalculation.h"
 #include "entry/IntermediateEntry.h"
 #include "entry/IntermediateTemplates.h"
-#include "entry/gui/NamedControls.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -249,5 +249,5 @@ void frmAction::setSectionOpen(bool open)
     for (QWidget *entryControl : entryControls)
         entryControl->setEnabled(!open);
     Command1->setEnabled(!open && m_chosen.has_value());
-    setFixedSize(twips(kWidth), twips(open ? kOpenHeight : kClosedHeight));
+    WindowFit::keep(this, kWidth, open ? kOpenHeight : kClosedHeight);
 }

@@ -1,11 +1,11 @@
 #include "entry/gui/frmNenkin.h"
 
 #include "common/Messages.h"
-#include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/DateRefusal.h"
+#include "common/gui/NamedControls.h"
+#include "common/gui/WindowFit.h"
 #include "entry/AnnuityPayment.h"
-#include "entry/gui/NamedControls.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -21,7 +21,7 @@ frmNenkin::frmNenkin(const AnnuityContext &application, QWidget *parent)
     setModal(true);
     setWindowTitle(application.docket + QStringLiteral(": 年金納付記録追加"));
     buildControls();
-    setFixedSize(twips(4500), twips(3900));
+    WindowFit::keep(this, 4500, 3900);
 
     QString error;
     m_payment = AnnuityPayment::open(application, &error);

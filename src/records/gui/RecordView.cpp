@@ -1,9 +1,12 @@
 #include "records/gui/RecordView.h"
 
 #include "common/Twips.h"
+#include "common/gui/BoxDelegate.h"
+#include "common/gui/NamedControls.h"
 #include "data/Schema.h"
 #include "records/LawLayout.h"
 #include "records/PriorityCaptions.h"
+#include "records/StatusLine.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,6 +24,10 @@ namespace {
 
 const QColor kDateColour(255, 128, 128);
 const QColor kTextColour(128, 128, 255);
+
+// The multi-line boxes: their height in twips, and the lines they show at the least.
+const int kMultiLineTwips = 650;
+const int kMultiLineLines = 3;
 
 QFrame *colourSquare(const QColor &colour)
 {
@@ -53,6 +60,9 @@ RecordView::RecordView(QWidget *parent)
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    // Every tab shows its whole caption; the window grows rather than scroll the tabs.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
     m_tabs->addTab(buildApplicationTab(), QStringLiteral("出願データ"));
     m_tabs->addTab(buildExaminationTab(), QStringLiteral("出願審査請求データ"));
     m_tabs->addTab(buildIntermediateTab(), QStringLiteral("中間処理データ"));
@@ -62,6 +72,7 @@ RecordView::RecordView(QWidget *parent)
     // The edit state shows at the corner of the tabs, where the eye rests while editing.
     m_editState = namedLabel(QStringLiteral("Label10"));
     m_editState->setContentsMargins(0, 0, 6, 0);
+    NamedControls::reserveWidth(m_editState, {editStateText(true), editStateText(false)});
     m_tabs->setCornerWidget(m_editState, Qt::TopRightCorner);
 }
 
@@ -86,16 +97,9 @@ QWidget *RecordView::box(const QString &column) const
 
 QWidget *RecordView::makeBox(const QString &column, bool multiLine)
 {
-    QWidget *b = nullptr;
-    if (multiLine) {
-        auto *plain = new QPlainTextEdit;
-        plain->setTabChangesFocus(true);
-        plain->setFixedHeight(twips(650));
-        b = plain;
-    } else {
-        b = new QLineEdit;
-    }
-    b->setObjectName(QStringLiteral("txt") + column);
+    const QString name = QStringLiteral("txt") + column;
+    QWidget *b = multiLine ? static_cast<QWidget *>(NamedControls::multiLineBox(name, kMultiLineTwips, kMultiLineLines))
+                           : NamedControls::box(name);
     m_boxes.append(b);
     return b;
 }
@@ -110,9 +114,19 @@ QLabel *RecordView::makeCaption(int index, const QString &text)
 void RecordView::addRow(QGridLayout *grid, int row, int col, int index, const QString &column, const QString &caption)
 {
     const bool multiLine = Schema::kindOf(Schema::applications, column) == Schema::Kind::LongText;
-    grid->addWidget(colourSquare(Schema::isDateColumn(column) ? kDateColour : kTextColour), row, col * 3, Qt::AlignVCenter);
-    grid->addWidget(makeCaption(index, caption.isNull() ? column : caption), row, col * 3 + 1,
-                    multiLine ? Qt::AlignTop : Qt::AlignVCenter);
+    QFrame *square = colourSquare(Schema::isDateColumn(column) ? kDateColour : kTextColour);
+    QLabel *label = makeCaption(index, caption.isNull() ? column : caption);
+    if (multiLine) {
+        // Beside a box of several lines, the square and its caption stand at the first line.
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(grid->horizontalSpacing());
+        pair->addWidget(square);
+        pair->addWidget(label);
+        grid->addLayout(pair, row, col * 3, 1, 2, Qt::AlignTop | Qt::AlignLeft);
+    } else {
+        grid->addWidget(square, row, col * 3, Qt::AlignVCenter);
+        grid->addWidget(label, row, col * 3 + 1, Qt::AlignVCenter);
+    }
     grid->addWidget(makeBox(column, multiLine), row, col * 3 + 2);
 }
 
@@ -178,6 +192,10 @@ QWidget *RecordView::buildStatusRow()
     m_statusLine = namedLabel(QStringLiteral("Label2"));
     m_statusLine->setFrameShape(QFrame::StyledPanel);
     m_statusLine->setToolTip(QStringLiteral("出願の現在状況を示します。"));
+    // Room for the longest status: every stage reached, annuities being paid.
+    const QString stage = QStringLiteral("1");
+    NamedControls::reserveWidth(m_statusLine, {StatusLine::of({stage, stage, stage, stage, QString()}).text,
+                                               StatusLine::of({stage, stage, stage, stage, stage}).text});
     layout->addWidget(m_statusLine, 1);
     m_statusMark = namedLabel(QStringLiteral("Label12"));
     m_statusMark->setFixedSize(twips(300), twips(255));
@@ -261,6 +279,7 @@ QTableView *RecordView::makeGrid(const QString &name)
 {
     auto *grid = new QTableView;
     grid->setObjectName(name);
+    grid->setItemDelegate(new BoxDelegate(grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setDefaultSectionSize(twips(300));
@@ -334,8 +353,13 @@ void RecordView::applyLaw(const LawLayout &law)
     m_fieldLabels[7]->setText(law.applicantCaption);
     m_fieldLabels[8]->setText(law.inventorCaption);
     m_fieldLabels[9]->setText(law.titleCaption);
+    // The three captions share one width, so that their boxes start together: the law's width,
+    // or what the longest caption needs under the font in use.
+    int captionWidth = twips(law.captionWidthTwips);
     for (int i : {7, 8, 9})
-        m_fieldLabels[i]->setFixedWidth(twips(law.captionWidthTwips));
+        captionWidth = qMax(captionWidth, m_fieldLabels[i]->minimumSizeHint().width());
+    for (int i : {7, 8, 9})
+        m_fieldLabels[i]->setFixedWidth(captionWidth);
     m_lawRows->setVisible(!law.coverInventorAndTitle);
     m_cover->setVisible(law.coverInventorAndTitle);
     if (law.examinationRequestShown) {
@@ -351,7 +375,12 @@ void RecordView::showEditState(bool editing)
     QPalette p = m_editState->palette();
     p.setColor(QPalette::WindowText, editing ? QColor(0, 0, 255) : QColor(255, 0, 0));
     m_editState->setPalette(p);
-    m_editState->setText(editing ? QStringLiteral("現在編集中…") : QStringLiteral("現在編集不可"));
+    m_editState->setText(editStateText(editing));
+}
+
+QString RecordView::editStateText(bool editing)
+{
+    return editing ? QStringLiteral("現在編集中…") : QStringLiteral("現在編集不可");
 }
 
 void RecordView::applyForm(const QString &form)

@@ -55,13 +55,14 @@ public:
     static const QStringList &dateDropColumns();
 
 private:
+    static QString editStateText(bool editing);
     QWidget *makeBox(const QString &column, bool multiLine = false);
     QLabel *makeCaption(int index, const QString &text);
     struct Field
     {
         int index = 0;      // member of lblFieldLabel
         QString column;     // empty: a free cell
-        QString caption;    // null: the column name
+        QString caption = QString(); // null: the column name
     };
     void addRow(QGridLayout *grid, int row, int col, int index, const QString &column, const QString &caption);
     // Fields laid out row by row, perRow in a row, each with its colour square and caption.

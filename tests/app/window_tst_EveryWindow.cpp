@@ -1,0 +1,501 @@
+#include "app/AppFolder.h"
+#include "app/SysIni.h"
+#include "app/gui/HelpWindow.h"
+#include "app/gui/MainApp.h"
+#include "app/gui/frmAbout.h"
+#include "app/gui/frmSplash.h"
+#include "common/FixedClock.h"
+#include "common/ScriptedMessages.h"
+#include "common/ScriptedPickers.h"
+#include "common/UiServices.h"
+#include "data/Schema.h"
+#include "entry/AnnuityContext.h"
+#include "entry/gui/DateInput.h"
+#include "entry/gui/frmAction.h"
+#include "entry/gui/frmNenkin.h"
+#include "records/gui/RecordView.h"
+#include "support/TestDatabase.h"
+#include "support/WindowInput.h"
+
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// Rules that every window of the program keeps, checked on every window in the states that
+// change what it shows. A new window is added to the table in windows().
+//
+// - It fits its texts under the Japanese font the program runs with: no visible label, button
+//   or box is smaller than it needs to show itself whole, none lies partly outside its parent,
+//   and no two overlap.
+// - Its boxes take no dropped text, except the date boxes of the main window.
+// - Its editable lists keep what is typed: "2" stays 2 where 20 is offered.
+namespace {
+
+using Opening = std::function<std::unique_ptr<QWidget>()>;
+
+struct WindowCase
+{
+    QString name;
+    Opening open;
+};
+
+const QString kFamily = QStringLiteral("Noto Sans CJK JP");
+
+// Posted layout requests travel up one level of controls at a time.
+void settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString describe(const QWidget *w)
+{
+    QString text;
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        text = label->text();
+    else if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        text = button->text();
+    return QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text.left(30));
+}
+
+// Controls made of controls are measured as a whole.
+bool insideCompound(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QCalendarWidget *>(p)
+            || qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QTabBar *>(p) || qobject_cast<const QToolBar *>(p)
+            || qobject_cast<const QMenuBar *>(p))
+            return true;
+    }
+    return false;
+}
+
+bool isControl(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
+           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QCalendarWidget *>(w)
+           || qobject_cast<const QTabBar *>(w) || qobject_cast<const QToolBar *>(w) || qobject_cast<const QMenuBar *>(w)
+           || qobject_cast<const QGroupBox *>(w);
+}
+
+QList<QWidget *> visibleControls(QWidget *window)
+{
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isVisible() && w->window() == window && isControl(w) && !insideCompound(w))
+            controls.append(w);
+    }
+    return controls;
+}
+
+// The width at which a box shows the text whole, measured as the box measures its size hint.
+int widthFor(const QLineEdit *box, const QString &text)
+{
+    const int margins = 2 * 2 + box->textMargins().left() + box->textMargins().right();
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QSize contents(box->fontMetrics().horizontalAdvance(text) + margins, box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, box).width();
+}
+
+// The least size at which the control shows itself whole; an empty size where it shows nothing.
+QSize needed(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w)) {
+        if (label->text().isEmpty() && label->pixmap().isNull())
+            return {};
+        return label->wordWrap() ? label->minimumSizeHint() : label->sizeHint();
+    }
+    if (qobject_cast<const QPushButton *>(w))
+        return {0, w->sizeHint().height()}; // the style's least width is no need of the caption
+    if (qobject_cast<const QAbstractButton *>(w))
+        return w->sizeHint();
+    if (auto *box = qobject_cast<const QLineEdit *>(w)) {
+        // A box shows its whole value, unless the value is longer than the box's usual width.
+        const int value = qMin(w->sizeHint().width(), widthFor(box, box->text()));
+        return {qMax(w->minimumSizeHint().width(), value), w->sizeHint().height()};
+    }
+    if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+        return {w->minimumSizeHint().width(), w->sizeHint().height()};
+    if (qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)) {
+        // A box of several lines shows two whole lines at the least, inside its frame and the
+        // margins of its text.
+        auto *plain = qobject_cast<const QPlainTextEdit *>(w);
+        const qreal margin = plain ? plain->document()->documentMargin()
+                                   : qobject_cast<const QTextEdit *>(w)->document()->documentMargin();
+        const int twoLines = 2 * w->fontMetrics().lineSpacing() + 2 * qCeil(margin)
+                             + 2 * static_cast<const QAbstractScrollArea *>(w)->frameWidth();
+        return {w->minimumSizeHint().width(), twoLines};
+    }
+    if (qobject_cast<const QTabBar *>(w) || qobject_cast<const QToolBar *>(w) || qobject_cast<const QMenuBar *>(w))
+        return w->sizeHint(); // every tab, tool and menu shown
+    return w->minimumSizeHint();
+}
+
+void fill(QWidget *window, const QList<std::pair<const char *, const char *>> &values)
+{
+    for (const auto &[box, value] : values)
+        window->findChild<QLineEdit *>(QString::fromUtf8(box))->setText(QString::fromUtf8(value));
+}
+
+QModelIndex firstEditableCell(const QAbstractItemView *grid)
+{
+    const QAbstractItemModel *model = grid->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            if (model->flags(cell).testFlag(Qt::ItemIsEditable))
+                return cell;
+        }
+    }
+    return {};
+}
+
+QRect inWindow(const QWidget *w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+QStringList misfits(QWidget *window)
+{
+    QStringList found;
+    const QList<QWidget *> controls = visibleControls(window);
+    for (QWidget *w : controls) {
+        const QSize need = needed(w);
+        if (need.isValid() && (w->width() < need.width() || w->height() < need.height()))
+            found.append(QStringLiteral("%1 is %2x%3, needs %4x%5")
+                             .arg(describe(w))
+                             .arg(w->width())
+                             .arg(w->height())
+                             .arg(need.width())
+                             .arg(need.height()));
+        if (auto *button = qobject_cast<QPushButton *>(w); button && !button->text().isEmpty()) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            option.icon = button->icon();
+            option.iconSize = button->iconSize();
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const QSize caption = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+            if (contents.width() < caption.width() || contents.height() < caption.height())
+                found.append(QStringLiteral("%1 cuts its caption").arg(describe(w)));
+        }
+        for (QWidget *p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+            if (!inWindow(p).contains(inWindow(w)))
+                found.append(QStringLiteral("%1 reaches out of %2").arg(describe(w), describe(p)));
+        }
+    }
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            QWidget *a = controls[i];
+            QWidget *b = controls[j];
+            if (qobject_cast<QGroupBox *>(a) || qobject_cast<QGroupBox *>(b) || a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            if (inWindow(a).intersects(inWindow(b)))
+                found.append(QStringLiteral("%1 overlaps %2").arg(describe(a), describe(b)));
+        }
+    }
+    return found;
+}
+
+// Calls check once for every page of every tab control of the window.
+void throughEveryTab(QWidget *window, const std::function<void(const QString &page)> &check)
+{
+    QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
+    if (tabs.isEmpty()) {
+        settle();
+        check(QString());
+        return;
+    }
+    for (QTabWidget *tab : tabs) {
+        for (int i = 0; i < tab->count(); ++i) {
+            tab->setCurrentIndex(i);
+            settle();
+            check(tab->tabText(i));
+        }
+    }
+}
+
+} // namespace
+
+class TestEveryWindow : public QObject
+{
+    Q_OBJECT
+
+    ScriptedMessages m_messages;
+    ScriptedPickers m_pickers;
+    FixedClock m_clock{QDate(2026, 12, 15)};
+    std::unique_ptr<TestDatabase> m_db;
+    QFont m_startFont;
+
+    void fillDatabase()
+    {
+        const QString docket = QStringLiteral("P2005-0001");
+        TestDatabase::insert(
+            Schema::applications,
+            {{"出願ID", 1}, {"整理番号", docket}, {"四法", "特許願"}, {"客先整理番号", "KT-2005-ELEC-00123"},
+             {"国際分類", "H01L 21/336"}, {"客先包袋番号", "FB-0001234-01"}, {"出願番号", "特願2005-123456"},
+             {"受任番号", "J2005-0456"},
+             {"特許出願人", "株式会社日本総合知的財産研究開発機構ホールディングス；国立大学法人東京工業技術大学"},
+             {"発明者", "山田　太郎；鈴木　一郎；佐藤　花子；高橋　健太郎；渡辺　美由紀"},
+             {"発明の名称", "半導体装置の製造方法及び当該製造方法により製造された半導体装置を備えた電子機器"},
+             {"出願日", "2005/3/10"}, {"受任日", "2005/2/1"}, {"公開日", "2006/9/14"}, {"公開番号", "特開2006-254321"},
+             {"審査請求期限日", "2008/3/10"}, {"審査請求日", "2007/1/5"}, {"請求項数", "20"}, {"登録日", "2009/6/5"},
+             {"登録番号", "特許第4321987号"}, {"分類", "優先権主張"}, {"優先日", "2004/3/15"},
+             {"先の出願番号", "US 10/123,456"},
+             {"備考", "出願人より早期審査の希望あり。\n中間処理は担当弁理士山田が対応。\n年金は5年分一括納付の予定。\n"
+                      "関連出願：P2005-0002（分割）"},
+             {"リンク先", "/home/office/出願書類/2005/P2005-0001/明細書_半導体装置の製造方法.htm"},
+             {"権利存続期間満了日", "2025/3/10"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "U2010-0042"}, {"四法", "実用新案登録願"},
+                                                    {"分類", "分割"}, {"出願番号", "実願2010-001234"},
+                                                    {"最終処分日", "2012/5/1"}, {"最終処分内容", "拒絶査定確定（審判請求せず）"}});
+        TestDatabase::insert(Schema::applications,
+                             {{"出願ID", 3}, {"整理番号", "D2015-0007"}, {"四法", "意匠登録願"}, {"分類", "変更"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 4}, {"整理番号", "T2020-0100"}, {"四法", "商標登録願"}});
+        TestDatabase::insert(Schema::intermediate,
+                             {{"整理番号", docket}, {"内容", "拒絶理由通知書に対する意見書・手続補正書の提出期限"},
+                              {"発生日", "2007/6/1"}, {"期限日", "2027/8/1"}, {"回答", "意見書及び手続補正書を提出済み（担当：山田）"},
+                              {"処理日", "2007/7/30"}});
+        TestDatabase::insert(Schema::annuities, {{"整理番号", docket}, {"年金種別", "特許"}, {"納付年分", "4"}, {"請求項数", "20"},
+                                                 {"納付日", "2012/5/20"}, {"納付金額", "123,400"}, {"納付期限日", "2012/6/5"}});
+        TestDatabase::insert(Schema::annuities, {{"整理番号", docket}, {"年金種別", "特許"}, {"納付期限日", "2027/6/5"}});
+        TestDatabase::insert(Schema::templates,
+                             {{"内容", "拒絶理由通知書に対する意見書・手続補正書の提出期限"}, {"単位", "日"}, {"日数", 60}});
+        TestDatabase::insert(Schema::templates, {{"内容", "T1M"}, {"単位", "月"}, {"日数", 1}});
+    }
+
+    // The main window at the application with the given 出願ID, in a mode, browsing or editing.
+    Opening mainWindow(int id, int mode, bool editing)
+    {
+        return [this, id, mode, editing]() -> std::unique_ptr<QWidget> {
+            const AppFolder folder(m_db->folder());
+            if (!SysIni::write(folder.settingsFile(), m_db->databasePath(), mode, nullptr))
+                return nullptr;
+            auto window = std::make_unique<MainApp>(folder);
+            if (!window->startUp())
+                return nullptr;
+            window->show();
+            for (int i = 1; i < id; ++i)
+                window->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
+            if (editing)
+                window->findChild<QPushButton *>(QStringLiteral("Command7"))->click();
+            return window;
+        };
+    }
+
+    QList<WindowCase> windows()
+    {
+        const AnnuityContext annuities{QStringLiteral("P2005-0001"), QStringLiteral("特許願"), QStringLiteral("20"), 2,
+                                       QStringLiteral("2027/6/5(土)")};
+        return {
+            {QStringLiteral("MainApp, a registered patent"), mainWindow(1, 0, false)},
+            {QStringLiteral("MainApp, editing"), mainWindow(1, 0, true)},
+            {QStringLiteral("MainApp, viewer mode"), mainWindow(1, 1, false)},
+            {QStringLiteral("MainApp, a utility model, divided, disposed of"), mainWindow(2, 0, false)},
+            {QStringLiteral("MainApp, a design, converted"), mainWindow(3, 0, false)},
+            {QStringLiteral("MainApp, a trademark"), mainWindow(4, 0, false)},
+            {QStringLiteral("frmAction"),
+             [] {
+                 auto window = std::make_unique<frmAction>(QStringLiteral("P2005-0001"));
+                 window->findChild<QComboBox *>(QStringLiteral("DataCombo1"))
+                     ->setEditText(QStringLiteral("拒絶理由通知書に対する意見書・手続補正書の提出期限"));
+                 fill(window.get(), {{"txt発生日", "2007/06/01"}, {"txt期限日", "2007/07/31"}, {"txt処理日", "2007/07/30"},
+                                     {"txt回答", "意見書及び手続補正書を提出済み（担当：山田）"}});
+                 return window;
+             }},
+            {QStringLiteral("frmAction, template section open"),
+             [] {
+                 auto window = std::make_unique<frmAction>(QStringLiteral("P2005-0001"));
+                 window->findChild<QPushButton *>(QStringLiteral("Command4"))->click();
+                 return window;
+             }},
+            {QStringLiteral("frmNenkin"),
+             [annuities] {
+                 auto window = std::make_unique<frmNenkin>(annuities);
+                 fill(window.get(), {{"txt納付期限日", "2027/06/05"}, {"txt納付日", "2027/05/20"}, {"txt納付金額", "1,234,500"},
+                                     {"txt次回納付期限日", "2028/06/05"}});
+                 return window;
+             }},
+            {QStringLiteral("DateInput"), [] { return std::make_unique<DateInput>(); }},
+            {QStringLiteral("frmAbout"), [] { return std::make_unique<frmAbout>(); }},
+            {QStringLiteral("frmSplash"), [] { return std::make_unique<frmSplash>(); }},
+            {QStringLiteral("HelpWindow"), [this] {
+                 const QString page = m_db->folder() + QStringLiteral("/HarvelonHelp.html");
+                 {
+                     QFile file(page);
+                     if (!file.open(QIODevice::WriteOnly)
+                         || file.write("<html><body><h1>Harvelon ヘルプ</h1><p>出願の取り込み、中間処理の入力。</p></body></html>") < 0)
+                         return std::unique_ptr<HelpWindow>();
+                 }
+                 return std::make_unique<HelpWindow>(page, nullptr);
+             }},
+        };
+    }
+
+    std::unique_ptr<QWidget> open(const QString &name)
+    {
+        for (const WindowCase &c : windows()) {
+            if (c.name == name) {
+                std::unique_ptr<QWidget> window = c.open();
+                if (window) {
+                    window->show();
+                    settle();
+                }
+                return window;
+            }
+        }
+        return nullptr;
+    }
+
+    // Every finding on a line of its own: a failure message is cut short.
+    static void report(const QStringList &found)
+    {
+        for (const QString &finding : found)
+            qWarning().noquote() << finding;
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings, the first: %2").arg(found.size()).arg(found.value(0))));
+    }
+
+    void addWindowRows()
+    {
+        QTest::addColumn<QString>("window");
+        for (const WindowCase &c : windows())
+            QTest::newRow(qPrintable(c.name)) << c.name;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        UiServices::install(&m_messages, &m_pickers, &m_clock);
+        MainApp::setSplashMilliseconds(0);
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY(m_db->isValid());
+        fillDatabase();
+        m_startFont = QApplication::font();
+    }
+    void init() { m_messages.clear(); }
+    void cleanup() { QApplication::setFont(m_startFont); }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void fitsItsTexts_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<qreal>("points");
+        for (const WindowCase &c : windows()) {
+            // The size of the desktop's usual font, and a larger one.
+            for (qreal points : {9.0, 12.0})
+                QTest::addRow("%s, %gpt", qPrintable(c.name), points) << c.name << points;
+        }
+    }
+
+    void fitsItsTexts()
+    {
+        QFETCH(QString, window);
+        QFETCH(qreal, points);
+        QFont font = QApplication::font();
+        font.setFamilies({kFamily});
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        QCOMPARE(QFontInfo(QApplication::font()).family(), kFamily);
+
+        std::unique_ptr<QWidget> shown = open(window);
+        QVERIFY(shown);
+        QCOMPARE(QFontInfo(shown->font()).family(), kFamily);
+        QStringList found;
+        throughEveryTab(shown.get(), [&](const QString &page) {
+            for (const QString &misfit : misfits(shown.get()))
+                found.append(page.isEmpty() ? misfit : page + QStringLiteral(": ") + misfit);
+        });
+        report(found);
+    }
+
+    void boxesTakeNoDroppedText_data() { addWindowRows(); }
+
+    void boxesTakeNoDroppedText()
+    {
+        QFETCH(QString, window);
+        std::unique_ptr<QWidget> shown = open(window);
+        QVERIFY(shown);
+        QStringList dateBoxes;
+        if (qobject_cast<MainApp *>(shown.get())) {
+            for (const QString &column : RecordView::dateDropColumns())
+                dateBoxes.append(QStringLiteral("txt") + column);
+        }
+        QMimeData text;
+        text.setText(QStringLiteral("2026/12/15"));
+        QStringList found;
+        throughEveryTab(shown.get(), [&](const QString &page) {
+            // A grid cell being edited shows a box of its own.
+            for (QAbstractItemView *grid : shown->findChildren<QAbstractItemView *>()) {
+                if (grid->isVisible() && !qobject_cast<QHeaderView *>(grid))
+                    grid->edit(firstEditableCell(grid));
+            }
+            for (QWidget *box : shown->findChildren<QWidget *>()) {
+                if (!box->isVisible()
+                    || !(qobject_cast<QLineEdit *>(box) || qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QTextEdit *>(box)
+                         || qobject_cast<QComboBox *>(box) || qobject_cast<QAbstractItemView *>(box)))
+                    continue;
+                const bool dateBox = dateBoxes.contains(box->objectName());
+                if (WindowInput::drag(box, text, false) != dateBox)
+                    found.append(QStringLiteral("%1: %2 %3 dropped text").arg(page, describe(box), dateBox ? QStringLiteral("refuses") : QStringLiteral("takes")));
+            }
+        });
+        report(found);
+    }
+
+    void listsKeepWhatIsTyped_data() { addWindowRows(); }
+
+    void listsKeepWhatIsTyped()
+    {
+        QFETCH(QString, window);
+        std::unique_ptr<QWidget> shown = open(window);
+        QVERIFY(shown);
+        for (QComboBox *list : shown->findChildren<QComboBox *>()) {
+            if (!list->isEditable())
+                continue;
+            QVERIFY2(!list->completer(), qPrintable(describe(list)));
+            if (!list->isVisible() || !list->isEnabled())
+                continue;
+            // Typed: the first character of an offered value that is no value of its own.
+            QString typed;
+            for (int i = 0; i < list->count() && typed.isEmpty(); ++i) {
+                const QString first = list->itemText(i).left(1);
+                if (list->itemText(i).size() > 1 && first.at(0).unicode() < 128 && list->findText(first) < 0)
+                    typed = first;
+            }
+            if (typed.isEmpty())
+                continue;
+            list->setEditText(QString());
+            QVERIFY(WindowInput::focus(list));
+            QTest::keyClicks(list, typed);
+            QTest::keyClick(list, Qt::Key_Tab);
+            QVERIFY2(list->currentText() == typed, qPrintable(describe(list) + QStringLiteral(": ") + list->currentText()));
+        }
+    }
+};
+
+QTEST_MAIN(TestEveryWindow)
+#include "window_tst_EveryWindow.moc"
