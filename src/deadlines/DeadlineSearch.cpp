@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -86,42 +87,33 @@ RowSet *DeadlineSearch::list(DeadlineKind kind) const
     return m_kinds[index(kind)].rows.get();
 }
 
-bool DeadlineSearch::count(const QString &statement, int *rows, QString *error) const
+bool DeadlineSearch::countKind(DeadlineKind kind, const QString &tail, QString *error)
 {
+    const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
     QString translateError;
-    const QString sql = StatementTranslator::translate(statement, &translateError);
+    const QString sql = StatementTranslator::translate(QStringLiteral("select ") + info.countList + tail, &translateError);
     if (sql.isEmpty())
         return fail(error, translateError);
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     if (!query.exec(sql))
         return fail(error, query.lastError().text());
-    int n = 0;
-    while (query.next())
-        ++n;
+    // The done column is one of the distinct columns, so the rows of the query with the done
+    // or the open condition appended are exactly its rows with and without a done date: one
+    // reading gives all three numbers.
+    const int doneColumn = query.record().indexOf(info.doneColumn);
+    if (doneColumn < 0)
+        return fail(error, QStringLiteral("「%1」がありません。").arg(info.doneColumn));
+    Counts counts;
+    while (query.next()) {
+        ++counts.all;
+        ++(query.isNull(doneColumn) ? counts.open : counts.done);
+    }
     if (query.lastError().isValid())
         return fail(error, query.lastError().text());
-    *rows = n;
+    counts.filled = true;
+    m_kinds[index(kind)].counts = counts;
     return true;
-}
-
-bool DeadlineSearch::countKind(DeadlineKind kind, const QString &tail, QString *error)
-{
-    const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
-    Counts &counts = m_kinds[index(kind)].counts;
-    const QString query = QStringLiteral("select ") + info.countList + tail;
-    // Each number stands in its box as soon as it is known, as the boxes did when they were
-    // written one after the other.
-    const auto write = [&](int *target, const QString &statement) {
-        int n = 0;
-        if (!count(statement, &n, error))
-            return false;
-        *target = n;
-        counts.filled = true;
-        return true;
-    };
-    return write(&counts.all, query) && write(&counts.done, query + info.doneCondition)
-           && write(&counts.open, query + info.openCondition);
 }
 
 bool DeadlineSearch::run(int filterLevel, const QString &currentStatement, QString *error)

@@ -87,7 +87,6 @@ private:
 
     static int index(DeadlineKind kind) { return int(kind); }
     void setOrderedPeriod(const QDate &a, const QDate &b);
-    bool count(const QString &statement, int *rows, QString *error) const;
     bool countKind(DeadlineKind kind, const QString &tail, QString *error);
 
     QString m_connectionName;
