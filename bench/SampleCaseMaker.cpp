@@ -2,6 +2,7 @@
 
 #include "SampleVocabulary.h"
 #include "common/JapaneseDate.h"
+#include "entry/AddPeriod.h"
 
 #include <QLocale>
 
@@ -53,17 +54,6 @@ QVariant iso(const QDate &date)
     return date.isValid() ? QVariant(JapaneseDate::iso(date)) : QVariant();
 }
 
-QDate addPeriod(const QDate &date, const QString &unit, int count)
-{
-    if (unit == QStringLiteral("年"))
-        return date.addYears(count);
-    if (unit == QStringLiteral("月"))
-        return date.addMonths(count);
-    if (unit == QStringLiteral("週"))
-        return date.addDays(7 * count);
-    return date.addDays(count);
-}
-
 QString classification(SampleRandom &random)
 {
     const int roll = random.below(100);
@@ -99,9 +89,10 @@ QString withdrawal(SampleRandom &random)
 
 } // namespace
 
-SampleCaseMaker::SampleCaseMaker(std::uint32_t seed, QList<Template> templates)
+SampleCaseMaker::SampleCaseMaker(std::uint32_t seed, QList<Template> templates, Profile profile)
     : m_random(seed)
     , m_templates(std::move(templates))
+    , m_profile(profile)
 {
 }
 
@@ -113,9 +104,9 @@ QDate SampleCaseMaker::lastDay()
 QVariant SampleCaseMaker::docket(QChar letter, int year)
 {
     const int roll = m_random.below(100);
-    if (roll < 4)
+    if (roll < 4 && m_profile == Profile::Today)
         return QVariant();
-    if (roll < 6)
+    if (roll < 6 && m_profile == Profile::Today)
         return QString();
     if (roll < 8 && !m_issuedDockets.isEmpty())
         return m_random.pick(m_issuedDockets);
@@ -188,8 +179,13 @@ SampleCase SampleCaseMaker::make(int applicationId)
         a[QStringLiteral("リンク先")] = QStringLiteral("C:\\出願書類\\%1\\%1.htm").arg(docketNumber);
 
     // A few cases are still being drafted: nothing has been filed yet.
-    if (m_random.chance(3))
+    if (m_random.chance(3)) {
+        if (m_profile == Profile::Mature) {
+            addAnnuities(sample, law.kind, filed.addYears(1));
+            addIntermediate(sample, filed, lastDay());
+        }
         return sample;
+    }
     a[QStringLiteral("出願日")] = iso(filed);
     if (m_random.chance(95))
         a[QStringLiteral("出願番号")] = officeNumber(text(law.filed), filed.year());
@@ -262,6 +258,9 @@ SampleCase SampleCaseMaker::make(int applicationId)
         a[QStringLiteral("最終処分内容")] = withdrawal(m_random);
     }
 
+    if (m_profile == Profile::Mature && sample.annuities.isEmpty())
+        addAnnuities(sample, law.kind, filed.addYears(1));
+
     // A case that ended without a right sees no more office actions.
     const QDate ended = a.value(QStringLiteral("最終処分内容")).toString() == QStringLiteral("登録")
                             ? QDate()
@@ -275,20 +274,23 @@ void SampleCaseMaker::addIntermediate(SampleCase &sample, const QDate &filed, co
     const QVariant docketNumber = sample.application.value(QStringLiteral("整理番号"));
     if (docketNumber.toString().isEmpty() || m_templates.isEmpty())
         return;
-    static const int kCountWeights[] = {30, 25, 20, 15, 10}; // 0 to 4 events
-    int roll = m_random.below(100);
-    int count = 0;
-    while (roll >= kCountWeights[count]) {
-        roll -= kCountWeights[count];
-        ++count;
+    int count = matureEvents;
+    if (m_profile == Profile::Today) {
+        static const int kCountWeights[] = {30, 25, 20, 15, 10}; // 0 to 4 events
+        int roll = m_random.below(100);
+        count = 0;
+        while (roll >= kCountWeights[count]) {
+            roll -= kCountWeights[count];
+            ++count;
+        }
     }
     QDate occurred = filed;
     for (int i = 0; i < count; ++i) {
         occurred = occurred.addDays(m_random.between(60, 900));
-        if (occurred > until)
+        if (occurred > until && m_profile == Profile::Today)
             return;
         const Template &t = m_templates.at(m_random.below(int(m_templates.size())));
-        const QDate deadline = addPeriod(occurred, t.unit, t.count);
+        const QDate deadline = Add_period(occurred, t.count, t.unit).value_or(QDate());
         QVariantMap row;
         row[QStringLiteral("整理番号")] = docketNumber;
         row[QStringLiteral("内容")] = t.content;
@@ -303,20 +305,20 @@ void SampleCaseMaker::addIntermediate(SampleCase &sample, const QDate &filed, co
     }
 }
 
-void SampleCaseMaker::addAnnuities(SampleCase &sample, int lawKind, const QDate &registered)
+void SampleCaseMaker::addAnnuities(SampleCase &sample, int lawKind, const QDate &firstDue)
 {
     const QVariant docketNumber = sample.application.value(QStringLiteral("整理番号"));
-    if (lawKind == 4 || docketNumber.toString().isEmpty())
+    if ((lawKind == 4 && m_profile == Profile::Today) || docketNumber.toString().isEmpty())
         return;
     const QString kind = sample.application.value(QStringLiteral("四法")).toString().left(2);
     const QVariant claims = sample.application.value(QStringLiteral("請求項数"));
     static const QStringList laterSpans = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")};
     const QLocale grouping(QLocale::English);
-    const int count = m_random.below(4);
+    const int count = m_profile == Profile::Today ? m_random.below(4) : matureAnnuities;
     int paidYears = 0;
     for (int i = 0; i < count; ++i) {
         const QString span = i == 0 ? (lawKind == 3 ? QStringLiteral("1") : QStringLiteral("3")) : m_random.pick(laterSpans);
-        const QDate due = i == 0 ? registered : registered.addYears(paidYears);
+        const QDate due = i == 0 ? firstDue : firstDue.addYears(paidYears);
         QVariantMap row;
         row[QStringLiteral("整理番号")] = docketNumber;
         row[QStringLiteral("年金種別")] = kind;

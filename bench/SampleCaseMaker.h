@@ -14,6 +14,16 @@
 class SampleCaseMaker
 {
 public:
+    enum class Profile {
+        // An office's register as it is: up to 4 events and 3 annuities where the case's
+        // history has them.
+        Today,
+        // A mature portfolio: every application has a docket number, 5 events and 10 annuities.
+        Mature,
+    };
+    static constexpr int matureEvents = 5;
+    static constexpr int matureAnnuities = 10;
+
     struct Template
     {
         QString content;
@@ -21,7 +31,7 @@ public:
         int count;
     };
 
-    SampleCaseMaker(std::uint32_t seed, QList<Template> templates);
+    SampleCaseMaker(std::uint32_t seed, QList<Template> templates, Profile profile = Profile::Today);
 
     SampleCase make(int applicationId);
 
@@ -32,12 +42,14 @@ public:
 private:
     QVariant docket(QChar letter, int year);
     QString officeNumber(const QString &prefix, int year);
-    // Events from filing up to until.
+    // Events from filing up to until (in the mature profile, the events all happen).
     void addIntermediate(SampleCase &sample, const QDate &filed, const QDate &until);
-    void addAnnuities(SampleCase &sample, int lawKind, const QDate &registered);
+    // Annuities due from firstDue on.
+    void addAnnuities(SampleCase &sample, int lawKind, const QDate &firstDue);
 
     SampleRandom m_random;
     QList<Template> m_templates;
+    Profile m_profile;
     QHash<QString, int> m_docketsPerYear;
     QStringList m_issuedDockets;
 };

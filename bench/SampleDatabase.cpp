@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "data/TemplateDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -65,12 +66,12 @@ bool readTemplates(QSqlDatabase db, QList<SampleCaseMaker::Template> *templates,
     return true;
 }
 
-bool fill(QSqlDatabase db, int count, QString *error)
+bool fill(QSqlDatabase db, int count, SampleCaseMaker::Profile profile, QString *error)
 {
     QList<SampleCaseMaker::Template> templates;
     if (!readTemplates(db, &templates, error))
         return false;
-    SampleCaseMaker maker(kSeed, templates);
+    SampleCaseMaker maker(kSeed, templates, profile);
 
     if (!db.transaction())
         return fail(error, db.lastError().text());
@@ -98,7 +99,7 @@ bool fill(QSqlDatabase db, int count, QString *error)
 
 } // namespace
 
-bool SampleDatabase::create(const QString &path, int count, QString *error)
+bool SampleDatabase::create(const QString &path, int count, QString *error, SampleCaseMaker::Profile profile)
 {
     if (count < 0 || count > Schema::maxApplications)
         return fail(error, QStringLiteral("出願の件数は0から%1までです。").arg(Schema::maxApplications));
@@ -112,11 +113,48 @@ bool SampleDatabase::create(const QString &path, int count, QString *error)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(path);
-        ok = db.open() ? fill(db, count, error) : fail(error, db.lastError().text());
+        ok = db.open() ? fill(db, count, profile, error) : fail(error, db.lastError().text());
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
     if (!ok)
         QFile::remove(path);
     return ok;
+}
+
+int SampleDatabase::applicationCount(const QString &path)
+{
+    if (!QFile::exists(path))
+        return -1;
+    const QString connectionName = QStringLiteral("sample-count-") + QUuid::createUuid().toString();
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT count(*) FROM 出願管理")) && query.next())
+                count = query.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return count;
+}
+
+QString SampleDatabase::cached(int count, SampleCaseMaker::Profile profile, QString *error)
+{
+    const QString name = profile == SampleCaseMaker::Profile::Mature ? QStringLiteral("sample-mature-%1.db")
+                                                                      : QStringLiteral("sample-%1.db");
+    const QString folder = QDir::temp().filePath(QStringLiteral("harvelon-bench"));
+    if (!QDir().mkpath(folder)) {
+        fail(error, QStringLiteral("cannot make %1").arg(folder));
+        return QString();
+    }
+    const QString path = QDir(folder).filePath(name.arg(count));
+    if (applicationCount(path) == count)
+        return path;
+    QFile::remove(path);
+    return create(path, count, error, profile) ? path : QString();
 }

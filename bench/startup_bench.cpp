@@ -3,6 +3,7 @@
 // selection costs. Usage: startup_bench [DATABASE]; without DATABASE a sample database of the
 // largest register (32,767 applications) is made once in the temporary folder and reused.
 
+#include "BenchTiming.h"
 #include "SampleDatabase.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
@@ -11,7 +12,6 @@
 #include "records/Selection.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -20,11 +20,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <chrono>
-#include <ctime>
 #include <cstdio>
-#include <functional>
-#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -36,43 +32,6 @@ const double kTargetPeakMegabytes = 150.0;
 
 QTextStream out(stdout);
 
-// The machine may be shared: wall time is what the user waits for, the thread's CPU time is
-// what the code costs regardless of who else runs.
-struct Timing
-{
-    double wall = 0;
-    double cpu = 0;
-};
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-Timing measure(const std::function<void()> &work)
-{
-    const double cpuStart = threadCpuSeconds();
-    const auto wallStart = std::chrono::steady_clock::now();
-    work();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
-            threadCpuSeconds() - cpuStart};
-}
-
-Timing fastest(const Timing &a, const Timing &b)
-{
-    return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)};
-}
-
-Timing bestOf(const std::function<Timing()> &run)
-{
-    Timing best = run();
-    for (int i = 1; i < kRuns; ++i)
-        best = fastest(best, run());
-    return best;
-}
-
 double peakMegabytes()
 {
     rusage usage{};
@@ -80,39 +39,12 @@ double peakMegabytes()
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
-void require(bool ok, const QString &what, const QString &error)
-{
-    if (!ok)
-        throw std::runtime_error((what + QStringLiteral(": ") + error).toStdString());
-}
-
-// The number of applications in the file, or -1 when it cannot be read.
-int applicationCount(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    int count = -1;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, "select count(*) FROM 出願管理", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return count;
-}
-
 QString sampleDatabase()
 {
-    const QString path = QDir::temp().filePath(QStringLiteral("harvelon-bench/sample-%1.db").arg(Schema::maxApplications));
-    if (applicationCount(path) == Schema::maxApplications) {
-        out << "sample database: " << path << " (reused)\n";
-        return path;
-    }
-    QFile::remove(path);
     QString error;
-    const Timing took = measure([&] { require(SampleDatabase::create(path, Schema::maxApplications, &error), QStringLiteral("sample database"), error); });
-    out << "sample database: " << path << QStringLiteral(" (made in %1 s)\n").arg(took.wall, 0, 'f', 2);
+    const QString path = SampleDatabase::cached(Schema::maxApplications, SampleCaseMaker::Profile::Today, &error);
+    Timing::require(!path.isEmpty(), QStringLiteral("sample database"), error);
+    out << "sample database: " << path << "\n";
     return path;
 }
 
@@ -124,14 +56,14 @@ Timing startupPath(const QString &path)
     Timing took;
     {
         Selection selection(Connection::name);
-        took = measure([&] {
-            require(Connection::open(path, &error), QStringLiteral("open"), error);
-            require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
+        took = Timing::of([&] {
+            Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
+            Timing::require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
             const RowSet *rows = selection.rows();
             QStringList shown;
             for (int c = 0; c < rows->columns().size(); ++c)
                 shown.append(ValueText::display(rows->columns().at(c), rows->valueAt(rows->position(), c)));
-            require(!shown.isEmpty(), QStringLiteral("first record"), QStringLiteral("no columns"));
+            Timing::require(!shown.isEmpty(), QStringLiteral("first record"), QStringLiteral("no columns"));
         });
     }
     Connection::close();
@@ -142,12 +74,12 @@ Timing startupPath(const QString &path)
 Timing bareScan(const QString &path)
 {
     qint64 bytes = 0;
-    const Timing took = measure([&] {
+    const Timing took = Timing::of([&] {
         sqlite3 *db = nullptr;
         sqlite3_stmt *statement = nullptr;
-        require(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
+        Timing::require(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
                 QStringLiteral("sqlite3_open_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
-        require(sqlite3_prepare_v2(db, "select rowid, * FROM 出願管理", -1, &statement, nullptr) == SQLITE_OK,
+        Timing::require(sqlite3_prepare_v2(db, "select rowid, * FROM 出願管理", -1, &statement, nullptr) == SQLITE_OK,
                 QStringLiteral("sqlite3_prepare_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
         const int width = sqlite3_column_count(statement);
         while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -159,7 +91,7 @@ Timing bareScan(const QString &path)
         sqlite3_finalize(statement);
         sqlite3_close(db);
     });
-    require(bytes > 0, QStringLiteral("bare scan"), QStringLiteral("no data read"));
+    Timing::require(bytes > 0, QStringLiteral("bare scan"), QStringLiteral("no data read"));
     return took;
 }
 
@@ -180,26 +112,29 @@ Phases phases(const QString &path)
     for (int run = 0; run < kRuns; ++run) {
         QString error;
         Phases p;
-        p.open = measure([&] { require(Connection::open(path, &error), QStringLiteral("open"), error); });
-        p.queryOnly = measure([&] {
+        p.open = Timing::of([&] { Timing::require(Connection::open(path, &error), QStringLiteral("open"), error); });
+        p.queryOnly = Timing::of([&] {
             QSqlQuery query(Connection::database());
             query.setForwardOnly(true);
-            require(query.exec(QStringLiteral("select rowid, * FROM 出願管理")), QStringLiteral("query"), QString());
+            Timing::require(query.exec(QStringLiteral("select rowid, * FROM 出願管理")), QStringLiteral("query"), QString());
             const int width = query.record().count();
             qint64 characters = 0;
             while (query.next()) {
                 for (int c = 0; c < width; ++c)
                     characters += query.value(c).toString().size();
             }
-            require(characters > 0, QStringLiteral("query"), QStringLiteral("no data read"));
+            Timing::require(characters > 0, QStringLiteral("query"), QStringLiteral("no data read"));
         });
         std::unique_ptr<RowSet> rows;
-        p.fetch = measure([&] {
-            rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);
-            require(rows != nullptr, QStringLiteral("RowSet::open"), error);
+        RowSet::Source all;
+        all.statement = QStringLiteral("select * FROM 出願管理");
+        all.table = Schema::applications;
+        p.fetch = Timing::of([&] {
+            rows = RowSet::open(Connection::name, all, &error);
+            Timing::require(rows != nullptr, QStringLiteral("RowSet::open"), error);
         });
-        p.sort = measure([&] { rows->sort(QStringLiteral("出願ID")); });
-        p.show = measure([&] {
+        p.sort = Timing::of([&] { rows->sort(QStringLiteral("出願ID")); });
+        p.show = Timing::of([&] {
             rows->moveFirst();
             QStringList shown;
             for (int c = 0; c < rows->columns().size(); ++c)
@@ -207,11 +142,11 @@ Phases phases(const QString &path)
         });
         rows.reset();
         Connection::close();
-        best.open = fastest(best.open, p.open);
-        best.queryOnly = fastest(best.queryOnly, p.queryOnly);
-        best.fetch = fastest(best.fetch, p.fetch);
-        best.sort = fastest(best.sort, p.sort);
-        best.show = fastest(best.show, p.show);
+        best.open = Timing::fastest(best.open, p.open);
+        best.queryOnly = Timing::fastest(best.queryOnly, p.queryOnly);
+        best.fetch = Timing::fastest(best.fetch, p.fetch);
+        best.sort = Timing::fastest(best.sort, p.sort);
+        best.show = Timing::fastest(best.show, p.show);
     }
     return best;
 }
@@ -221,23 +156,13 @@ Phases phases(const QString &path)
 void resetOnLiveSelection(const QString &path)
 {
     QString error;
-    require(Connection::open(path, &error), QStringLiteral("open"), error);
+    Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
     {
         Selection selection(Connection::name);
-        require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
-        require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
+        Timing::require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
+        Timing::require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
     }
     Connection::close();
-}
-
-QString verdict(bool met)
-{
-    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
-}
-
-QString ms(const Timing &t)
-{
-    return QStringLiteral("%1 ms wall %2 ms CPU").arg(t.wall * 1000.0, 7, 'f', 1).arg(t.cpu * 1000.0, 7, 'f', 1);
 }
 
 } // namespace
@@ -247,7 +172,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     try {
         const QString path = app.arguments().size() > 1 ? app.arguments().at(1) : sampleDatabase();
-        out << "applications: " << applicationCount(path) << ", file "
+        out << "applications: " << SampleDatabase::applicationCount(path) << ", file "
             << QFileInfo(path).size() / 1024 << " KiB\n"
             << "Qt " << qVersion() << ", SQLite " << sqlite3_libversion() << ", "
             << std::thread::hardware_concurrency() << " hardware threads, best of " << kRuns << " runs\n";
@@ -257,34 +182,34 @@ int main(int argc, char *argv[])
         bareScan(path);
         startupPath(path);
 
-        const Timing bare = bestOf([&] { return bareScan(path); });
-        const Timing startup = bestOf([&] { return startupPath(path); });
+        const Timing bare = Timing::bestOf(kRuns, [&] { return bareScan(path); });
+        const Timing startup = Timing::bestOf(kRuns, [&] { return startupPath(path); });
         const double peakStartup = peakMegabytes();
         const Phases p = phases(path);
         resetOnLiveSelection(path);
         const double peakLiveReset = peakMegabytes();
 
         const Timing ratio{startup.wall / bare.wall, startup.cpu / bare.cpu};
-        out << "\n(a) start-up path (open, resetAll, first record shown) " << ms(startup) << "\n"
-            << "(b) bare sqlite3 scan (select rowid, *; all as text)  " << ms(bare) << "\n"
+        out << "\n(a) start-up path (open, resetAll, first record shown) " << startup.ms() << "\n"
+            << "(b) bare sqlite3 scan (select rowid, *; all as text)  " << bare.ms() << "\n"
             << "ratio (a)/(b)                                          " << QString::number(ratio.wall, 'f', 1)
             << "x wall       " << QString::number(ratio.cpu, 'f', 1) << "x CPU\n"
             << "\nwhere (a) goes:\n"
-            << "  Connection::open                                     " << ms(p.open) << "\n"
-            << "  RowSet::open, fetching every row                     " << ms(p.fetch) << "\n"
-            << "    QSqlQuery alone, value() of every column           " << ms(p.queryOnly) << "\n"
-            << "  RowSet::sort(出願ID)                               " << ms(p.sort) << "\n"
-            << "  first record through ValueText::display              " << ms(p.show) << "\n"
+            << "  Connection::open                                     " << p.open.ms() << "\n"
+            << "  RowSet::open, fetching every row                     " << p.fetch.ms() << "\n"
+            << "    QSqlQuery alone, value() of every column           " << p.queryOnly.ms() << "\n"
+            << "  RowSet::sort(出願ID)                               " << p.sort.ms() << "\n"
+            << "  first record through ValueText::display              " << p.show.ms() << "\n"
             << "\npeak RSS: " << QString::number(peakBefore, 'f', 1) << " MB before, "
             << QString::number(peakStartup, 'f', 1) << " MB after the start-up runs, "
             << QString::number(peakLiveReset, 'f', 1) << " MB after a reset on a live selection\n"
             << "\ntargets:\n"
-            << "  start-up under " << kTargetSeconds << " s: " << verdict(startup.wall < kTargetSeconds)
-            << " wall, " << verdict(startup.cpu < kTargetSeconds) << " CPU\n"
-            << "  under " << kTargetRatio << "x the bare scan: " << verdict(ratio.wall < kTargetRatio)
-            << " wall, " << verdict(ratio.cpu < kTargetRatio) << " CPU\n"
-            << "  peak RSS under " << kTargetPeakMegabytes << " MB: " << verdict(peakStartup < kTargetPeakMegabytes)
-            << " (with a reset on a live selection: " << verdict(peakLiveReset < kTargetPeakMegabytes) << ")\n";
+            << "  start-up under " << kTargetSeconds << " s: " << Timing::verdict(startup.wall < kTargetSeconds)
+            << " wall, " << Timing::verdict(startup.cpu < kTargetSeconds) << " CPU\n"
+            << "  under " << kTargetRatio << "x the bare scan: " << Timing::verdict(ratio.wall < kTargetRatio)
+            << " wall, " << Timing::verdict(ratio.cpu < kTargetRatio) << " CPU\n"
+            << "  peak RSS under " << kTargetPeakMegabytes << " MB: " << Timing::verdict(peakStartup < kTargetPeakMegabytes)
+            << " (with a reset on a live selection: " << Timing::verdict(peakLiveReset < kTargetPeakMegabytes) << ")\n";
     } catch (const std::exception &e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
         return 1;

@@ -1,4 +1,5 @@
 // harvelon-cli read PATH...
+// harvelon-cli deadlines ... (see DeadlinesCommand)
 //
 // Reads filing documents into one new record exactly as the import commands of Harvelon
 // would, and prints that record as JSON. The paths are taken as one drop onto the main
@@ -9,6 +10,7 @@
 // Exit status: 0 when every document was read, 1 when one could not be or was refused (the
 // record read so far is still printed), 2 for a usage error.
 
+#include "DeadlinesCommand.h"
 #include "RecordJson.h"
 
 #include "data/Schema.h"
@@ -45,14 +47,18 @@ int main(int argc, char *argv[])
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.size() == 1 && (arguments.first() == "--help" || arguments.first() == "-h")) {
         std::fputs(kUsage, stdout);
+        std::fputs(DeadlinesCommand::usage(), stdout);
         return 0;
     }
+    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("deadlines"))
+        return DeadlinesCommand::run(arguments.mid(1));
     if (arguments.size() < 2 || arguments.first() != QStringLiteral("read")) {
         if (!arguments.isEmpty() && arguments.first() != QStringLiteral("read"))
             printError(QStringLiteral("unknown command '%1'").arg(arguments.first()));
         else
             printError(QStringLiteral("no document given"));
         std::fputs(kUsage, stderr);
+        std::fputs(DeadlinesCommand::usage(), stderr);
         return kUsageError;
     }
 

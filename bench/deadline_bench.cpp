@@ -1,0 +1,330 @@
+// The deadline search as the list window runs it (nine counts and three lists) set against the
+// same twelve statements, translated, stepped through SQLite's C interface in the same process,
+// and against the six statements the search itself runs.
+// Measured on 32,767 applications of today's profile and of the mature profile (5 events and 10
+// annuities each), each with and without indexes on 整理番号 of 中間処理管理 and 年金管理, and with
+// indexes on the three deadline columns besides. The targets hold for the indexes on 整理番号.
+// Usage: deadline_bench [RUNS]. The sample databases are made once in the temporary folder and
+// reused; the measured copy is made beside them and removed.
+
+#include "BenchTiming.h"
+#include "SampleDatabase.h"
+#include "common/JapaneseDate.h"
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/Schema.h"
+#include "data/StatementTranslator.h"
+#include "deadlines/DeadlineSearch.h"
+#include "entry/AddPeriod.h"
+#include "records/JoinedQuery.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+const double kTargetRatio = 2.5;
+const double kTargetSeconds = 0.5;
+// Three months from a day shortly before the end of the sample's history, as the list window
+// searches when it opens: deadlines both done and still open fall in it.
+const QString kCount = QStringLiteral("3");
+const QString kUnit = QStringLiteral("月");
+
+QTextStream out(stdout);
+
+QDate today()
+{
+    return SampleCaseMaker::lastDay().addMonths(-3);
+}
+
+enum class Indexes {
+    Docket,            // on 整理番号 of 中間処理管理 and 年金管理
+    None,              // none on the two sub-tables
+    DocketAndDeadline, // also on the deadline columns of the three tables
+};
+
+const char *describe(Indexes indexes)
+{
+    switch (indexes) {
+    case Indexes::Docket:
+        return "with indexes on 整理番号 of 中間処理管理 and 年金管理";
+    case Indexes::None:
+        return "without them";
+    case Indexes::DocketAndDeadline:
+        return "with them and indexes on 審査請求期限日, 期限日 and 納付期限日";
+    }
+    return "";
+}
+
+// A copy of the sample with the chosen indexes on the sub-tables; the applications table keeps
+// those of the schema.
+QString variant(const QString &sample, Indexes indexes)
+{
+    const QString path = sample.chopped(3) + QStringLiteral("-measured.db");
+    QFile::remove(path);
+    Timing::require(QFile::copy(sample, path), QStringLiteral("copy"), path);
+    const QString connectionName = QStringLiteral("bench-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(path);
+        Timing::require(db.open(), QStringLiteral("open copy"), db.lastError().text());
+        QSqlQuery query(db);
+        QStringList changes;
+        Timing::require(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name IN ('%1', '%2')")
+                                       .arg(Schema::intermediate, Schema::annuities)),
+                        QStringLiteral("indexes"), query.lastError().text());
+        while (query.next())
+            changes.append(QStringLiteral("DROP INDEX \"%1\"").arg(query.value(0).toString()));
+        query.finish();
+        if (indexes != Indexes::None) {
+            changes.append(QStringLiteral("CREATE INDEX bench_int_docket ON %1(整理番号)").arg(Schema::intermediate));
+            changes.append(QStringLiteral("CREATE INDEX bench_ann_docket ON %1(整理番号)").arg(Schema::annuities));
+        }
+        if (indexes == Indexes::DocketAndDeadline) {
+            changes.append(QStringLiteral("CREATE INDEX bench_app_deadline ON %1(審査請求期限日)").arg(Schema::applications));
+            changes.append(QStringLiteral("CREATE INDEX bench_int_deadline ON %1(期限日)").arg(Schema::intermediate));
+            changes.append(QStringLiteral("CREATE INDEX bench_ann_deadline ON %1(納付期限日)").arg(Schema::annuities));
+        }
+        for (const QString &sql : changes)
+            Timing::require(query.exec(sql), sql, query.lastError().text());
+        Timing::require(query.exec(QStringLiteral("VACUUM")), QStringLiteral("VACUUM"), query.lastError().text());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return path;
+}
+
+struct Statement
+{
+    QByteArray sql;
+    bool list;                // a list reads every column; a count only steps
+    DeadlineSearch::Counts *counts; // a count: where its numbers go
+    QByteArray doneColumn;    // a count that tells done from open by this column
+    int *rows;                // a list: where its row count goes
+};
+
+// The statements of the search at filter level 0, stepped through SQLite's C interface: either
+// the twelve as the deadline lists are written (three counts per kind, one with the done and
+// one with the open condition appended, and the three lists), or the six that DeadlineSearch
+// runs (one count per kind, telling done from open by the done column, and the three lists).
+struct BareSearch
+{
+    std::array<DeadlineSearch::Counts, 3> counts;
+    std::array<int, 3> listed{};
+    QList<Statement> statements;
+
+    BareSearch(const QDate &start, const QDate &end, bool twelve)
+        : m_twelve(twelve)
+    {
+        for (DeadlineKind kind : DeadlineKindInfo::all()) {
+            const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+            const QString count = QStringLiteral("select ") + info.countList + tail(info, start, end);
+            DeadlineSearch::Counts *c = &counts[int(kind)];
+            if (twelve) {
+                add({count, false, c, QByteArray(), &c->all});
+                add({count + info.doneCondition, false, c, QByteArray(), &c->done});
+                add({count + info.openCondition, false, c, QByteArray(), &c->open});
+            } else {
+                add({count, false, c, info.doneColumn.toUtf8(), nullptr});
+            }
+        }
+        for (DeadlineKind kind : DeadlineKindInfo::all()) {
+            const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+            add({QStringLiteral("select ") + info.listList + tail(info, start, end), true, nullptr, QByteArray(),
+                 &listed[int(kind)]});
+        }
+    }
+
+    static QString tail(const DeadlineKindInfo &info, const QDate &start, const QDate &end)
+    {
+        return JoinedQuery::fromClause() + QStringLiteral(" WHERE ") + info.dateColumn + QStringLiteral(" Between ")
+               + JapaneseDate::sqlLiteral(start) + QStringLiteral(" AND ") + JapaneseDate::sqlLiteral(end);
+    }
+
+    struct Written
+    {
+        QString statement;
+        bool list;
+        DeadlineSearch::Counts *counts;
+        QByteArray doneColumn;
+        int *rows;
+    };
+
+    void add(const Written &w)
+    {
+        QString error;
+        QString sql = StatementTranslator::translate(w.statement, &error);
+        Timing::require(!sql.isEmpty(), QStringLiteral("translate"), error);
+        // The search reads its lists into row sets, which put a row identity first (for the
+        // read-only lists a constant). SQLite then plans the DISTINCT differently, so the six
+        // statements carry it too.
+        if (w.list && !m_twelve)
+            sql = StatementTranslator::withLeadingColumn(sql, QStringLiteral("NULL AS identity"));
+        statements.append({sql.toUtf8(), w.list, w.counts, w.doneColumn, w.rows});
+    }
+
+    void run(sqlite3 *db)
+    {
+        for (const Statement &s : statements) {
+            sqlite3_stmt *statement = nullptr;
+            Timing::require(sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &statement, nullptr) == SQLITE_OK,
+                            QStringLiteral("sqlite3_prepare_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
+            const int width = sqlite3_column_count(statement);
+            int done = -1;
+            for (int c = 0; c < width && !s.doneColumn.isEmpty(); ++c) {
+                if (s.doneColumn == sqlite3_column_name(statement, c))
+                    done = c;
+            }
+            DeadlineSearch::Counts counts;
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                ++counts.all;
+                if (done >= 0)
+                    ++(sqlite3_column_type(statement, done) == SQLITE_NULL ? counts.open : counts.done);
+                if (!s.list)
+                    continue;
+                for (int c = 0; c < width; ++c)
+                    sqlite3_column_text(statement, c);
+            }
+            sqlite3_finalize(statement);
+            if (done >= 0)
+                *s.counts = counts;
+            else
+                *s.rows = counts.all;
+        }
+    }
+
+private:
+    bool m_twelve;
+};
+
+struct Result
+{
+    Timing search;
+    Timing twelve;
+    Timing six;
+    std::array<DeadlineSearch::Counts, 3> counts;
+    std::array<int, 3> listed{};
+};
+
+Result measure(const QString &path, int runs)
+{
+    Result result;
+    QString error;
+    Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
+    // The bare statements run on the very connection that the search uses.
+    const QVariant handle = Connection::database().driver()->handle();
+    Timing::require(handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0, QStringLiteral("handle"),
+                    QStringLiteral("not a SQLite connection"));
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.data());
+    {
+        DeadlineSearch search(Connection::name);
+        const auto whole = [&] {
+            Timing::require(search.setPeriodFromCount(kCount, kUnit, today(), &error), QStringLiteral("period"), error);
+            Timing::require(search.run(0, QString(), &error), QStringLiteral("search"), error);
+        };
+        const QDate end = *Add_period(today(), kCount.toInt(), kUnit);
+        BareSearch twelve(today(), end, true);
+        BareSearch six(today(), end, false);
+        // Untimed runs first, so that every side reads from the page cache.
+        whole();
+        twelve.run(db);
+        six.run(db);
+        result.search = Timing::bestOf(runs, [&] { return Timing::of(whole); });
+        result.twelve = Timing::bestOf(runs, [&] { return Timing::of([&] { twelve.run(db); }); });
+        result.six = Timing::bestOf(runs, [&] { return Timing::of([&] { six.run(db); }); });
+
+        // Every side must have found the same deadlines.
+        for (DeadlineKind kind : DeadlineKindInfo::all()) {
+            const int k = int(kind);
+            const DeadlineSearch::Counts c = search.counts(kind);
+            for (const BareSearch *bare : {&twelve, &six}) {
+                const DeadlineSearch::Counts &b = bare->counts[k];
+                Timing::require(c.all == b.all && c.done == b.done && c.open == b.open
+                                    && search.list(kind)->count() == bare->listed[k],
+                                QStringLiteral("comparison"), DeadlineKindInfo::of(kind).title + QStringLiteral(" differs"));
+            }
+            result.counts[k] = c;
+            result.listed[k] = twelve.listed[k];
+        }
+    }
+    Connection::close();
+    return result;
+}
+
+QString countsText(const Result &r)
+{
+    QStringList parts;
+    for (DeadlineKind kind : DeadlineKindInfo::all()) {
+        const DeadlineSearch::Counts &c = r.counts[int(kind)];
+        parts.append(QStringLiteral("%1 %2 (%3 done, %4 open, %5 listed)")
+                         .arg(DeadlineKindInfo::of(kind).title)
+                         .arg(c.all)
+                         .arg(c.done)
+                         .arg(c.open)
+                         .arg(r.listed[int(kind)]));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int runs = app.arguments().size() > 1 ? std::max(1, app.arguments().at(1).toInt()) : 5;
+    bool allMet = true;
+    try {
+        out << "Qt " << qVersion() << ", SQLite " << sqlite3_libversion() << ", " << std::thread::hardware_concurrency()
+            << " hardware threads, best of " << runs << " runs\n"
+            << "period: " << kCount << kUnit << " from " << JapaneseDate::written(today()) << "\n";
+        for (const auto profile : {SampleCaseMaker::Profile::Today, SampleCaseMaker::Profile::Mature}) {
+            const bool mature = profile == SampleCaseMaker::Profile::Mature;
+            QString error;
+            const QString sample = SampleDatabase::cached(Schema::maxApplications, profile, &error);
+            Timing::require(!sample.isEmpty(), QStringLiteral("sample database"), error);
+            out << "\n" << (mature ? "mature profile" : "today's profile") << ": "
+                << SampleDatabase::applicationCount(sample) << " applications, " << QFileInfo(sample).size() / 1024 << " KiB\n";
+            for (const Indexes indexes : {Indexes::Docket, Indexes::None, Indexes::DocketAndDeadline}) {
+                const QString path = variant(sample, indexes);
+                const Result r = measure(path, runs);
+                QFile::remove(path);
+                const Timing ratio{r.search.wall / r.twelve.wall, r.search.cpu / r.twelve.cpu};
+                const Timing overhead{r.search.wall / r.six.wall, r.search.cpu / r.six.cpu};
+                const bool ratioMet = ratio.cpu <= kTargetRatio;
+                const bool timeMet = !mature || r.search.wall < kTargetSeconds;
+                if (indexes == Indexes::Docket)
+                    allMet = allMet && ratioMet && timeMet;
+                out << "  " << describe(indexes) << "\n"
+                    << "    " << countsText(r) << "\n"
+                    << "    (a) DeadlineSearch, nine counts and three lists   " << r.search.ms() << "\n"
+                    << "    (b) the twelve statements through sqlite3        " << r.twelve.ms() << "\n"
+                    << "    (c) the six statements (a) runs, through sqlite3 " << r.six.ms() << "\n"
+                    << "    ratio (a)/(b)  " << QString::number(ratio.wall, 'f', 2) << "x wall  "
+                    << QString::number(ratio.cpu, 'f', 2) << "x CPU   target at most " << kTargetRatio << "x: "
+                    << Timing::verdict(ratioMet) << " (CPU)";
+                if (mature)
+                    out << "; under " << kTargetSeconds << " s: " << Timing::verdict(timeMet) << " (wall)";
+                out << "\n    ratio (a)/(c)  " << QString::number(overhead.wall, 'f', 2) << "x wall  "
+                    << QString::number(overhead.cpu, 'f', 2) << "x CPU   (the cost of Qt SQL and the row sets)";
+                out << "\n";
+            }
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "deadline_bench: %s\n", e.what());
+        return 1;
+    }
+    out << "\ntargets with the indexes on 整理番号: " << Timing::verdict(allMet) << "\n";
+    return 0;
+}

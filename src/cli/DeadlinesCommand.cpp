@@ -1,0 +1,314 @@
+#include "DeadlinesCommand.h"
+
+#include "CsvText.h"
+
+#include "app/AppFolder.h"
+#include "app/SysIni.h"
+#include "common/Clock.h"
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/ValueText.h"
+#include "deadlines/DeadlineSearch.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+const char kUsage[] =
+    "usage: harvelon-cli deadlines [--db PATH] (--within COUNT UNIT | --from DATE --to DATE)\n"
+    "                              [--kind all|exam|intermediate|annuity] [--open|--done]\n"
+    "                              [--format text|csv|json]\n"
+    "  Lists the examination-request, intermediate-processing and annuity deadlines of all\n"
+    "  applications that fall within the period, with their counts (all, done, open).\n"
+    "  --within COUNT UNIT  from today: COUNT 日, 週, 月 or 年 (a negative COUNT looks back)\n"
+    "  --from/--to DATE     both ends, for example 2024/1/5; both are included\n"
+    "  --open, --done       list only the open or only the done deadlines (counts stay whole)\n"
+    "  Without --db the database named in sys.ini beside the program is read.\n";
+
+struct Options
+{
+    QString database;
+    std::optional<std::pair<QString, QString>> within; // count, unit
+    std::optional<std::pair<QString, QString>> range;  // from, to
+    std::vector<DeadlineKind> kinds;
+    DeadlineSearch::Show shown = DeadlineSearch::Show::All;
+    QString format = QStringLiteral("text");
+};
+
+void printError(const QString &text)
+{
+    std::fputs(("harvelon-cli: " + text + u'\n').toUtf8().constData(), stderr);
+}
+
+int usageError(const QString &text)
+{
+    printError(text);
+    std::fputs(kUsage, stderr);
+    return kUsageError;
+}
+
+const char *kindName(DeadlineKind kind)
+{
+    switch (kind) {
+    case DeadlineKind::Examination:
+        return "exam";
+    case DeadlineKind::Intermediate:
+        return "intermediate";
+    case DeadlineKind::Annuity:
+        return "annuity";
+    }
+    return "";
+}
+
+// Reads the options; an empty text means they are usable, anything else is the usage error.
+QString parse(const QStringList &arguments, Options *options)
+{
+    QStringList seen;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &option = arguments.at(i);
+        if (seen.contains(option))
+            return QStringLiteral("%1 given twice").arg(option);
+        seen.append(option);
+        const auto values = [&](int n) -> std::optional<QStringList> {
+            if (i + n >= arguments.size())
+                return std::nullopt;
+            const QStringList taken = arguments.mid(i + 1, n);
+            i += n;
+            return taken;
+        };
+        if (option == QStringLiteral("--db")) {
+            const auto v = values(1);
+            if (!v)
+                return QStringLiteral("--db needs a PATH");
+            options->database = v->first();
+        } else if (option == QStringLiteral("--within")) {
+            const auto v = values(2);
+            if (!v)
+                return QStringLiteral("--within needs a COUNT and a UNIT");
+            options->within = std::make_pair(v->at(0), v->at(1));
+        } else if (option == QStringLiteral("--from") || option == QStringLiteral("--to")) {
+            const auto v = values(1);
+            if (!v)
+                return QStringLiteral("%1 needs a DATE").arg(option);
+            if (!options->range)
+                options->range.emplace();
+            (option == QStringLiteral("--from") ? options->range->first : options->range->second) = v->first();
+        } else if (option == QStringLiteral("--kind")) {
+            const auto v = values(1);
+            const QString kind = v ? v->first() : QString();
+            if (kind == QStringLiteral("all")) {
+                options->kinds.assign(DeadlineKindInfo::all().begin(), DeadlineKindInfo::all().end());
+            } else {
+                for (DeadlineKind k : DeadlineKindInfo::all()) {
+                    if (kind == QLatin1String(kindName(k)))
+                        options->kinds = {k};
+                }
+                if (options->kinds.empty())
+                    return QStringLiteral("--kind is all, exam, intermediate or annuity");
+            }
+        } else if (option == QStringLiteral("--open") || option == QStringLiteral("--done")) {
+            if (options->shown != DeadlineSearch::Show::All)
+                return QStringLiteral("--open and --done exclude each other");
+            options->shown = option == QStringLiteral("--open") ? DeadlineSearch::Show::Open : DeadlineSearch::Show::Done;
+        } else if (option == QStringLiteral("--format")) {
+            const auto v = values(1);
+            if (!v || !QStringList{"text", "csv", "json"}.contains(v->first()))
+                return QStringLiteral("--format is text, csv or json");
+            options->format = v->first();
+        } else {
+            return QStringLiteral("unknown option '%1'").arg(option);
+        }
+    }
+    if (options->within && options->range)
+        return QStringLiteral("give either --within or --from and --to");
+    if (!options->within && !options->range)
+        return QStringLiteral("no period: give --within COUNT UNIT or --from DATE --to DATE");
+    if (options->range && (seen.contains(QStringLiteral("--from")) != seen.contains(QStringLiteral("--to"))))
+        return QStringLiteral("--from and --to go together");
+    if (options->kinds.empty())
+        options->kinds.assign(DeadlineKindInfo::all().begin(), DeadlineKindInfo::all().end());
+    return QString();
+}
+
+// The database given, or the one sys.ini beside the program names.
+bool openDatabase(const Options &options, QString *error)
+{
+    QString path = options.database;
+    if (path.isEmpty()) {
+        const QString settings = AppFolder::ofExecutable().settingsFile();
+        const SysIni::Contents contents = SysIni::read(settings);
+        if (contents.fieldsRead < 1 || contents.databasePath.isEmpty()) {
+            *error = QStringLiteral("no database: %1 names none (give --db PATH)").arg(settings);
+            return false;
+        }
+        path = contents.databasePath;
+    }
+    QString reason;
+    if (!Connection::open(path, &reason)) {
+        *error = QStringLiteral("cannot read the database %1: %2").arg(path, reason);
+        return false;
+    }
+    return true;
+}
+
+QString caption(const QString &text)
+{
+    return text.trimmed(); // the captions are indented by an ideographic space in the window
+}
+
+QString shownName(DeadlineSearch::Show shown)
+{
+    switch (shown) {
+    case DeadlineSearch::Show::Done:
+        return QStringLiteral("done");
+    case DeadlineSearch::Show::Open:
+        return QStringLiteral("open");
+    case DeadlineSearch::Show::All:
+        break;
+    }
+    return QStringLiteral("all");
+}
+
+QStringList displayedRow(const RowSet &rows, int r)
+{
+    QStringList cells;
+    for (int c = 0; c < rows.columns().size(); ++c)
+        cells.append(ValueText::display(rows.columns().at(c), rows.valueAt(r, c)));
+    return cells;
+}
+
+QStringList countLine(const DeadlineSearch &search, DeadlineKind kind)
+{
+    const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+    const DeadlineSearch::Counts counts = search.counts(kind);
+    return {info.title,          QStringLiteral("全件"),           QString::number(counts.all),
+            caption(info.doneCaption), QString::number(counts.done), caption(info.openCaption),
+            QString::number(counts.open)};
+}
+
+QByteArray asText(const DeadlineSearch &search, const Options &options)
+{
+    QString out = QStringLiteral("期間 ") + search.periodLabel() + u'\n';
+    for (DeadlineKind kind : options.kinds) {
+        const QStringList counts = countLine(search, kind);
+        out += u'\n' + counts.at(0) + u'\n';
+        for (int i = 1; i + 1 < counts.size(); i += 2)
+            out += QStringLiteral("  %1 %2").arg(counts.at(i), counts.at(i + 1));
+        if (options.shown != DeadlineSearch::Show::All) {
+            const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+            out += QStringLiteral("  （一覧は%1のみ）")
+                       .arg(caption(options.shown == DeadlineSearch::Show::Done ? info.doneCaption : info.openCaption));
+        }
+        out += u'\n';
+        const RowSet *rows = search.list(kind);
+        out += rows->columns().join(u'\t') + u'\n';
+        for (int r = 0; r < rows->count(); ++r)
+            out += displayedRow(*rows, r).join(u'\t') + u'\n';
+    }
+    return out.toUtf8();
+}
+
+QByteArray asCsv(const DeadlineSearch &search, const Options &options)
+{
+    CsvText csv;
+    csv.addLine({QStringLiteral("期間"), search.periodLabel()});
+    for (DeadlineKind kind : options.kinds) {
+        csv.addEmptyLine();
+        csv.addLine(countLine(search, kind));
+        const RowSet *rows = search.list(kind);
+        csv.addLine(rows->columns());
+        for (int r = 0; r < rows->count(); ++r)
+            csv.addLine(displayedRow(*rows, r));
+    }
+    return csv.bytes();
+}
+
+// Values as stored (dates yyyy-mm-dd), absent ones null.
+QByteArray asJson(const DeadlineSearch &search, const Options &options)
+{
+    QJsonArray kinds;
+    for (DeadlineKind kind : options.kinds) {
+        const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+        const DeadlineSearch::Counts counts = search.counts(kind);
+        const RowSet *rows = search.list(kind);
+        QJsonArray listed;
+        for (int r = 0; r < rows->count(); ++r) {
+            QJsonObject row;
+            for (int c = 0; c < rows->columns().size(); ++c) {
+                const QVariant value = rows->valueAt(r, c);
+                row.insert(rows->columns().at(c), value.isNull() ? QJsonValue() : QJsonValue(value.toString()));
+            }
+            listed.append(row);
+        }
+        kinds.append(QJsonObject{{"kind", QLatin1String(kindName(kind))},
+                                 {"title", info.title},
+                                 {"counts", QJsonObject{{"all", counts.all}, {"done", counts.done}, {"open", counts.open}}},
+                                 {"columns", QJsonArray::fromStringList(rows->columns())},
+                                 {"rows", listed}});
+    }
+    const QJsonObject period{{"start", search.start().toString(Qt::ISODate)},
+                             {"end", search.end().toString(Qt::ISODate)},
+                             {"label", search.periodLabel()}};
+    return QJsonDocument(QJsonObject{{"period", period}, {"shown", shownName(options.shown)}, {"kinds", kinds}}).toJson();
+}
+
+} // namespace
+
+const char *DeadlinesCommand::usage()
+{
+    return kUsage;
+}
+
+int DeadlinesCommand::run(const QStringList &arguments)
+{
+    Options options;
+    const QString wrong = parse(arguments, &options);
+    if (!wrong.isEmpty())
+        return usageError(wrong);
+
+    DeadlineSearch search(Connection::name);
+    QString error;
+    const bool period = options.within
+                            ? search.setPeriodFromCount(options.within->first, options.within->second, SystemClock().today(), &error)
+                            : search.setPickedPeriod(options.range->first, options.range->second, &error);
+    if (!period) {
+        printError(QStringLiteral("bad period: ") + error);
+        return kFailed;
+    }
+    if (!openDatabase(options, &error)) {
+        printError(error);
+        return kFailed;
+    }
+    bool searched = search.run(0, QString(), &error);
+    if (options.shown != DeadlineSearch::Show::All) {
+        for (DeadlineKind kind : options.kinds)
+            searched = searched && search.show(kind, options.shown, &error);
+    }
+    QByteArray output;
+    if (searched) {
+        if (options.format == QStringLiteral("csv"))
+            output = asCsv(search, options);
+        else if (options.format == QStringLiteral("json"))
+            output = asJson(search, options);
+        else
+            output = asText(search, options);
+    }
+    // The lists are dropped before the connection goes.
+    search.clear();
+    Connection::close();
+    if (!searched) {
+        printError(QStringLiteral("the search failed: ") + error);
+        return kFailed;
+    }
+    std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
+    return 0;
+}

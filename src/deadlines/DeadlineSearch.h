@@ -1,0 +1,99 @@
+#pragma once
+
+#include "deadlines/DeadlineKind.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class RowSet;
+
+// The deadline search of the list window: the examination-request, intermediate-processing and
+// annuity deadlines that fall within a period, over the applications of the current selection.
+// It counts each kind (all, done, open) and lists it; it reads the selection but never changes
+// it or its history.
+//
+// Every failure returns false; the window then shows failureMessage(), while *error says what
+// went wrong for the command line. What a failing search had already replaced (period, counts,
+// lists) stays replaced; whatever comes after it keeps its former state.
+class DeadlineSearch
+{
+public:
+    enum class Show { All, Done, Open };
+
+    struct Counts
+    {
+        int all = 0;
+        int done = 0;
+        int open = 0;
+        bool filled = false; // false while the count boxes are empty (before a search, after clear)
+    };
+
+    explicit DeadlineSearch(QString connectionName);
+    ~DeadlineSearch();
+
+    // The first step of every search. An empty count keeps the period (and its label) as it
+    // is; otherwise the period runs from today to Add_period(today, count, unit). A negative
+    // count gives the dates between the two ends, the earlier first. A count that is not a
+    // whole number or a unit that is none of the four changes nothing.
+    bool setPeriodFromCount(const QString &countText, const QString &unitText, const QDate &today, QString *error);
+    // A period picked in the detailed search; the earlier date becomes the start.
+    void setPeriod(const QDate &start, const QDate &end);
+    // The same from the texts the field-search dialog stores; a text that is no date changes
+    // nothing.
+    bool setPickedPeriod(const QString &fromText, const QString &toText, QString *error);
+    QDate start() const { return m_start; }
+    QDate end() const { return m_end; }
+    // "yyyy/m/d(aaa)　～　yyyy/m/d(aaa)"; empty before a period was set and after clear().
+    QString periodLabel() const { return m_periodLabel; }
+
+    // Counts and lists the three kinds over the selection given by the filter history's level
+    // and the statement in effect (all applications at level 0).
+    bool run(int filterLevel, const QString &currentStatement, QString *error);
+
+    Counts counts(DeadlineKind kind) const { return m_kinds[index(kind)].counts; }
+    // The rows as shown, sorted by the kind's deadline; read-only. Null before a search and
+    // after clear(). Every run(), show() and clear() replaces the row set: bind to it again.
+    RowSet *list(DeadlineKind kind) const;
+    // The list query before any done/open condition; empty before the first search.
+    QString listQuery(DeadlineKind kind) const { return m_kinds[index(kind)].listQuery; }
+    Show shown(DeadlineKind kind) const { return m_kinds[index(kind)].shown; }
+    // The done/open choice: re-reads the kind's list without recounting. Before the first
+    // search it only records the choice for the next search.
+    bool show(DeadlineKind kind, Show choice, QString *error);
+
+    bool searched() const { return m_searched; }
+    // The text of the condition box after a successful search: the period in yyyy/MM/dd,
+    // after the current condition text when a narrowing step is in effect.
+    QString description(int filterLevel, const QString &currentCondition) const;
+
+    // Empties the lists, the counts and the period label; the search is off. The period dates
+    // and the list queries are kept.
+    void clear();
+
+    // The one message of every failed search.
+    static QString failureMessage();
+
+private:
+    struct KindState
+    {
+        QString listQuery;
+        std::unique_ptr<RowSet> rows;
+        Counts counts;
+        Show shown = Show::All;
+    };
+
+    static int index(DeadlineKind kind) { return int(kind); }
+    void setOrderedPeriod(const QDate &a, const QDate &b);
+    bool countKind(DeadlineKind kind, const QString &tail, QString *error);
+
+    QString m_connectionName;
+    // Before any search both ends are the zero date, so a search without a period finds nothing.
+    QDate m_start{1899, 12, 30};
+    QDate m_end{1899, 12, 30};
+    QString m_periodLabel;
+    std::array<KindState, 3> m_kinds;
+    bool m_searched = false;
+};

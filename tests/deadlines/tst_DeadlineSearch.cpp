@@ -1,0 +1,286 @@
+#include "DeadlineFixture.h"
+
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "deadlines/DeadlineSearch.h"
+#include "records/FilterHistory.h"
+#include "records/JoinedQuery.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(DeadlineSearch::Show)
+
+namespace {
+
+// The rows of a list as "整理番号 deadline", in the order shown.
+QStringList listed(const DeadlineSearch &search, DeadlineKind kind)
+{
+    QStringList rows;
+    const RowSet *list = search.list(kind);
+    if (!list)
+        return rows;
+    const int docket = list->columnIndex(QStringLiteral("整理番号"));
+    const int date = list->columnIndex(DeadlineKindInfo::of(kind).dateColumn);
+    for (int r = 0; r < list->count(); ++r)
+        rows.append(list->valueAt(r, docket).toString() + u' ' + list->valueAt(r, date).toString());
+    return rows;
+}
+
+QList<int> allCounts(const DeadlineSearch &search)
+{
+    QList<int> numbers;
+    for (DeadlineKind kind : DeadlineKindInfo::all()) {
+        const DeadlineSearch::Counts c = search.counts(kind);
+        numbers << c.all << c.done << c.open;
+    }
+    return numbers;
+}
+
+// The narrowing step 特許出願人 *山田 on top of all applications.
+FilterHistory narrowedToYamada()
+{
+    FilterHistory history;
+    history.push(history.nextStatement(QStringLiteral("特許出願人 Like '%山田%'")),
+                 history.nextCondition(QStringLiteral("特許出願人] *山田")));
+    return history;
+}
+
+} // namespace
+
+class TestDeadlineSearch : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY(m_db->isValid());
+        DeadlineFixture::fill();
+    }
+    void cleanup() { m_db.reset(); }
+
+    void searches_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("earlierCount"); // a search before this one; empty: none
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("narrowed");
+        QTest::addColumn<DeadlineSearch::Show>("show");
+        QTest::addColumn<QList<int>>("counts"); // all, done, open of each kind
+        QTest::addColumn<QStringList>("examination");
+        QTest::addColumn<QStringList>("intermediate");
+        QTest::addColumn<QStringList>("annuity");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("description");
+
+        const QDate jan5(2024, 1, 5);
+        const QString label = QStringLiteral("2024/1/5(金)　～　2024/4/5(金)");
+        const QString description = QStringLiteral("[期限一覧] 2024/01/05 ～ 2024/04/05");
+        const QList<int> counts = {2, 1, 1, 4, 2, 2, 2, 1, 1};
+        const QStringList examination = {"A-1 2024-01-05", "A-2 2024-04-05"};
+        // 補正指令 of A-1 is stored twice and listed once.
+        const QStringList intermediate = {"A-1 2024-02-01", "B-1 2024-02-15", "A-3 2024-03-10", "A-1 2024-04-05"};
+        const QStringList annuity = {"A-1 2024-03-01", "A-3 2024-04-05"};
+        const auto all = DeadlineSearch::Show::All;
+
+        QTest::newRow("both ends included, each application once")
+            << jan5 << "" << "3" << false << all << counts << examination << intermediate << annuity << label << description;
+        QTest::newRow("narrowing leaves out the other applicant")
+            << jan5 << "" << "3" << true << all << QList<int>{2, 1, 1, 3, 1, 2, 2, 1, 1} << examination
+            << QStringList{"A-1 2024-02-01", "A-3 2024-03-10", "A-1 2024-04-05"} << annuity << label
+            << "[特許出願人] *山田 / [期限一覧] 2024/01/05 ～ 2024/04/05";
+        QTest::newRow("open ones shown, counts kept")
+            << jan5 << "" << "3" << false << DeadlineSearch::Show::Open << counts << QStringList{"A-1 2024-01-05"}
+            << QStringList{"A-3 2024-03-10", "A-1 2024-04-05"} << QStringList{"A-3 2024-04-05"} << label << description;
+        QTest::newRow("done ones shown, counts kept")
+            << jan5 << "" << "3" << false << DeadlineSearch::Show::Done << counts << QStringList{"A-2 2024-04-05"}
+            << QStringList{"A-1 2024-02-01", "B-1 2024-02-15"} << QStringList{"A-1 2024-03-01"} << label << description;
+        QTest::newRow("empty count repeats the earlier period")
+            << QDate(2024, 6, 1) << "3" << "" << false << all << counts << examination << intermediate << annuity << label
+            << description;
+        QTest::newRow("negative count searches back, earlier end first")
+            << QDate(2024, 4, 5) << "" << "-3" << false << all << counts << examination << intermediate << annuity << label
+            << description;
+        QTest::newRow("empty count in a fresh window finds nothing")
+            << jan5 << "" << "" << false << all << QList<int>(9, 0) << QStringList() << QStringList() << QStringList()
+            << "" << "[期限一覧] 1899/12/30 ～ 1899/12/30";
+    }
+
+    void searches()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, earlierCount);
+        QFETCH(QString, count);
+        QFETCH(bool, narrowed);
+        QFETCH(DeadlineSearch::Show, show);
+        QFETCH(QList<int>, counts);
+
+        const FilterHistory history = narrowed ? narrowedToYamada() : FilterHistory();
+        DeadlineSearch search(Connection::name);
+        QString error;
+        if (!earlierCount.isEmpty()) {
+            QVERIFY(search.setPeriodFromCount(earlierCount, QStringLiteral("月"), QDate(2024, 1, 5), &error));
+            QVERIFY2(search.run(history.level(), history.statement(), &error), qPrintable(error));
+        }
+        QVERIFY(search.setPeriodFromCount(count, QStringLiteral("月"), today, &error));
+        QVERIFY2(search.run(history.level(), history.statement(), &error), qPrintable(error));
+        QVERIFY(search.searched());
+        for (DeadlineKind kind : DeadlineKindInfo::all())
+            QVERIFY(search.show(kind, show, &error));
+
+        QCOMPARE(allCounts(search), counts);
+        for (DeadlineKind kind : DeadlineKindInfo::all()) {
+            const DeadlineSearch::Counts c = search.counts(kind);
+            QCOMPARE(c.all, c.done + c.open);
+            QVERIFY(c.filled);
+            QCOMPARE(search.shown(kind), show);
+        }
+        QTEST(listed(search, DeadlineKind::Examination), "examination");
+        QTEST(listed(search, DeadlineKind::Intermediate), "intermediate");
+        QTEST(listed(search, DeadlineKind::Annuity), "annuity");
+        QTEST(search.periodLabel(), "label");
+        QTEST(search.description(history.level(), history.condition()), "description");
+    }
+
+    void monthEndPeriod()
+    {
+        DeadlineSearch search(Connection::name);
+        QString error;
+        QVERIFY(search.setPeriodFromCount(QStringLiteral("1"), QStringLiteral("月"), QDate(2024, 1, 31), &error));
+        QCOMPARE(search.start(), QDate(2024, 1, 31));
+        QCOMPARE(search.end(), QDate(2024, 2, 29));
+        QCOMPARE(search.periodLabel(), QStringLiteral("2024/1/31(水)　～　2024/2/29(木)"));
+    }
+
+    void noPeriodChangesNothing_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("fraction") << "1.5" << "月";
+        QTest::newRow("word") << "三" << "月";
+        QTest::newRow("number and unit in one") << "3月" << "月";
+        QTest::newRow("unit none of the four") << "3" << "か月";
+        QTest::newRow("empty unit") << "3" << "";
+        QTest::newRow("beyond the calendar") << "9000" << "年";
+    }
+    void noPeriodChangesNothing()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, unit);
+        DeadlineSearch search(Connection::name);
+        QString error;
+        QVERIFY(search.setPeriodFromCount(QStringLiteral("3"), QStringLiteral("月"), QDate(2024, 1, 5), &error));
+        QVERIFY(search.run(0, QString(), &error));
+        const QList<int> counts = allCounts(search);
+
+        error.clear();
+        QVERIFY(!search.setPeriodFromCount(count, unit, QDate(2024, 6, 1), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(search.start(), QDate(2024, 1, 5));
+        QCOMPARE(search.end(), QDate(2024, 4, 5));
+        QCOMPARE(search.periodLabel(), QStringLiteral("2024/1/5(金)　～　2024/4/5(金)"));
+        QCOMPARE(allCounts(search), counts);
+        QVERIFY(search.searched());
+        QCOMPARE(DeadlineSearch::failureMessage(), QStringLiteral("形式（日付 or 文字列）が間違っているようです。"));
+    }
+
+    void pickedPeriod()
+    {
+        DeadlineSearch search(Connection::name);
+        QString error;
+        QVERIFY(!search.setPickedPeriod(QStringLiteral("2024/2/30"), QStringLiteral("2024/4/5"), &error));
+        QVERIFY(error.contains(QStringLiteral("2024/2/30")));
+        QCOMPARE(search.start(), QDate(1899, 12, 30));
+        QVERIFY(search.periodLabel().isEmpty());
+        // Picked the wrong way round, the period still covers the dates between.
+        QVERIFY(search.setPickedPeriod(QStringLiteral("令和6年4月5日"), QStringLiteral("2024/01/05"), &error));
+        QVERIFY(search.run(0, QString(), &error));
+        QCOMPARE(search.periodLabel(), QStringLiteral("2024/1/5(金)　～　2024/4/5(金)"));
+        QCOMPARE(allCounts(search), (QList<int>{2, 1, 1, 4, 2, 2, 2, 1, 1}));
+    }
+
+    void listsCarryTheColumnsOfTheListQueries()
+    {
+        DeadlineSearch search(Connection::name);
+        QString error;
+        QVERIFY(search.setPeriodFromCount(QStringLiteral("3"), QStringLiteral("月"), QDate(2024, 1, 5), &error));
+        QVERIFY(search.run(0, QString(), &error));
+        QCOMPARE(search.list(DeadlineKind::Examination)->columns(),
+                 (QStringList{"整理番号", "出願日", "審査請求期限日", "審査請求日", "特許出願人", "発明の名称"}));
+        QCOMPARE(search.list(DeadlineKind::Intermediate)->columns(),
+                 (QStringList{"整理番号", "内容", "期限日", "処理日", "特許出願人", "発明の名称", "客先包袋番号"}));
+        QCOMPARE(search.list(DeadlineKind::Annuity)->columns(),
+                 (QStringList{"整理番号", "納付年分", "納付日", "納付期限日", "特許出願人", "発明の名称"}));
+        // The list query is the tail of the joined query behind the kind's list.
+        QCOMPARE(search.listQuery(DeadlineKind::Intermediate),
+                 QStringLiteral("select distinct(ord.整理番号), 内容, 期限日, 処理日, 特許出願人, 発明の名称, 客先包袋番号")
+                     + JoinedQuery::fromClause() + QStringLiteral(" WHERE 期限日 Between #2024/1/5# AND #2024/4/5#"));
+        // Nothing written into a list reaches the database.
+        RowSet *list = search.list(DeadlineKind::Examination);
+        list->setValue(QStringLiteral("特許出願人"), QStringLiteral("変更"));
+        QVERIFY(!list->update(&error));
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("select count(*) from 出願管理 where 特許出願人 = '変更'")).toInt(), 0);
+    }
+
+    void choiceBeforeAnySearchOnlyRemembersIt()
+    {
+        DeadlineSearch search(Connection::name);
+        QString error;
+        QVERIFY(search.show(DeadlineKind::Intermediate, DeadlineSearch::Show::Open, &error));
+        QVERIFY(!search.list(DeadlineKind::Intermediate));
+        QVERIFY(!search.searched());
+        QVERIFY(search.setPeriodFromCount(QStringLiteral("3"), QStringLiteral("月"), QDate(2024, 1, 5), &error));
+        QVERIFY(search.run(0, QString(), &error));
+        QCOMPARE(listed(search, DeadlineKind::Intermediate), (QStringList{"A-3 2024-03-10", "A-1 2024-04-05"}));
+    }
+
+    void clearKeepsPeriodAndQueries()
+    {
+        DeadlineSearch search(Connection::name);
+        QString error;
+        QVERIFY(search.setPeriodFromCount(QStringLiteral("3"), QStringLiteral("月"), QDate(2024, 1, 5), &error));
+        QVERIFY(search.run(0, QString(), &error));
+        search.clear();
+        QVERIFY(!search.searched());
+        QVERIFY(search.periodLabel().isEmpty());
+        for (DeadlineKind kind : DeadlineKindInfo::all()) {
+            QVERIFY(!search.list(kind));
+            QVERIFY(!search.counts(kind).filled);
+            QVERIFY(!search.listQuery(kind).isEmpty());
+        }
+        QCOMPARE(allCounts(search), QList<int>(9, 0));
+        // The list queries survive, so a choice after clearing reads its list again.
+        QVERIFY(search.show(DeadlineKind::Annuity, DeadlineSearch::Show::Open, &error));
+        QCOMPARE(listed(search, DeadlineKind::Annuity), QStringList{"A-3 2024-04-05"});
+        QVERIFY(!search.searched());
+        // An empty count searches the kept period again.
+        QVERIFY(search.setPeriodFromCount(QString(), QStringLiteral("月"), QDate(2025, 1, 1), &error));
+        QVERIFY(search.run(0, QString(), &error));
+        QCOMPARE(search.start(), QDate(2024, 1, 5));
+        QCOMPARE(allCounts(search), (QList<int>{2, 1, 1, 4, 2, 2, 2, 1, 1}));
+    }
+
+    void failedSearchKeepsItsFormerState()
+    {
+        DeadlineSearch search(Connection::name);
+        QString error;
+        QVERIFY(search.setPeriodFromCount(QStringLiteral("3"), QStringLiteral("月"), QDate(2024, 1, 5), &error));
+        const QString broken = JoinedQuery::selectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE 無い列 = 1");
+        QVERIFY(!search.run(1, broken, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!search.searched());
+        QVERIFY(!search.counts(DeadlineKind::Examination).filled);
+
+        QVERIFY(search.run(0, QString(), &error));
+        QVERIFY(!search.run(1, broken, &error));
+        QVERIFY(search.searched());
+        QCOMPARE(allCounts(search), (QList<int>{2, 1, 1, 4, 2, 2, 2, 1, 1}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeadlineSearch)
+#include "tst_DeadlineSearch.moc"
