@@ -8,11 +8,14 @@
 #include "common/ScriptedMessages.h"
 #include "common/ScriptedPickers.h"
 #include "common/UiServices.h"
+#include "data/Connection.h"
 #include "data/Schema.h"
+#include "deadlines/gui/Allpre.h"
 #include "entry/AnnuityContext.h"
 #include "entry/gui/DateInput.h"
 #include "entry/gui/frmAction.h"
 #include "entry/gui/frmNenkin.h"
+#include "records/Selection.h"
 #include "records/gui/RecordView.h"
 #include "support/TestDatabase.h"
 #include "support/WindowInput.h"
@@ -30,6 +33,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -307,6 +311,27 @@ class TestEveryWindow : public QObject
         };
     }
 
+    // The list window over all applications: its applications tab, or its deadline tab after
+    // a search (all kinds, or the intermediate-processing kind alone).
+    static std::unique_ptr<QWidget> listWindow(int state)
+    {
+        auto *selection = new Selection(Connection::name);
+        QString error;
+        if (!selection->resetAll(&error))
+            return nullptr;
+        auto window = std::make_unique<Allpre>(*selection);
+        selection->setParent(window.get());
+        if (state > 0) {
+            window->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+            window->findChild<QComboBox *>(QStringLiteral("Combo2"))->setCurrentText(QStringLiteral("90"));
+            window->findChild<QComboBox *>(QStringLiteral("Combo3"))->setCurrentText(QStringLiteral("年"));
+            window->findChild<QPushButton *>(QStringLiteral("Command4"))->click();
+        }
+        if (state == 2)
+            window->findChild<QRadioButton *>(QStringLiteral("Option4(2)"))->click();
+        return window;
+    }
+
     QList<WindowCase> windows()
     {
         const AnnuityContext annuities{QStringLiteral("P2005-0001"), QStringLiteral("特許願"), QStringLiteral("20"), 2,
@@ -340,6 +365,9 @@ class TestEveryWindow : public QObject
                                      {"txt次回納付期限日", "2028/06/05"}});
                  return window;
              }},
+            {QStringLiteral("Allpre, applications"), [] { return listWindow(0); }},
+            {QStringLiteral("Allpre, deadlines searched"), [] { return listWindow(1); }},
+            {QStringLiteral("Allpre, deadlines, one kind"), [] { return listWindow(2); }},
             {QStringLiteral("DateInput"), [] { return std::make_unique<DateInput>(); }},
             {QStringLiteral("frmAbout"), [] { return std::make_unique<frmAbout>(); }},
             {QStringLiteral("frmSplash"), [] { return std::make_unique<frmSplash>(); }},

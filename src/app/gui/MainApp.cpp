@@ -22,6 +22,7 @@
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
 #include "entry/AnnuityContext.h"
+#include "deadlines/gui/Allpre.h"
 #include "entry/gui/DateInput.h"
 #include "entry/gui/frmAction.h"
 #include "entry/gui/frmNenkin.h"
@@ -131,6 +132,8 @@ void MainApp::connectCommands()
         {QStringLiteral("mnuRecordAllreset"), [this] { RecordAllreset(); }},
         {QStringLiteral("mnu_modechange"), [this] { changeMode(); }},
         {QStringLiteral("mnugetVersion"), [this] { showAbout(); }},
+        {QStringLiteral("mnuallpre"), [this] { listWindow().openApplications(*this); }},
+        {QStringLiteral("mnukigenAll"), [this] { listWindow().openDeadlines(*this); }},
         {QStringLiteral("mnuHelp"), [this] { showHelp(); }},
     };
     for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
@@ -154,6 +157,10 @@ void MainApp::connectCommands()
     connect(m_buttons->button(QStringLiteral("Command7")), &QPushButton::clicked, this, &MainApp::editSwitch);
 
     connect(m_selection.get(), &Selection::replaced, this, &MainApp::afterSelectionReplaced);
+    connect(m_selection.get(), &Selection::deadlineListReleaseRequested, this, [this] {
+        if (m_allpre)
+            m_allpre->Release_deadline_list();
+    });
     connect(static_cast<QLineEdit *>(m_view->box(QStringLiteral("四法"))), &QLineEdit::textChanged, this, &MainApp::applyLawFromBox);
     connect(static_cast<QLineEdit *>(m_view->box(QStringLiteral("分類"))), &QLineEdit::textChanged, m_view, &RecordView::applyForm);
     connect(static_cast<QLineEdit *>(m_view->box(QStringLiteral("出願日"))), &QLineEdit::textChanged,
@@ -302,6 +309,36 @@ void MainApp::writeSettings()
         qWarning("%s", qUtf8Printable(text));
     else
         UiServices::messages().warn(text);
+}
+
+Allpre &MainApp::listWindow()
+{
+    if (!m_allpre) {
+        m_allpre = new Allpre(*m_selection, this);
+        m_allpre->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_allpre, &Allpre::rowChosen, this, &MainApp::showRow);
+        connect(m_allpre, &Allpre::docketChosen, this, &MainApp::showDocket);
+        connect(m_allpre, &Allpre::descriptionChanged, m_connectionFrame, &ConnectionFrame::setCondition);
+    }
+    return *m_allpre;
+}
+
+void MainApp::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    // The list window opens beside the main window once that has its place on the screen.
+    m_shownOnce = true;
+    listWindow().placeBeside(*this);
+}
+
+void MainApp::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // The main window grows with what its fonts need; the list window keeps to its right edge.
+    if (m_allpre && m_allpre->isVisible() && !m_allpre->isMinimized() && !isMinimized())
+        m_allpre->placeBeside(*this);
 }
 
 void MainApp::closeForShutdown()
@@ -624,6 +661,36 @@ void MainApp::navigate(Move move)
         UiServices::messages().warn(QStringLiteral("表示中の出願を登録できないため移動できません。\n%1").arg(error));
     Data_refresh();
     showState();
+}
+
+void MainApp::showRow(int row)
+{
+    RowSet *rows = m_selection->rows();
+    if (!rows || row == rows->position())
+        return;
+    // A new application is stored or cancelled before another is shown, as with the buttons.
+    QString error;
+    if (!m_state.isAdding() && leaveRecord() && !rows->moveTo(row, &error))
+        UiServices::messages().warn(QStringLiteral("表示中の出願を登録できないため移動できません。\n%1").arg(error));
+    if (m_allpre)
+        m_allpre->showCurrentRow();
+    Data_refresh();
+    showState();
+}
+
+void MainApp::showDocket(const QString &docket)
+{
+    const RowSet *rows = m_selection->rows();
+    const int column = rows ? rows->columnIndex(QStringLiteral("整理番号")) : -1;
+    if (column < 0)
+        return;
+    // An exact comparison of values; an application outside the selection leaves the window.
+    for (int row = 0; row < rows->count(); ++row) {
+        if (rows->valueAt(row, column).toString() == docket) {
+            showRow(row);
+            return;
+        }
+    }
 }
 
 void MainApp::editSwitch()

@@ -6,8 +6,10 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
+class Allpre;
 class QAction;
 class ConnectionFrame;
 class ImportCommands;
@@ -49,6 +51,8 @@ public:
     bool isLocked() const;
     qint64 currentAnnuityKey() const;
     QAction *action(const QString &name) const { return m_actions.value(name); }
+    // The list window beside this one, made when first needed (and again after it was closed).
+    Allpre &listWindow();
 
     // Where a dropped date goes: refused while the box is locked.
     void dropDate(QWidget *box, const QString &text);
@@ -62,6 +66,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -94,6 +100,9 @@ private:
     void editSwitch();
     void changeMode();
     void navigate(Move move);
+    // The list window chose a row of the selection, or a deadline list an application.
+    void showRow(int row);
+    void showDocket(const QString &docket);
 
     bool hasCurrentRow() const;
     bool hasPendingChanges() const;
@@ -124,6 +133,8 @@ private:
     RecordWindowState m_state;
     LawKind m_lawKind = LawKind::Undetermined;
     bool m_closingForShutdown = false;
+    bool m_shownOnce = false;
+    QPointer<Allpre> m_allpre;
 
     std::unique_ptr<Selection> m_selection;
     std::unique_ptr<ImportCommands> m_imports;

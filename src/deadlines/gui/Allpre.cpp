@@ -1,0 +1,191 @@
+#include "deadlines/gui/Allpre.h"
+
+#include "common/Twips.h"
+#include "data/RowSet.h"
+#include "data/RowSetTableModel.h"
+#include "deadlines/gui/DeadlineTab.h"
+#include "records/Selection.h"
+
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const int kWidthTwips = 6735;
+const int kHeightTwips = 10755;
+const int kDocketWidthTwips = 1400;
+} // namespace
+
+Allpre::Allpre(Selection &selection, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_selection(selection)
+{
+    setObjectName(QStringLiteral("Allpre"));
+    setWindowTitle(QStringLiteral("一覧"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 0, 8, 8);
+    auto *menus = new QMenuBar;
+    QMenu *looks = menus->addMenu(QStringLiteral("表示形式(&L)"));
+    looks->setObjectName(QStringLiteral("mnuLooks"));
+    QAction *all = looks->addAction(QStringLiteral("全項目表示(&A)"), this, [this] { setView(View::All); });
+    all->setObjectName(QStringLiteral("mnuLookall"));
+    QAction *docket = looks->addAction(QStringLiteral("一部項目表示(&S)"), this, [this] { setView(View::Docket); });
+    docket->setObjectName(QStringLiteral("mnuLookselect"));
+    // The preview window comes with the specification preview; until then the command is shown
+    // but not offered.
+    QAction *preview = menus->addAction(QStringLiteral("現在の明細書をプレビュー(&V)"));
+    preview->setObjectName(QStringLiteral("mnuPre"));
+    preview->setEnabled(false);
+    layout->setMenuBar(menus);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_applications = new QTableView;
+    m_applications->setObjectName(QStringLiteral("DataGrid1"));
+    m_applications->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_applications->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_applications->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_applications->verticalHeader()->setDefaultSectionSize(m_applications->fontMetrics().height() + 6);
+    m_applications->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_model = new RowSetTableModel(this);
+    m_applications->setModel(m_model);
+    m_tabs->addTab(m_applications, QStringLiteral("出願一覧"));
+    m_deadlineTab = new DeadlineTab(selection);
+    m_tabs->addTab(m_deadlineTab, QStringLiteral("期限一覧"));
+    layout->addWidget(m_tabs);
+
+    connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, &Allpre::tabClicked);
+    connect(m_applications->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (!m_followingSelection && current.isValid())
+            emit rowChosen(current.row());
+    });
+    connect(&m_selection, &Selection::replaced, this, &Allpre::bindSelection);
+    connect(m_deadlineTab, &DeadlineTab::docketChosen, this, &Allpre::docketChosen);
+    connect(m_deadlineTab, &DeadlineTab::descriptionChanged, this, &Allpre::descriptionChanged);
+
+    setMinimumSize(deadlineTabSize());
+    resize(deadlineTabSize());
+    bindSelection();
+}
+
+Allpre::~Allpre()
+{
+    m_model->setRowSet(nullptr);
+}
+
+QSize Allpre::deadlineTabSize()
+{
+    // The deadline tab keeps one size; where the fonts in use need more room, it grows. The
+    // size is settled once the window is polished, so that it stays one size.
+    if (m_deadlineTabSize.isValid())
+        return m_deadlineTabSize;
+    const QSize size = QSize(twips(kWidthTwips), twips(kHeightTwips)).expandedTo(minimumSizeHint());
+    if (isVisible()) {
+        m_deadlineTabSize = size;
+        setMinimumSize(size);
+    }
+    return size;
+}
+
+void Allpre::bindSelection()
+{
+    RowSet *rows = m_selection.rows();
+    if (m_model->rowSet())
+        disconnect(m_model->rowSet(), &RowSet::currentChanged, this, nullptr);
+    m_model->setRowSet(rows);
+    if (rows)
+        connect(rows, &RowSet::currentChanged, this, &Allpre::showCurrentRow);
+    setView(m_view);
+    showCurrentRow();
+}
+
+void Allpre::showCurrentRow()
+{
+    const RowSet *rows = m_model->rowSet();
+    m_followingSelection = true;
+    if (rows && rows->hasCurrent())
+        m_applications->setCurrentIndex(m_model->index(rows->position(), qMax(0, m_applications->horizontalHeader()->logicalIndexAt(0))));
+    else
+        m_applications->clearSelection();
+    m_followingSelection = false;
+}
+
+void Allpre::setView(View view)
+{
+    m_view = view;
+    const RowSet *rows = m_model->rowSet();
+    const int columns = m_model->columnCount();
+    if (view == View::All || !rows) {
+        m_model->setCentredColumns({});
+        for (int c = 0; c < columns; ++c)
+            m_applications->setColumnHidden(c, false);
+        m_applications->horizontalHeader()->resizeSections(QHeaderView::Interactive);
+        return;
+    }
+    const int docket = rows->columnIndex(QStringLiteral("整理番号"));
+    const int title = rows->columnIndex(QStringLiteral("発明の名称"));
+    m_model->setCentredColumns({docket});
+    for (int c = 0; c < columns; ++c)
+        m_applications->setColumnHidden(c, c != docket && c != title);
+    m_applications->setColumnWidth(docket, twips(kDocketWidthTwips));
+    m_applications->setColumnWidth(title, qMax(twips(kDocketWidthTwips), m_applications->viewport()->width() - twips(kDocketWidthTwips)));
+}
+
+void Allpre::placeBeside(const QWidget &mainWindow)
+{
+    // Shown first: only a shown window knows its frame, which must touch the main window's.
+    show();
+    const QRect frame = mainWindow.frameGeometry();
+    move(frame.x() + frame.width(), frame.y());
+    resize(width(), deadlineTabSize().height());
+}
+
+void Allpre::openApplications(const QWidget &mainWindow)
+{
+    placeBeside(mainWindow);
+    raise();
+    m_tabs->setCurrentIndex(0);
+    setView(View::Docket);
+}
+
+void Allpre::openDeadlines(const QWidget &mainWindow)
+{
+    placeBeside(mainWindow);
+    resize(deadlineTabSize());
+    raise();
+    m_tabs->setCurrentIndex(1);
+    m_deadlineTab->search();
+}
+
+void Allpre::Release_deadline_list()
+{
+    m_deadlineTab->clear_all();
+    m_tabs->setCurrentIndex(0);
+}
+
+void Allpre::tabClicked(int index)
+{
+    if (index != 1)
+        return;
+    if (isMaximized())
+        showNormal();
+    resize(deadlineTabSize());
+}
+
+void Allpre::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isMinimized())
+        return;
+    // The applications tab grows with the window; the deadline tab keeps its size, so a window
+    // of any other size shows the applications.
+    if (event->size() != deadlineTabSize())
+        m_tabs->setCurrentIndex(0);
+    if (m_view == View::Docket)
+        setView(View::Docket);
+}

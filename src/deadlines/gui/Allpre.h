@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+class DeadlineTab;
+class QAction;
+class QTabWidget;
+class QTableView;
+class RowSetTableModel;
+class Selection;
+
+// The list window beside the main window: the applications of the current selection as a
+// table, and the deadline search with its three lists. Choosing a row here asks the main
+// window to show that application; the main window decides whether its record may be left.
+class Allpre : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Allpre(Selection &selection, QWidget *parent = nullptr);
+    ~Allpre() override;
+
+    enum class View { All, Docket };
+    // "出願一覧を表示(&A)" and "全期限一覧を開く(&A)": placed against the right edge of the
+    // main window (the deadline tab then runs its search).
+    void openApplications(const QWidget &mainWindow);
+    void openDeadlines(const QWidget &mainWindow);
+    void placeBeside(const QWidget &mainWindow);
+    void setView(View view);
+    // Marks the selection's current row in the applications table.
+    void showCurrentRow();
+
+    DeadlineTab &deadlines() const { return *m_deadlineTab; }
+    // Release_deadline_list: the lists are emptied and the applications tab comes forward;
+    // the caller lowers the flag.
+    void Release_deadline_list();
+
+signals:
+    // A row of the applications table was chosen.
+    void rowChosen(int row);
+    // "詳細" of a deadline list: the application with this docket number.
+    void docketChosen(const QString &docket);
+    void descriptionChanged(const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QSize deadlineTabSize();
+    void bindSelection();
+    void tabClicked(int index);
+
+    Selection &m_selection;
+    QTabWidget *m_tabs = nullptr;
+    QTableView *m_applications = nullptr;
+    RowSetTableModel *m_model = nullptr;
+    DeadlineTab *m_deadlineTab = nullptr;
+    View m_view = View::All;
+    bool m_followingSelection = false;
+    QSize m_deadlineTabSize;
+};

@@ -1,0 +1,291 @@
+#include "deadlines/gui/DeadlineTab.h"
+
+#include "common/Clock.h"
+#include "common/Messages.h"
+#include "common/Twips.h"
+#include "common/UiServices.h"
+#include "common/gui/NamedControls.h"
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/RowSetTableModel.h"
+#include "records/Selection.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The controls of a kind's panel; its texts come from DeadlineKindInfo.
+struct PanelFace
+{
+    DeadlineKind kind;
+    const char *options;
+    const char *counts[3]; // all, done, open
+    const char *grid;
+    const char *details;
+    const char *report;
+    int widths[4];
+    int uncentredColumn; // -1: every shown column is centred
+};
+
+const PanelFace kFaces[] = {
+    {DeadlineKind::Examination, "Option2", {"Label8", "Label10", "Label12"},
+     "DataGrid2", "Command1", "Command8", {1200, 1230, 1330, 1330}, -1},
+    {DeadlineKind::Intermediate, "Option1", {"Label17", "Label15", "Label13"},
+     "DataGrid3", "Command2", "Command7", {1200, 1530, 1230, 1230}, 1},
+    {DeadlineKind::Annuity, "Option3", {"Label27", "Label25", "Label23"},
+     "DataGrid4", "Command3", "Command9", {1200, 1530, 1230, 1230}, -1},
+};
+
+const PanelFace &faceOf(DeadlineKind kind)
+{
+    return kFaces[int(kind)];
+}
+
+const int kGridHeightAllTwips = 1815;
+const int kGridHeightSingleTwips = 7280;
+
+QLabel *countBox(const char *name)
+{
+    auto *box = new QLabel;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFrameShape(QFrame::Panel);
+    box->setFrameShadow(QFrame::Sunken);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("32767")) + 8);
+    return box;
+}
+
+QComboBox *editableList(const char *name, const QStringList &items, const QString &text)
+{
+    QComboBox *box = NamedControls::editableList(QString::fromLatin1(name), items);
+    box->setCurrentText(text);
+    return box;
+}
+
+} // namespace
+
+DeadlineTab::DeadlineTab(Selection &selection, QWidget *parent)
+    : QWidget(parent)
+    , m_selection(selection)
+    , m_search(Connection::name)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildPeriodRow());
+    layout->addWidget(buildViewChoice());
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i].kind = kFaces[i].kind;
+        buildPanel(m_panels[i]);
+        layout->addWidget(m_panels[i].frame);
+    }
+    layout->addStretch(1);
+    setView(View::All);
+    button_off();
+}
+
+DeadlineTab::~DeadlineTab()
+{
+    for (Panel &p : m_panels)
+        p.model->setRowSet(nullptr);
+}
+
+QWidget *DeadlineTab::buildPeriodRow()
+{
+    auto *row = new QWidget;
+    auto *grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_count = editableList("Combo2", {"1", "2", "3", "5", "6", "7", "15", "30", "60", "90"}, QStringLiteral("3"));
+    m_unit = editableList("Combo3", {"日", "月", "年", "週"}, QStringLiteral("月"));
+    auto *within = new QLabel(QStringLiteral("以内"));
+    within->setObjectName(QStringLiteral("Label1"));
+    QPushButton *searchButton = NamedControls::button(QStringLiteral("Command4"), QStringLiteral("検索"));
+    searchButton->setToolTip(QStringLiteral("本日から←以内の期限を簡易検索"));
+    connect(searchButton, &QPushButton::clicked, this, &DeadlineTab::search);
+    QPushButton *detailed = NamedControls::button(QStringLiteral("Command5"), QStringLiteral("詳細検索"));
+    detailed->setToolTip(QStringLiteral("条件を指定して期限を検索"));
+    // The period is picked in the field-search dialog, which is not offered yet.
+    detailed->setEnabled(false);
+    m_period = new QLabel;
+    m_period->setObjectName(QStringLiteral("Label2"));
+    grid->addWidget(m_count, 0, 0);
+    grid->addWidget(m_unit, 0, 1);
+    grid->addWidget(within, 0, 2);
+    grid->addWidget(searchButton, 0, 3);
+    grid->addWidget(detailed, 0, 4);
+    grid->addWidget(m_period, 1, 0, 1, 5);
+    grid->setColumnStretch(2, 1);
+    return row;
+}
+
+QWidget *DeadlineTab::buildViewChoice()
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QButtonGroup(row);
+    const QStringList captions = {QStringLiteral("全"), QStringLiteral("審査"), QStringLiteral("中間"), QStringLiteral("年金")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *option = new QRadioButton(captions[i]);
+        option->setObjectName(QStringLiteral("Option4(%1)").arg(i));
+        option->setChecked(i == 0);
+        group->addButton(option, i);
+        layout->addWidget(option);
+    }
+    layout->addStretch(1);
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { setView(View(id)); });
+    return row;
+}
+
+void DeadlineTab::buildPanel(Panel &p)
+{
+    const PanelFace &face = faceOf(p.kind);
+    const DeadlineKindInfo &info = DeadlineKindInfo::of(p.kind);
+    p.frame = new QGroupBox(info.title);
+    auto *grid = new QGridLayout(p.frame);
+    p.choice = new QButtonGroup(p.frame);
+    const QStringList captions = {QStringLiteral("　全件"), info.doneCaption, info.openCaption};
+    QLabel *const counts[] = {p.all = countBox(face.counts[0]), p.done = countBox(face.counts[1]), p.open = countBox(face.counts[2])};
+    for (int i = 0; i < 3; ++i) {
+        auto *option = new QRadioButton(captions[i]);
+        option->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(face.options)).arg(i));
+        option->setChecked(i == 0);
+        p.choice->addButton(option, i);
+        grid->addWidget(option, 0, i * 2);
+        grid->addWidget(counts[i], 0, i * 2 + 1);
+    }
+    connect(p.choice, &QButtonGroup::idClicked, this, [this, &p](int id) { choose(p, id); });
+
+    p.grid = new QTableView;
+    p.grid->setObjectName(QString::fromLatin1(face.grid));
+    p.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    p.grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    p.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    p.grid->verticalHeader()->setVisible(false);
+    p.model = new RowSetTableModel(this);
+    QList<int> centred;
+    for (int c = 0; c < 4; ++c) {
+        if (c != face.uncentredColumn)
+            centred.append(c);
+    }
+    p.model->setCentredColumns(centred);
+    p.grid->setModel(p.model);
+    grid->addWidget(p.grid, 1, 0, 1, 6);
+
+    auto *buttons = new QHBoxLayout;
+    p.details = NamedControls::button(QString::fromLatin1(face.details), QStringLiteral("詳細"));
+    p.details->setToolTip(QStringLiteral("カーソル位置の案件の詳細を表示します。"));
+    connect(p.details, &QPushButton::clicked, this, [this, &p] { chooseDetails(p); });
+    p.report = NamedControls::button(QString::fromLatin1(face.report), QStringLiteral("レポート"));
+    buttons->addStretch(1);
+    buttons->addWidget(p.details);
+    buttons->addWidget(p.report);
+    grid->addLayout(buttons, 2, 0, 1, 6);
+}
+
+DeadlineTab::Panel &DeadlineTab::panel(DeadlineKind kind)
+{
+    return m_panels[int(kind)];
+}
+
+void DeadlineTab::setView(View view)
+{
+    for (Panel &p : m_panels) {
+        const bool shown = view == View::All || int(view) == int(p.kind) + 1;
+        p.frame->setVisible(shown);
+        p.grid->setFixedHeight(twips(view == View::All ? kGridHeightAllTwips : kGridHeightSingleTwips));
+    }
+}
+
+void DeadlineTab::search()
+{
+    Messages &messages = UiServices::messages();
+    const FilterHistory &history = m_selection.history();
+    QString error;
+    if (!m_search.setPeriodFromCount(m_count->currentText(), m_unit->currentText(), UiServices::clock().today(), &error)) {
+        messages.warn(DeadlineSearch::failureMessage());
+        return;
+    }
+    m_period->setText(m_search.periodLabel());
+    const bool ran = m_search.run(history.level(), history.statement(), &error);
+    showCounts();
+    for (Panel &p : m_panels)
+        showList(p);
+    if (!ran) {
+        messages.warn(DeadlineSearch::failureMessage());
+        return;
+    }
+    emit descriptionChanged(m_search.description(history.level(), history.condition()));
+    m_selection.setDeadlineListActive(true);
+    button_off();
+}
+
+void DeadlineTab::showCounts()
+{
+    for (Panel &p : m_panels) {
+        const DeadlineSearch::Counts counts = m_search.counts(p.kind);
+        const bool shown = counts.filled;
+        p.all->setText(shown ? QString::number(counts.all) : QString());
+        p.done->setText(shown ? QString::number(counts.done) : QString());
+        p.open->setText(shown ? QString::number(counts.open) : QString());
+    }
+}
+
+void DeadlineTab::showList(Panel &p)
+{
+    const PanelFace &face = faceOf(p.kind);
+    p.model->setRowSet(m_search.list(p.kind));
+    for (int c = 0; c < p.model->columnCount(); ++c) {
+        // The applicant and the title are printed by the reports, not shown.
+        p.grid->setColumnHidden(c, c == 4 || c == 5);
+        if (c < 4)
+            p.grid->setColumnWidth(c, twips(face.widths[c]));
+    }
+}
+
+void DeadlineTab::choose(Panel &p, int option)
+{
+    QString error;
+    if (!m_search.show(p.kind, DeadlineSearch::Show(option), &error))
+        UiServices::messages().warn(DeadlineSearch::failureMessage());
+    showList(p);
+}
+
+void DeadlineTab::chooseDetails(const Panel &p)
+{
+    const RowSet *rows = m_search.list(p.kind);
+    const QModelIndex current = p.grid->currentIndex();
+    // Without a current row the main window stays as it is.
+    if (!rows || !current.isValid())
+        return;
+    emit docketChosen(rows->valueAt(current.row(), 0).toString());
+}
+
+void DeadlineTab::clear_all()
+{
+    emit descriptionChanged(m_selection.history().condition());
+    m_search.clear();
+    for (Panel &p : m_panels)
+        showList(p);
+    button_off();
+    m_period->clear();
+    showCounts();
+}
+
+void DeadlineTab::button_off()
+{
+    for (Panel &p : m_panels) {
+        const RowSet *rows = m_search.list(p.kind);
+        p.details->setEnabled(m_search.searched() && rows && rows->count() > 0);
+        // The reports of the lists are not offered yet.
+        p.report->setEnabled(false);
+    }
+}

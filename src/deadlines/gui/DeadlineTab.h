@@ -1,0 +1,70 @@
+#pragma once
+
+#include "deadlines/DeadlineSearch.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class RowSetTableModel;
+class Selection;
+
+// The deadline tab of the list window: the period, the search, the view choice and, per
+// deadline kind, its counts, its done/open choice, its list and its buttons. The search itself
+// is DeadlineSearch; this tab reads the boxes and shows the results.
+class DeadlineTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DeadlineTab(Selection &selection, QWidget *parent = nullptr);
+    ~DeadlineTab() override;
+
+    // "検索": the period from the boxes, then the counts and lists over the selection.
+    void search();
+    void clear_all();
+    void button_off();
+
+    enum class View { All, Examination, Intermediate, Annuity };
+    void setView(View view);
+
+    const DeadlineSearch &deadlineSearch() const { return m_search; }
+
+signals:
+    void docketChosen(const QString &docket);
+    void descriptionChanged(const QString &text);
+
+private:
+    struct Panel
+    {
+        DeadlineKind kind;
+        QGroupBox *frame = nullptr;
+        QButtonGroup *choice = nullptr;
+        QLabel *all = nullptr;
+        QLabel *done = nullptr;
+        QLabel *open = nullptr;
+        QTableView *grid = nullptr;
+        RowSetTableModel *model = nullptr;
+        QPushButton *details = nullptr;
+        QPushButton *report = nullptr;
+    };
+    QWidget *buildPeriodRow();
+    QWidget *buildViewChoice();
+    void buildPanel(Panel &panel);
+    Panel &panel(DeadlineKind kind);
+    void showCounts();
+    void showList(Panel &panel);
+    void choose(Panel &panel, int option);
+    void chooseDetails(const Panel &panel);
+
+    Selection &m_selection;
+    DeadlineSearch m_search;
+    QComboBox *m_count = nullptr;
+    QComboBox *m_unit = nullptr;
+    QLabel *m_period = nullptr;
+    Panel m_panels[3];
+};

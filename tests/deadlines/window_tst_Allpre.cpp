@@ -1,0 +1,180 @@
+#include "DeadlineFixture.h"
+
+#include "app/AppFolder.h"
+#include "app/SysIni.h"
+#include "app/gui/MainApp.h"
+#include "common/FixedClock.h"
+#include "common/ScriptedMessages.h"
+#include "common/ScriptedPickers.h"
+#include "common/UiServices.h"
+#include "data/RowSet.h"
+#include "deadlines/gui/Allpre.h"
+#include "records/Selection.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QtTest>
+
+class TestAllpre : public QObject
+{
+    Q_OBJECT
+
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    FixedClock clock{QDate(2024, 1, 5)};
+    std::unique_ptr<TestDatabase> db;
+
+    std::unique_ptr<MainApp> start()
+    {
+        const AppFolder folder(db->folder());
+        if (!SysIni::write(folder.settingsFile(), db->databasePath(), 0, nullptr))
+            return nullptr;
+        auto window = std::make_unique<MainApp>(folder);
+        if (!window->startUp())
+            return nullptr;
+        window->show();
+        return window;
+    }
+    template<typename T> static T *child(QWidget &w, const QString &name) { return w.findChild<T *>(name); }
+    static QString text(QWidget &w, const char *label) { return child<QLabel>(w, QString::fromLatin1(label))->text(); }
+    static QString docket(MainApp &w) { return child<QLineEdit>(w, QStringLiteral("txt整理番号"))->text(); }
+
+private slots:
+    void init()
+    {
+        messages = ScriptedMessages();
+        UiServices::install(&messages, &pickers, &clock);
+        MainApp::setSplashMilliseconds(0);
+        db = std::make_unique<TestDatabase>();
+        QVERIFY(db->isValid());
+        DeadlineFixture::fill();
+    }
+    void cleanup() { db.reset(); }
+
+    void applicationsTableAndMainWindowMoveTogether()
+    {
+        auto w = start();
+        QVERIFY(w);
+        Allpre &list = w->listWindow();
+        QVERIFY(list.isVisible());
+        // At the main window's right edge: how a frame is drawn is the platform's.
+        const int frameWidth = list.geometry().x() - list.frameGeometry().x();
+        QVERIFY(qAbs(list.geometry().x() - (w->frameGeometry().x() + w->frameGeometry().width())) <= frameWidth);
+        QVERIFY(qAbs(list.geometry().y() - w->frameGeometry().y()) <= frameWidth);
+        auto *table = child<QTableView>(list, QStringLiteral("DataGrid1"));
+        QCOMPARE(table->model()->rowCount(), 4);
+
+        table->setCurrentIndex(table->model()->index(2, 1));
+        QCOMPARE(docket(*w), QStringLiteral("A-3"));
+        QCOMPARE(text(*w, "Label17"), QStringLiteral("2024/4/5(金)")); // the sub-lists followed
+        w->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
+        QCOMPARE(table->currentIndex().row(), 3);
+
+        // While a new application is being added, the table cannot take the main window away.
+        w->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
+        QCOMPARE(table->model()->rowCount(), 5);
+        child<QLineEdit>(*w, QStringLiteral("txt整理番号"))->setText(QStringLiteral("NEW"));
+        table->setCurrentIndex(table->model()->index(0, 1));
+        QCOMPARE(docket(*w), QStringLiteral("NEW"));
+        QCOMPARE(table->currentIndex().row(), 4);
+
+        w->action(QStringLiteral("mnuallpre"))->trigger();
+        int shown = 0;
+        for (int c = 0; c < table->model()->columnCount(); ++c)
+            shown += table->isColumnHidden(c) ? 0 : 1;
+        QCOMPARE(shown, 2);
+        list.findChild<QAction *>(QStringLiteral("mnuLookall"))->trigger();
+        QVERIFY(!table->isColumnHidden(0));
+    }
+
+    void deadlineSearchChoicesAndDetails()
+    {
+        auto w = start();
+        QVERIFY(w);
+        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        Allpre &list = w->listWindow();
+        auto *tabs = child<QTabWidget>(list, QStringLiteral("SSTab1"));
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(text(list, "Label2"), QStringLiteral("2024/1/5(金)　～　2024/4/5(金)"));
+        const QStringList counts = {text(list, "Label8"), text(list, "Label10"), text(list, "Label12"),
+                                    text(list, "Label17"), text(list, "Label15"), text(list, "Label13"),
+                                    text(list, "Label27"), text(list, "Label25"), text(list, "Label23")};
+        QCOMPARE(counts, (QStringList{"2", "1", "1", "4", "2", "2", "2", "1", "1"}));
+        QCOMPARE(w->findChild<QTextEdit *>(QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("[期限一覧] 2024/01/05 ～ 2024/04/05"));
+        QVERIFY(w->selection().deadlineListActive());
+
+        child<QRadioButton>(list, QStringLiteral("Option1(2)"))->click(); // 未処理
+        auto *entries = child<QTableView>(list, QStringLiteral("DataGrid3"));
+        QCOMPARE(entries->model()->rowCount(), 2);
+        QCOMPARE(text(list, "Label17"), QStringLiteral("4"));
+        child<QRadioButton>(list, QStringLiteral("Option4(2)"))->click(); // 中間 alone
+        QVERIFY(!child<QTableView>(list, QStringLiteral("DataGrid2"))->isVisible());
+        QVERIFY(entries->isVisible());
+
+        // The latest open deadline is A-1's; 詳細 brings A-1 into the main window.
+        entries->setCurrentIndex(entries->model()->index(1, 0));
+        QCOMPARE(entries->model()->index(1, 0).data().toString(), QStringLiteral("A-1"));
+        w->findChild<QPushButton *>(QStringLiteral("cmdLast"))->click();
+        child<QPushButton>(list, QStringLiteral("Command2"))->click();
+        QCOMPARE(docket(*w), QStringLiteral("A-1"));
+        QVERIFY(messages.shown().isEmpty());
+
+        // Back to all applications releases the list: emptied, applications tab, flag down.
+        w->action(QStringLiteral("mnuRecordAllreset"))->trigger();
+        QVERIFY(!w->selection().deadlineListActive());
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(text(list, "Label8").isEmpty());
+        QVERIFY(!child<QPushButton>(list, QStringLiteral("Command2"))->isEnabled());
+        QCOMPARE(entries->model()->rowCount(), 0);
+        QCOMPARE(w->findChild<QTextEdit *>(QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("すべて"));
+    }
+
+    void badPeriodChangesNothing_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("fraction") << "1.5" << "月";
+        QTest::newRow("no unit") << "3" << "時間";
+    }
+    void badPeriodChangesNothing()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, unit);
+        auto w = start();
+        Allpre &list = w->listWindow();
+        child<QComboBox>(list, QStringLiteral("Combo2"))->setCurrentText(count);
+        child<QComboBox>(list, QStringLiteral("Combo3"))->setCurrentText(unit);
+        child<QPushButton>(list, QStringLiteral("Command4"))->click();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("形式（日付 or 文字列）が間違っているようです。")});
+        QVERIFY(text(list, "Label2").isEmpty());
+        QVERIFY(!w->selection().deadlineListActive());
+    }
+
+    void deadlineTabKeepsItsSizeAndLargerWindowsShowTheApplications()
+    {
+        auto w = start();
+        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        Allpre &list = w->listWindow();
+        auto *tabs = child<QTabWidget>(list, QStringLiteral("SSTab1"));
+        const QSize fixed = list.size();
+        list.resize(fixed + QSize(120, 80));
+        QCOMPARE(tabs->currentIndex(), 0);
+        list.resize(fixed - QSize(100, 100));
+        QCOMPARE(list.size(), fixed); // never below the deadline tab's size
+        list.resize(fixed + QSize(120, 80));
+        emit tabs->tabBar()->tabBarClicked(1);
+        QCOMPARE(list.size(), fixed);
+    }
+};
+
+QTEST_MAIN(TestAllpre)
+#include "window_tst_Allpre.moc"
