@@ -170,6 +170,8 @@ void DeadlineTab::buildPanel(Panel &p)
     p.grid->setSelectionMode(QAbstractItemView::SingleSelection);
     p.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     p.grid->verticalHeader()->setVisible(false);
+    p.grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    p.grid->verticalHeader()->setDefaultSectionSize(p.grid->fontMetrics().height() + 6);
     p.model = new RowSetTableModel(this);
     QList<int> centred;
     for (int c = 0; c < 4; ++c) {
@@ -248,6 +250,11 @@ void DeadlineTab::showList(Panel &p)
         p.grid->setColumnHidden(c, c == 4 || c == 5);
         if (c < 4)
             p.grid->setColumnWidth(c, twips(face.widths[c]));
+    }
+    // A docket number is read whole: the column grows where the font needs more than its twips.
+    if (p.model->columnCount() > 0) {
+        const int docketWidth = p.grid->fontMetrics().horizontalAdvance(QStringLiteral("P2024-0000-XX")) + 12;
+        p.grid->setColumnWidth(0, qMax(p.grid->columnWidth(0), docketWidth));
     }
 }
 
