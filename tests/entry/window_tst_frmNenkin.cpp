@@ -85,7 +85,6 @@ private slots:
         {
             Dialog d(application(QStringLiteral("5")));
             QCOMPARE(d.window.windowTitle(), QStringLiteral("P'7: 年金納付記録追加"));
-            QCOMPARE(d.text("txt年金種別"), QStringLiteral("特許"));
             QCOMPARE(d.text("txt請求項数"), QStringLiteral("5"));
             QCOMPARE(d.text("txt納付期限日"), QString());
             d.window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("3"));
@@ -108,6 +107,18 @@ private slots:
         d.type("txt納付日", QStringLiteral("2026/2/1"));
         d.click("Command2");
         QCOMPARE(rows(), QStringLiteral("P'7,特許,3,5,2025-02-20,12,600,2025-03-01 / P'7,特許,,7,2026-02-01,,2026-03-01"));
+    }
+
+    void paidRowKeepsItsOwnKindAndTheNextRowTakesTheApplications()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::annuities, {{"整理番号", kDocket}, {"年金種別", "実用"}, {"納付期限日", "2025/3/1"}});
+        Dialog d(application(QStringLiteral("5")));
+        d.type("txt納付日", QStringLiteral("2025/2/20"));
+        d.type("txt次回納付期限日", QStringLiteral("2026/3/1"));
+        d.click("Command2");
+        QCOMPARE(d.stored.count(), 1);
+        QCOMPARE(rows(), QStringLiteral("P'7,実用,,5,2025-02-20,,2025-03-01 / P'7,特許,,,,,2026-03-01"));
     }
 
     void typedYearsAreStoredAsTyped_data()

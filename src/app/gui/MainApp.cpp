@@ -599,7 +599,7 @@ bool MainApp::passesStoreChecks(bool showRefusal)
 {
     QList<DateCheck::Box> boxes;
     for (QWidget *box : m_binder->boxes())
-        boxes.append({RecordBinder::columnOf(box), RecordBinder::textOf(box)});
+        boxes.append({NamedControls::columnOf(box), RecordBinder::textOf(box)});
     const QString malformed = RecordWindowState::firstMalformedDate(boxes);
     if (malformed.isEmpty())
         return true;
@@ -877,7 +877,7 @@ void MainApp::dropDate(QWidget *box, const QString &text)
 bool MainApp::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QWidget *>(watched);
-    const bool dateBox = box && RecordView::dateDropColumns().contains(RecordBinder::columnOf(box));
+    const bool dateBox = box && RecordView::dateDropColumns().contains(NamedControls::columnOf(box));
     if (dateBox && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
         auto *drop = static_cast<QDropEvent *>(event);
         // A date box takes the calendar's date, and never inserts what is dropped the way a

@@ -12,6 +12,23 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+namespace {
+
+const QString kBoxPrefix = QStringLiteral("txt");
+
+} // namespace
+
+QString NamedControls::boxName(const QString &column)
+{
+    return kBoxPrefix + column;
+}
+
+QString NamedControls::columnOf(const QWidget *box)
+{
+    const QString name = box->objectName();
+    return name.startsWith(kBoxPrefix) ? name.mid(kBoxPrefix.size()) : QString();
+}
+
 QPushButton *NamedControls::button(const QString &name, const QString &caption)
 {
     auto *b = new QPushButton(caption);

@@ -22,6 +22,12 @@ class QWidget;
 class NamedControls
 {
 public:
+    // A box that shows and edits a column is named "txt" followed by the column (txt出願日),
+    // in the record windows and the entry dialogs alike.
+    static QString boxName(const QString &column);
+    // The column of a box named so; empty for any other control.
+    static QString columnOf(const QWidget *box);
+
     static QPushButton *button(const QString &name, const QString &caption);
     static QLineEdit *box(const QString &name);
     // A box of several lines, at least heightTwips high and never lower than `lines` lines of

@@ -55,48 +55,48 @@ void DateInput::buildControls()
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     panel->setPalette(grey);
 
-    MonthView1 = new QCalendarWidget;
-    MonthView1->setObjectName(QStringLiteral("MonthView1"));
-    MonthView1->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar = new QCalendarWidget;
+    m_calendar->setObjectName(QStringLiteral("MonthView1"));
+    m_calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // The same years as every date text of the system.
-    MonthView1->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    m_calendar->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
 
-    Label1 = new DateDragLabel;
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFrameShape(QFrame::Box);
-    Label1->setAutoFillBackground(true);
-    QPalette yellow = Label1->palette();
+    m_dateLabel = new DateDragLabel;
+    m_dateLabel->setObjectName(QStringLiteral("Label1"));
+    m_dateLabel->setAlignment(Qt::AlignCenter);
+    m_dateLabel->setFrameShape(QFrame::Box);
+    m_dateLabel->setAutoFillBackground(true);
+    QPalette yellow = m_dateLabel->palette();
     yellow.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
-    Label1->setPalette(yellow);
-    Label1->setToolTip(QStringLiteral("日付形式の項目にドロップできます。"));
+    m_dateLabel->setPalette(yellow);
+    m_dateLabel->setToolTip(QStringLiteral("日付形式の項目にドロップできます。"));
 
-    cmdtoday = new QPushButton(QStringLiteral("今日に戻す"));
-    cmdtoday->setObjectName(QStringLiteral("cmdtoday"));
-    cmdtoday->setToolTip(QStringLiteral("日付を今日（システム時計での）に戻します。"));
+    m_todayButton = new QPushButton(QStringLiteral("今日に戻す"));
+    m_todayButton->setObjectName(QStringLiteral("cmdtoday"));
+    m_todayButton->setToolTip(QStringLiteral("日付を今日（システム時計での）に戻します。"));
 
-    Combo3 = NamedControls::editableList(QStringLiteral("Combo3"), periodUnits());
-    Combo3->setCurrentIndex(0);
+    m_unitBox = NamedControls::editableList(QStringLiteral("Combo3"), periodUnits());
+    m_unitBox->setCurrentIndex(0);
 
-    Combo2 = NamedControls::editableList(QStringLiteral("Combo2"), usualPeriodCounts());
+    m_amountBox = NamedControls::editableList(QStringLiteral("Combo2"), usualPeriodCounts());
 
-    cmdfuture = new QPushButton(QStringLiteral("先を計算"));
-    cmdfuture->setObjectName(QStringLiteral("cmdfuture"));
-    cmdfuture->setToolTip(QStringLiteral("現在表示中の日付に左の日数を足した日を計算します。マイナスも指定可能。"));
+    m_calculateButton = new QPushButton(QStringLiteral("先を計算"));
+    m_calculateButton->setObjectName(QStringLiteral("cmdfuture"));
+    m_calculateButton->setToolTip(QStringLiteral("現在表示中の日付に左の日数を足した日を計算します。マイナスも指定可能。"));
 
     auto *labelRow = new QHBoxLayout;
-    labelRow->addWidget(Label1, 1);
-    labelRow->addWidget(cmdtoday);
+    labelRow->addWidget(m_dateLabel, 1);
+    labelRow->addWidget(m_todayButton);
     auto *periodRow = new QHBoxLayout;
-    periodRow->addWidget(Combo3);
-    periodRow->addWidget(Combo2);
-    periodRow->addWidget(cmdfuture);
+    periodRow->addWidget(m_unitBox);
+    periodRow->addWidget(m_amountBox);
+    periodRow->addWidget(m_calculateButton);
 
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(4, 4, 4, 4);
     panelLayout->setSpacing(4);
-    panelLayout->addWidget(MonthView1, 1);
+    panelLayout->addWidget(m_calendar, 1);
     panelLayout->addLayout(labelRow);
     panelLayout->addLayout(periodRow);
 
@@ -104,41 +104,42 @@ void DateInput::buildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
 
-    connect(MonthView1, &QCalendarWidget::selectionChanged, this, [this] { showDate(MonthView1->selectedDate()); });
-    connect(cmdtoday, &QPushButton::clicked, this, &DateInput::backToToday);
-    connect(cmdfuture, &QPushButton::clicked, this, &DateInput::calculateAhead);
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { showDate(m_calendar->selectedDate()); });
+    connect(m_todayButton, &QPushButton::clicked, this, &DateInput::backToToday);
+    connect(m_calculateButton, &QPushButton::clicked, this, &DateInput::calculateAhead);
 }
 
 void DateInput::showDate(const QDate &date)
 {
-    Label1->setText(JapaneseDate::written(date));
+    m_dateLabel->setText(JapaneseDate::written(date));
 }
 
 void DateInput::backToToday()
 {
-    MonthView1->setSelectedDate(UiServices::clock().today());
-    showDate(MonthView1->selectedDate());
+    m_calendar->setSelectedDate(UiServices::clock().today());
+    showDate(m_calendar->selectedDate());
 }
 
 void DateInput::calculateAhead()
 {
     using Outcome = PeriodShift::Outcome;
-    const PeriodShift::Result result = PeriodShift::apply(MonthView1->selectedDate(), Combo2->currentText(), Combo3->currentText());
+    const PeriodShift::Result result =
+        PeriodShift::apply(m_calendar->selectedDate(), m_amountBox->currentText(), m_unitBox->currentText());
     switch (result.outcome) {
     case Outcome::Unchanged:
         break;
     case Outcome::Shifted:
-        MonthView1->setSelectedDate(result.date);
-        showDate(MonthView1->selectedDate());
+        m_calendar->setSelectedDate(result.date);
+        showDate(m_calendar->selectedDate());
         break;
     case Outcome::AmountNotWhole:
         UiServices::messages().warn(QStringLiteral("日数「%1」は整数ではありません。整数を入力してください（マイナスも指定できます）。")
-                                        .arg(Combo2->currentText()),
+                                        .arg(m_amountBox->currentText()),
                                     kCannotCalculate);
         break;
     case Outcome::UnitUnknown:
         UiServices::messages().warn(QStringLiteral("単位「%1」では計算できません。「日」「月」「年」「週」のいずれかを選んでください。")
-                                        .arg(Combo3->currentText()),
+                                        .arg(m_unitBox->currentText()),
                                     kCannotCalculate);
         break;
     case Outcome::OutOfRange:

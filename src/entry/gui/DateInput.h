@@ -26,10 +26,10 @@ private:
     void backToToday();
     void calculateAhead();
 
-    QCalendarWidget *MonthView1;
-    DateDragLabel *Label1;
-    QPushButton *cmdtoday;
-    QComboBox *Combo2;
-    QComboBox *Combo3;
-    QPushButton *cmdfuture;
+    QCalendarWidget *m_calendar;
+    DateDragLabel *m_dateLabel;
+    QPushButton *m_todayButton;
+    QComboBox *m_amountBox;
+    QComboBox *m_unitBox;
+    QPushButton *m_calculateButton;
 };

@@ -32,66 +32,63 @@ const QString kCannotCompute = QStringLiteral("算出できません");
 
 frmAction::frmAction(const QString &docket, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_docket(docket)
 {
     setObjectName(QStringLiteral("frmAction"));
     setModal(true);
     setWindowTitle(docket + QStringLiteral(": 中間処理入力"));
     buildControls();
-    txt整理番号->setText(docket);
     setSectionOpen(false);
     loadContents();
-    chooseContent(DataCombo1->currentText());
+    chooseContent(m_contentBox->currentText());
 }
 
 void frmAction::buildControls()
 {
-    DataCombo1 = NamedControls::editableList(QStringLiteral("DataCombo1"), {});
-    Command4 = NamedControls::button(QStringLiteral("Command4"), QStringLiteral("内容登録"));
-    txt発生日 = NamedControls::box(QStringLiteral("txt発生日"));
-    Command1 = NamedControls::button(QStringLiteral("Command1"), QStringLiteral("期限日算出"));
-    Label1 = new QLabel;
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel;
-    Label2->setObjectName(QStringLiteral("Label2"));
-    txt期限日 = NamedControls::box(QStringLiteral("txt期限日"));
-    txt回答 = NamedControls::box(QStringLiteral("txt回答"));
-    txt処理日 = NamedControls::box(QStringLiteral("txt処理日"));
-    Command2 = NamedControls::button(QStringLiteral("Command2"), QStringLiteral("登録(&R)"));
-    Command3 = NamedControls::button(QStringLiteral("Command3"), QStringLiteral("キャンセル(&C)"));
-    txt整理番号 = NamedControls::box(QStringLiteral("txt整理番号"));
-    txt整理番号->hide();
+    m_contentBox = NamedControls::editableList(QStringLiteral("DataCombo1"), {});
+    m_templateButton = NamedControls::button(QStringLiteral("Command4"), QStringLiteral("内容登録"));
+    m_occurredBox = NamedControls::box(QStringLiteral("txt発生日"));
+    m_computeButton = NamedControls::button(QStringLiteral("Command1"), QStringLiteral("期限日算出"));
+    m_unitLabel = new QLabel;
+    m_unitLabel->setObjectName(QStringLiteral("Label1"));
+    m_countLabel = new QLabel;
+    m_countLabel->setObjectName(QStringLiteral("Label2"));
+    m_deadlineBox = NamedControls::box(QStringLiteral("txt期限日"));
+    m_replyBox = NamedControls::box(QStringLiteral("txt回答"));
+    m_doneBox = NamedControls::box(QStringLiteral("txt処理日"));
+    m_storeButton = NamedControls::button(QStringLiteral("Command2"), QStringLiteral("登録(&R)"));
+    m_cancelButton = NamedControls::button(QStringLiteral("Command3"), QStringLiteral("キャンセル(&C)"));
 
     auto *entry = new QGridLayout;
     entry->setVerticalSpacing(4);
     entry->addWidget(new QLabel(QStringLiteral("内容")), 0, 0);
-    entry->addWidget(DataCombo1, 0, 1, 1, 3);
-    entry->addWidget(Command4, 0, 4);
+    entry->addWidget(m_contentBox, 0, 1, 1, 3);
+    entry->addWidget(m_templateButton, 0, 4);
     entry->addWidget(new QLabel(QStringLiteral("発生日")), 1, 0);
-    entry->addWidget(txt発生日, 1, 1);
-    entry->addWidget(Command1, 1, 2);
+    entry->addWidget(m_occurredBox, 1, 1);
+    entry->addWidget(m_computeButton, 1, 2);
     auto *period = new QHBoxLayout;
-    period->addWidget(Label1);
-    period->addWidget(Label2);
+    period->addWidget(m_unitLabel);
+    period->addWidget(m_countLabel);
     period->addStretch();
     entry->addLayout(period, 1, 3, 1, 2);
     entry->addWidget(new QLabel(QStringLiteral("期限日")), 2, 0);
-    entry->addWidget(txt期限日, 2, 1);
+    entry->addWidget(m_deadlineBox, 2, 1);
     entry->addWidget(new QLabel(QStringLiteral("処理日")), 2, 2, Qt::AlignRight);
-    entry->addWidget(txt処理日, 2, 3);
+    entry->addWidget(m_doneBox, 2, 3);
     entry->addWidget(new QLabel(QStringLiteral("回答")), 3, 0);
-    entry->addWidget(txt回答, 3, 1, 1, 4);
+    entry->addWidget(m_replyBox, 3, 1, 1, 4);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Command2);
-    buttons->addWidget(Command3);
-    buttons->addWidget(txt整理番号);
+    buttons->addWidget(m_storeButton);
+    buttons->addWidget(m_cancelButton);
     entry->addLayout(buttons, 4, 0, 1, 5);
     entry->setColumnStretch(3, 1);
 
-    Text1 = NamedControls::box(QStringLiteral("Text1"));
-    Combo3 = NamedControls::editableList(QStringLiteral("Combo3"), periodUnits());
-    Combo2 = NamedControls::editableList(QStringLiteral("Combo2"), usualPeriodCounts());
-    Command5 = NamedControls::button(QStringLiteral("Command5"), QStringLiteral("登録(&R)"));
+    m_templateContentBox = NamedControls::box(QStringLiteral("Text1"));
+    m_templateUnitBox = NamedControls::editableList(QStringLiteral("Combo3"), periodUnits());
+    m_templateCountBox = NamedControls::editableList(QStringLiteral("Combo2"), usualPeriodCounts());
+    m_storeTemplateButton = NamedControls::button(QStringLiteral("Command5"), QStringLiteral("登録(&R)"));
 
     m_section = new QWidget;
     auto *sectionLayout = new QGridLayout(m_section);
@@ -102,11 +99,11 @@ void frmAction::buildControls()
     rule->setFrameShadow(QFrame::Sunken);
     sectionLayout->addWidget(rule, 0, 0, 1, 4);
     sectionLayout->addWidget(new QLabel(QStringLiteral("内容")), 1, 0);
-    sectionLayout->addWidget(Text1, 1, 1, 1, 3);
+    sectionLayout->addWidget(m_templateContentBox, 1, 1, 1, 3);
     sectionLayout->addWidget(new QLabel(QStringLiteral("日数")), 2, 0);
-    sectionLayout->addWidget(Combo3, 2, 1);
-    sectionLayout->addWidget(Combo2, 2, 2);
-    sectionLayout->addWidget(Command5, 2, 3, Qt::AlignRight);
+    sectionLayout->addWidget(m_templateUnitBox, 2, 1);
+    sectionLayout->addWidget(m_templateCountBox, 2, 2);
+    sectionLayout->addWidget(m_storeTemplateButton, 2, 3, Qt::AlignRight);
     sectionLayout->setColumnStretch(3, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -116,12 +113,12 @@ void frmAction::buildControls()
     layout->addWidget(m_section);
     layout->addStretch();
 
-    connect(DataCombo1, &QComboBox::editTextChanged, this, &frmAction::chooseContent);
-    connect(Command1, &QPushButton::clicked, this, &frmAction::computeDeadline);
-    connect(Command2, &QPushButton::clicked, this, &frmAction::storeEntry);
-    connect(Command3, &QPushButton::clicked, this, &frmAction::reject);
-    connect(Command4, &QPushButton::clicked, this, &frmAction::toggleTemplateSection);
-    connect(Command5, &QPushButton::clicked, this, &frmAction::storeTemplate);
+    connect(m_contentBox, &QComboBox::editTextChanged, this, &frmAction::chooseContent);
+    connect(m_computeButton, &QPushButton::clicked, this, &frmAction::computeDeadline);
+    connect(m_storeButton, &QPushButton::clicked, this, &frmAction::storeEntry);
+    connect(m_cancelButton, &QPushButton::clicked, this, &frmAction::reject);
+    connect(m_templateButton, &QPushButton::clicked, this, &frmAction::toggleTemplateSection);
+    connect(m_storeTemplateButton, &QPushButton::clicked, this, &frmAction::storeTemplate);
 }
 
 void frmAction::loadContents()
@@ -132,13 +129,13 @@ void frmAction::loadContents()
         UiServices::messages().warn(QStringLiteral("中間処理テンプレートを読み込めません（%1）。").arg(error));
         return;
     }
-    const QString typed = DataCombo1->currentText();
+    const QString typed = m_contentBox->currentText();
     {
-        const QSignalBlocker quiet(DataCombo1);
-        DataCombo1->clear();
-        DataCombo1->addItems(*contents);
-        DataCombo1->setCurrentIndex(-1);
-        DataCombo1->setEditText(typed);
+        const QSignalBlocker quiet(m_contentBox);
+        m_contentBox->clear();
+        m_contentBox->addItems(*contents);
+        m_contentBox->setCurrentIndex(-1);
+        m_contentBox->setEditText(typed);
     }
 }
 
@@ -148,11 +145,11 @@ void frmAction::chooseContent(const QString &text)
     m_chosen = text.isEmpty() ? std::nullopt : IntermediateTemplates::find(text, &error);
     if (!error.isEmpty())
         UiServices::messages().warn(QStringLiteral("中間処理テンプレートを読み込めません（%1）。").arg(error));
-    Command1->setEnabled(m_chosen.has_value() && !m_sectionOpen);
-    Label1->setVisible(m_chosen.has_value());
-    Label2->setVisible(m_chosen.has_value());
-    Label1->setText(m_chosen ? m_chosen->unit : QString());
-    Label2->setText(m_chosen ? m_chosen->count.toString() : QString());
+    m_computeButton->setEnabled(m_chosen.has_value() && !m_sectionOpen);
+    m_unitLabel->setVisible(m_chosen.has_value());
+    m_countLabel->setVisible(m_chosen.has_value());
+    m_unitLabel->setText(m_chosen ? m_chosen->unit : QString());
+    m_countLabel->setText(m_chosen ? m_chosen->count.toString() : QString());
 }
 
 void frmAction::computeDeadline()
@@ -160,18 +157,18 @@ void frmAction::computeDeadline()
     if (!m_chosen)
         return;
     using Outcome = DeadlineCalculation::Outcome;
-    const DeadlineCalculation::Result result = DeadlineCalculation::compute(txt発生日->text(), *m_chosen);
+    const DeadlineCalculation::Result result = DeadlineCalculation::compute(m_occurredBox->text(), *m_chosen);
     Messages &messages = UiServices::messages();
     switch (result.outcome) {
     case Outcome::Computed:
-        txt期限日->setText(JapaneseDate::written(result.deadline));
+        m_deadlineBox->setText(JapaneseDate::written(result.deadline));
         break;
     case Outcome::OccurredEmpty:
         messages.warn(QStringLiteral("発生日を入力してください｡"), kCannotCompute);
         break;
     case Outcome::OccurredMalformed:
         messages.warn(QStringLiteral("発生日の形式が間違っています。"));
-        txt発生日->clear();
+        m_occurredBox->clear();
         break;
     case Outcome::NoCount:
         break;
@@ -194,16 +191,16 @@ void frmAction::computeDeadline()
 void frmAction::storeEntry()
 {
     IntermediateEntry entry;
-    entry.docket = txt整理番号->text();
-    entry.content = DataCombo1->currentText();
-    entry.occurred = txt発生日->text();
-    entry.deadline = txt期限日->text();
-    entry.reply = txt回答->text();
-    entry.done = txt処理日->text();
+    entry.docket = m_docket;
+    entry.content = m_contentBox->currentText();
+    entry.occurred = m_occurredBox->text();
+    entry.deadline = m_deadlineBox->text();
+    entry.reply = m_replyBox->text();
+    entry.done = m_doneBox->text();
 
     const QString malformed = entry.firstMalformedDate();
     if (!malformed.isEmpty()) {
-        DateRefusal::refuse(findChild<QLineEdit *>(QStringLiteral("txt") + malformed));
+        DateRefusal::refuse(findChild<QLineEdit *>(NamedControls::boxName(malformed)));
         return;
     }
     QString error;
@@ -219,35 +216,37 @@ void frmAction::storeEntry()
 void frmAction::toggleTemplateSection()
 {
     if (!m_sectionOpen) {
-        Text1->clear();
-        Combo3->setCurrentIndex(-1);
-        Combo2->setCurrentIndex(-1);
+        m_templateContentBox->clear();
+        m_templateUnitBox->setCurrentIndex(-1);
+        m_templateCountBox->setCurrentIndex(-1);
     }
     setSectionOpen(!m_sectionOpen);
     if (m_sectionOpen)
-        Text1->setFocus();
+        m_templateContentBox->setFocus();
 }
 
 void frmAction::storeTemplate()
 {
     QString error;
-    if (!IntermediateTemplates::store(Text1->text(), Combo3->currentText().trimmed(), Combo2->currentText(), &error)) {
+    if (!IntermediateTemplates::store(m_templateContentBox->text(), m_templateUnitBox->currentText().trimmed(),
+                                      m_templateCountBox->currentText(), &error)) {
         UiServices::messages().warn(error, QStringLiteral("テンプレートを登録できません"));
         return;
     }
     setSectionOpen(false);
     loadContents();
-    chooseContent(DataCombo1->currentText());
+    chooseContent(m_contentBox->currentText());
 }
 
 void frmAction::setSectionOpen(bool open)
 {
     m_sectionOpen = open;
     m_section->setVisible(open);
-    Command4->setText(open ? QStringLiteral("戻す") : QStringLiteral("内容登録"));
-    const QList<QWidget *> entryControls = {DataCombo1, txt発生日, txt期限日, txt回答, txt処理日, Command2, Command3};
+    m_templateButton->setText(open ? QStringLiteral("戻す") : QStringLiteral("内容登録"));
+    const QList<QWidget *> entryControls = {m_contentBox, m_occurredBox, m_deadlineBox, m_replyBox,
+                                            m_doneBox, m_storeButton, m_cancelButton};
     for (QWidget *entryControl : entryControls)
         entryControl->setEnabled(!open);
-    Command1->setEnabled(!open && m_chosen.has_value());
+    m_computeButton->setEnabled(!open && m_chosen.has_value());
     WindowFit::keep(this, kWidth, open ? kOpenHeight : kClosedHeight);
 }

@@ -36,24 +36,25 @@ private:
     void storeTemplate();
     void setSectionOpen(bool open);
 
-    QComboBox *DataCombo1;
-    QPushButton *Command4;
-    QLineEdit *txt発生日;
-    QPushButton *Command1;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLineEdit *txt期限日;
-    QLineEdit *txt回答;
-    QLineEdit *txt処理日;
-    QPushButton *Command2;
-    QPushButton *Command3;
-    QLineEdit *txt整理番号;
+    QComboBox *m_contentBox;
+    QPushButton *m_templateButton;
+    QLineEdit *m_occurredBox;
+    QPushButton *m_computeButton;
+    QLabel *m_unitLabel;
+    QLabel *m_countLabel;
+    QLineEdit *m_deadlineBox;
+    QLineEdit *m_replyBox;
+    QLineEdit *m_doneBox;
+    QPushButton *m_storeButton;
+    QPushButton *m_cancelButton;
     QWidget *m_section;
-    QLineEdit *Text1;
-    QComboBox *Combo3;
-    QComboBox *Combo2;
-    QPushButton *Command5;
+    QLineEdit *m_templateContentBox;
+    QComboBox *m_templateUnitBox;
+    QComboBox *m_templateCountBox;
+    QPushButton *m_storeTemplateButton;
 
+    // 整理番号 of the application the entry belongs to.
+    const QString m_docket;
     std::optional<IntermediateTemplate> m_chosen;
     bool m_sectionOpen = false;
 };

@@ -27,52 +27,46 @@ frmNenkin::frmNenkin(const AnnuityContext &application, QWidget *parent)
     m_payment = AnnuityPayment::open(application, &error);
     if (!m_payment) {
         UiServices::messages().warn(QStringLiteral("年金納付記録を読み込めません（%1）。").arg(error));
-        Command2->setEnabled(false);
+        m_storeButton->setEnabled(false);
         return;
     }
     const AnnuityPayment::Fields &shown = m_payment->opening();
-    txt整理番号->setText(shown.docket);
-    txt年金種別->setText(shown.kind);
-    Combo1->setEditText(shown.years);
-    txt請求項数->setText(shown.claims);
-    txt納付期限日->setText(shown.dueDate);
-    txt納付日->setText(shown.paidDate);
-    txt納付金額->setText(shown.amount);
+    m_docket = shown.docket;
+    m_kind = shown.kind;
+    m_yearsBox->setEditText(shown.years);
+    m_claimsBox->setText(shown.claims);
+    m_dueDateBox->setText(shown.dueDate);
+    m_paidDateBox->setText(shown.paidDate);
+    m_amountBox->setText(shown.amount);
 }
 
 frmNenkin::~frmNenkin() = default;
 
 void frmNenkin::buildControls()
 {
-    Combo1 = NamedControls::editableList(QStringLiteral("Combo1"), {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
-                                                                    QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20")});
-    txt請求項数 = NamedControls::box(QStringLiteral("txt請求項数"));
-    txt納付期限日 = NamedControls::box(QStringLiteral("txt納付期限日"));
-    txt納付日 = NamedControls::box(QStringLiteral("txt納付日"));
-    txt納付金額 = NamedControls::box(QStringLiteral("txt納付金額"));
-    txt次回納付期限日 = NamedControls::box(QStringLiteral("txt次回納付期限日"));
-    Command2 = NamedControls::button(QStringLiteral("Command2"), QStringLiteral("登録(&R)"));
-    Command3 = NamedControls::button(QStringLiteral("Command3"), QStringLiteral("キャンセル(&C)"));
-    txt整理番号 = NamedControls::box(QStringLiteral("txt整理番号"));
-    txt年金種別 = NamedControls::box(QStringLiteral("txt年金種別"));
-    txt整理番号->hide();
-    txt年金種別->hide();
+    m_yearsBox = NamedControls::editableList(QStringLiteral("Combo1"), {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
+                                                                       QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20")});
+    m_claimsBox = NamedControls::box(QStringLiteral("txt請求項数"));
+    m_dueDateBox = NamedControls::box(QStringLiteral("txt納付期限日"));
+    m_paidDateBox = NamedControls::box(QStringLiteral("txt納付日"));
+    m_amountBox = NamedControls::box(QStringLiteral("txt納付金額"));
+    m_nextDueDateBox = NamedControls::box(QStringLiteral("txt次回納付期限日"));
+    m_storeButton = NamedControls::button(QStringLiteral("Command2"), QStringLiteral("登録(&R)"));
+    m_cancelButton = NamedControls::button(QStringLiteral("Command3"), QStringLiteral("キャンセル(&C)"));
 
     auto *form = new QFormLayout;
     form->setVerticalSpacing(4);
-    form->addRow(QStringLiteral("納付年分"), Combo1);
-    form->addRow(QStringLiteral("請求項数"), txt請求項数);
-    form->addRow(QStringLiteral("納付期限日"), txt納付期限日);
-    form->addRow(QStringLiteral("納付日"), txt納付日);
-    form->addRow(QStringLiteral("納付金額"), txt納付金額);
-    form->addRow(QStringLiteral("次回納付期限日"), txt次回納付期限日);
+    form->addRow(QStringLiteral("納付年分"), m_yearsBox);
+    form->addRow(QStringLiteral("請求項数"), m_claimsBox);
+    form->addRow(QStringLiteral("納付期限日"), m_dueDateBox);
+    form->addRow(QStringLiteral("納付日"), m_paidDateBox);
+    form->addRow(QStringLiteral("納付金額"), m_amountBox);
+    form->addRow(QStringLiteral("次回納付期限日"), m_nextDueDateBox);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(txt整理番号);
-    buttons->addWidget(txt年金種別);
     buttons->addStretch();
-    buttons->addWidget(Command2);
-    buttons->addWidget(Command3);
+    buttons->addWidget(m_storeButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
@@ -80,25 +74,25 @@ void frmNenkin::buildControls()
     layout->addStretch();
     layout->addLayout(buttons);
 
-    connect(Command2, &QPushButton::clicked, this, &frmNenkin::storePayment);
-    connect(Command3, &QPushButton::clicked, this, &frmNenkin::reject);
+    connect(m_storeButton, &QPushButton::clicked, this, &frmNenkin::storePayment);
+    connect(m_cancelButton, &QPushButton::clicked, this, &frmNenkin::reject);
 }
 
 void frmNenkin::storePayment()
 {
     AnnuityPayment::Fields fields;
-    fields.docket = txt整理番号->text();
-    fields.kind = txt年金種別->text();
-    fields.years = Combo1->currentText();
-    fields.claims = txt請求項数->text();
-    fields.dueDate = txt納付期限日->text();
-    fields.paidDate = txt納付日->text();
-    fields.amount = txt納付金額->text();
-    fields.nextDueDate = txt次回納付期限日->text();
+    fields.docket = m_docket;
+    fields.kind = m_kind;
+    fields.years = m_yearsBox->currentText();
+    fields.claims = m_claimsBox->text();
+    fields.dueDate = m_dueDateBox->text();
+    fields.paidDate = m_paidDateBox->text();
+    fields.amount = m_amountBox->text();
+    fields.nextDueDate = m_nextDueDateBox->text();
 
     const QString malformed = fields.firstMalformedDate();
     if (!malformed.isEmpty()) {
-        DateRefusal::refuse(findChild<QLineEdit *>(QStringLiteral("txt") + malformed));
+        DateRefusal::refuse(findChild<QLineEdit *>(NamedControls::boxName(malformed)));
         return;
     }
     QString error;

@@ -30,16 +30,17 @@ private:
     void buildControls();
     void storePayment();
 
-    QComboBox *Combo1;
-    QLineEdit *txt請求項数;
-    QLineEdit *txt納付期限日;
-    QLineEdit *txt納付日;
-    QLineEdit *txt納付金額;
-    QLineEdit *txt次回納付期限日;
-    QPushButton *Command2;
-    QPushButton *Command3;
-    QLineEdit *txt整理番号;
-    QLineEdit *txt年金種別;
+    QComboBox *m_yearsBox;
+    QLineEdit *m_claimsBox;
+    QLineEdit *m_dueDateBox;
+    QLineEdit *m_paidDateBox;
+    QLineEdit *m_amountBox;
+    QLineEdit *m_nextDueDateBox;
+    QPushButton *m_storeButton;
+    QPushButton *m_cancelButton;
 
+    // 整理番号 and 年金種別 of the row being paid, as it was opened.
+    QString m_docket;
+    QString m_kind;
     std::unique_ptr<AnnuityPayment> m_payment;
 };

@@ -1,5 +1,6 @@
 #include "records/gui/RecordBinder.h"
 
+#include "common/gui/NamedControls.h"
 #include "data/RowSet.h"
 #include "data/ValueText.h"
 
@@ -25,15 +26,10 @@ void RecordBinder::setBoxes(const QList<QWidget *> &boxes)
 QWidget *RecordBinder::box(const QString &column) const
 {
     for (QWidget *b : m_boxes) {
-        if (columnOf(b) == column)
+        if (NamedControls::columnOf(b) == column)
             return b;
     }
     return nullptr;
-}
-
-QString RecordBinder::columnOf(const QWidget *box)
-{
-    return box->objectName().mid(3);
 }
 
 QString RecordBinder::textOf(const QWidget *box)
@@ -55,7 +51,7 @@ void RecordBinder::bind(RowSet *rows)
         connect(m_rows, &RowSet::valueChanged, this, [this](int row, int column) {
             if (m_rows && row == m_rows->position()) {
                 if (QWidget *b = box(m_rows->columns().value(column)); b && !m_showing)
-                    show(b, ValueText::display(columnOf(b), m_rows->valueAt(row, column)));
+                    show(b, ValueText::display(NamedControls::columnOf(b), m_rows->valueAt(row, column)));
             }
         });
     }
@@ -65,7 +61,7 @@ void RecordBinder::bind(RowSet *rows)
 void RecordBinder::refresh()
 {
     for (QWidget *b : m_boxes) {
-        const QString column = columnOf(b);
+        const QString column = NamedControls::columnOf(b);
         show(b, m_rows ? ValueText::display(column, m_rows->value(column)) : QString());
     }
 }
@@ -88,7 +84,7 @@ void RecordBinder::write(QWidget *box)
 {
     if (m_showing || !m_rows || !m_rows->hasCurrent())
         return;
-    const QString column = columnOf(box);
+    const QString column = NamedControls::columnOf(box);
     const QString text = textOf(box);
     if (ValueText::display(column, m_rows->value(column)) == text)
         return;

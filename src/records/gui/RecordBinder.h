@@ -7,8 +7,9 @@
 class QWidget;
 class RowSet;
 
-// Binds record boxes (line edits and plain-text edits named "txt" + column) to the current row
-// of a row set: a box shows its column of the current row and writes what is typed into it.
+// Binds record boxes (line edits and plain-text edits named after their column by
+// NamedControls::boxName) to the current row of a row set: a box shows its column of the
+// current row and writes what is typed into it.
 class RecordBinder : public QObject
 {
     Q_OBJECT
@@ -27,7 +28,6 @@ public:
     void refresh();
     void setLocked(bool locked);
 
-    static QString columnOf(const QWidget *box);
     static QString textOf(const QWidget *box);
     // Sets a box's text as if typed: the value goes into the current row.
     void setText(QWidget *box, const QString &text);

@@ -89,7 +89,7 @@ const QStringList &RecordView::dateDropColumns()
 QWidget *RecordView::box(const QString &column) const
 {
     for (QWidget *b : m_boxes) {
-        if (b->objectName() == QStringLiteral("txt") + column)
+        if (b->objectName() == NamedControls::boxName(column))
             return b;
     }
     return nullptr;
@@ -97,7 +97,7 @@ QWidget *RecordView::box(const QString &column) const
 
 QWidget *RecordView::makeBox(const QString &column, bool multiLine)
 {
-    const QString name = QStringLiteral("txt") + column;
+    const QString name = NamedControls::boxName(column);
     QWidget *b = multiLine ? static_cast<QWidget *>(NamedControls::multiLineBox(name, kMultiLineTwips, kMultiLineLines))
                            : NamedControls::box(name);
     m_boxes.append(b);
