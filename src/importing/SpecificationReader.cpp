@@ -47,9 +47,10 @@ MarkerTable markerTable(LawKind lawKind)
                 QStringLiteral("１２条")};
     case LawKind::Undetermined:
     case LawKind::Trademark:
-        return {docket, kNoMarker, kNoMarker, QStringLiteral("【商標登録出願人】"), kNoMarker, kNoMarker,
-                QString(), QString(), QString()};
+        break;
     }
+    return {docket, kNoMarker, kNoMarker, QStringLiteral("【商標登録出願人】"), kNoMarker, kNoMarker, QString(), QString(),
+            QString()};
 }
 
 bool contains(const QString &field, const QString &text)
