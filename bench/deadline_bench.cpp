@@ -2,10 +2,9 @@
 // same twelve statements, translated, stepped through SQLite's C interface in the same process,
 // and against the six statements the search itself runs.
 // Measured on 32,767 applications of today's profile and of the mature profile (5 events and 10
-// annuities each), each with and without indexes on 整理番号 of 中間処理管理 and 年金管理, and with
-// indexes on the three deadline columns besides. The targets hold for the indexes on 整理番号.
+// annuities each), with the indexes that connecting gives every database.
 // Usage: deadline_bench [RUNS]. The sample databases are made once in the temporary folder and
-// reused; the measured copy is made beside them and removed.
+// reused.
 
 #include "BenchTiming.h"
 #include "SampleDatabase.h"
@@ -47,63 +46,6 @@ QTextStream out(stdout);
 QDate today()
 {
     return SampleCaseMaker::lastDay().addMonths(-3);
-}
-
-enum class Indexes {
-    Docket,            // on 整理番号 of 中間処理管理 and 年金管理
-    None,              // none on the two sub-tables
-    DocketAndDeadline, // also on the deadline columns of the three tables
-};
-
-const char *describe(Indexes indexes)
-{
-    switch (indexes) {
-    case Indexes::Docket:
-        return "with indexes on 整理番号 of 中間処理管理 and 年金管理";
-    case Indexes::None:
-        return "without them";
-    case Indexes::DocketAndDeadline:
-        return "with them and indexes on 審査請求期限日, 期限日 and 納付期限日";
-    }
-    return "";
-}
-
-// A copy of the sample with the chosen indexes on the sub-tables; the applications table keeps
-// those of the schema.
-QString variant(const QString &sample, Indexes indexes)
-{
-    const QString path = sample.chopped(3) + QStringLiteral("-measured.db");
-    QFile::remove(path);
-    Timing::require(QFile::copy(sample, path), QStringLiteral("copy"), path);
-    const QString connectionName = QStringLiteral("bench-") + QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(path);
-        Timing::require(db.open(), QStringLiteral("open copy"), db.lastError().text());
-        QSqlQuery query(db);
-        QStringList changes;
-        Timing::require(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name IN ('%1', '%2')")
-                                       .arg(Schema::intermediate, Schema::annuities)),
-                        QStringLiteral("indexes"), query.lastError().text());
-        while (query.next())
-            changes.append(QStringLiteral("DROP INDEX \"%1\"").arg(query.value(0).toString()));
-        query.finish();
-        if (indexes != Indexes::None) {
-            changes.append(QStringLiteral("CREATE INDEX bench_int_docket ON %1(整理番号)").arg(Schema::intermediate));
-            changes.append(QStringLiteral("CREATE INDEX bench_ann_docket ON %1(整理番号)").arg(Schema::annuities));
-        }
-        if (indexes == Indexes::DocketAndDeadline) {
-            changes.append(QStringLiteral("CREATE INDEX bench_app_deadline ON %1(審査請求期限日)").arg(Schema::applications));
-            changes.append(QStringLiteral("CREATE INDEX bench_int_deadline ON %1(期限日)").arg(Schema::intermediate));
-            changes.append(QStringLiteral("CREATE INDEX bench_ann_deadline ON %1(納付期限日)").arg(Schema::annuities));
-        }
-        for (const QString &sql : changes)
-            Timing::require(query.exec(sql), sql, query.lastError().text());
-        Timing::require(query.exec(QStringLiteral("VACUUM")), QStringLiteral("VACUUM"), query.lastError().text());
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
-    return path;
 }
 
 struct Statement
@@ -296,18 +238,14 @@ int main(int argc, char *argv[])
             Timing::require(!sample.isEmpty(), QStringLiteral("sample database"), error);
             out << "\n" << (mature ? "mature profile" : "today's profile") << ": "
                 << SampleDatabase::applicationCount(sample) << " applications, " << QFileInfo(sample).size() / 1024 << " KiB\n";
-            for (const Indexes indexes : {Indexes::Docket, Indexes::None, Indexes::DocketAndDeadline}) {
-                const QString path = variant(sample, indexes);
-                const Result r = measure(path, runs);
-                QFile::remove(path);
+            {
+                const Result r = measure(sample, runs);
                 const Timing ratio{r.search.wall / r.twelve.wall, r.search.cpu / r.twelve.cpu};
                 const Timing overhead{r.search.wall / r.six.wall, r.search.cpu / r.six.cpu};
                 const bool ratioMet = ratio.cpu <= kTargetRatio;
                 const bool timeMet = !mature || r.search.wall < kTargetSeconds;
-                if (indexes == Indexes::Docket)
-                    allMet = allMet && ratioMet && timeMet;
-                out << "  " << describe(indexes) << "\n"
-                    << "    " << countsText(r) << "\n"
+                allMet = allMet && ratioMet && timeMet;
+                out << "    " << countsText(r) << "\n"
                     << "    (a) DeadlineSearch, nine counts and three lists   " << r.search.ms() << "\n"
                     << "    (b) the twelve statements through sqlite3        " << r.twelve.ms() << "\n"
                     << "    (c) the six statements (a) runs, through sqlite3 " << r.six.ms() << "\n"
@@ -325,6 +263,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "deadline_bench: %s\n", e.what());
         return 1;
     }
-    out << "\ntargets with the indexes on 整理番号: " << Timing::verdict(allMet) << "\n";
+    out << "\ntargets: " << Timing::verdict(allMet) << "\n";
     return 0;
 }

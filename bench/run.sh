@@ -9,7 +9,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${HARVELON_BENCH_BUILD:-$source_dir/build-bench}
 
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-make -C "$build_dir" -j2 harvelon-sample-db startup_bench deadline_bench
+make -C "$build_dir" -j2 harvelon-sample-db startup_bench deadline_bench list_window_bench
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -19,3 +19,5 @@ echo
 "$build_dir/bin/startup_bench" "$@"
 echo
 "$build_dir/bin/deadline_bench" ${DEADLINE_BENCH_RUNS:-5}
+echo
+"$build_dir/bin/list_window_bench"

@@ -77,7 +77,7 @@ bool usable(QSqlDatabase db, QString *reason)
         *reason = damage(db);
     if (!reason->isEmpty() || !Schema::verify(db, reason))
         return false;
-    if (!SchemaUpgrade::apply(db, reason)) {
+    if (!SchemaUpgrade::apply(db, reason) || !Schema::ensureIndexes(db, reason)) {
         *reason = QStringLiteral("データベースを更新できません（%1）。").arg(*reason);
         return false;
     }

@@ -130,13 +130,23 @@ bool Schema::create(QSqlDatabase db, QString *error)
             return false;
         }
     }
-    // Lookups by docket number and the default order are the hot paths.
-    const QStringList indexes = {
-        QStringLiteral("CREATE INDEX idx_app_docket ON 出願管理(整理番号)"),
-        QStringLiteral("CREATE INDEX idx_app_id ON 出願管理(出願ID)"),
-        QStringLiteral("CREATE INDEX idx_int_docket ON 中間処理管理(整理番号)"),
-        QStringLiteral("CREATE INDEX idx_ann_docket ON 年金管理(整理番号)"),
+    return ensureIndexes(db, error);
+}
+
+bool Schema::ensureIndexes(QSqlDatabase db, QString *error)
+{
+    // Lookups by docket number (the sub-lists, the joins of every narrowing step), the default
+    // order, and the deadline columns that the deadline lists search by period.
+    static const QStringList indexes = {
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_app_docket ON 出願管理(整理番号)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_app_id ON 出願管理(出願ID)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_int_docket ON 中間処理管理(整理番号)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ann_docket ON 年金管理(整理番号)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_app_exam_deadline ON 出願管理(審査請求期限日)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_int_deadline ON 中間処理管理(期限日)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ann_deadline ON 年金管理(納付期限日)"),
     };
+    QSqlQuery query(db);
     for (const QString &sql : indexes) {
         if (!query.exec(sql)) {
             if (error)

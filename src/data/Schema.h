@@ -53,6 +53,8 @@ public:
 
     // Creates the five tables in an empty database.
     static bool create(QSqlDatabase db, QString *error);
+    // Adds the indexes that a database made by an earlier version lacks; nothing else changes.
+    static bool ensureIndexes(QSqlDatabase db, QString *error);
     // Whether db holds every table and every column declared here; otherwise false with the
     // reason, naming the first missing table, or the table and its first missing column.
     static bool verify(QSqlDatabase db, QString *reason);

@@ -54,6 +54,9 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理 where 整理番号 = 'p-3'").toInt(), 1);
         QCOMPARE(TestDatabase::scalar("select group_concat(rowid || ':' || 整理番号 || ':' || 社内メモ, ' ') from 出願管理").toString(), before);
         QCOMPARE(TestDatabase::scalar("select count(*) from sqlite_master where name in ('idx_memo', 'idx_app_docket', 'idx_ann_docket')").toInt(), 3);
+        // The deadline lists search by these; an earlier file gets them on connecting.
+        QCOMPARE(TestDatabase::scalar("select count(*) from sqlite_master where name in "
+                                      "('idx_app_exam_deadline', 'idx_int_deadline', 'idx_ann_deadline', 'idx_int_docket')").toInt(), 4);
         QCOMPARE(TestDatabase::scalar("select group_concat(整理番号, ' ') from 番号一覧").toString(), QStringLiteral("P-1 P-3"));
         TestDatabase::insert(Schema::applications, {{"出願ID", 4}, {"整理番号", "P-4"}});
         QCOMPARE(TestDatabase::scalar("select 社内メモ from 出願管理 where 出願ID = 4").toString(), QStringLiteral("-"));
