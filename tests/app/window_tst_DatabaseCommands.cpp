@@ -8,6 +8,7 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/TemplateDatabase.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -22,25 +23,10 @@
 
 // The database commands of the main window, driven through its menu: what they refuse, and
 // what the window shows when a command cannot finish.
-class TestDatabaseCommands : public QObject
+class TestDatabaseCommands : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
-    ScriptedMessages messages;
-    ScriptedPickers pickers;
-    FixedClock clock{QDate(2026, 12, 15)};
-    std::unique_ptr<TestDatabase> db;
-
-    std::unique_ptr<MainApp> start()
-    {
-        const AppFolder folder(db->folder());
-        [&] { QVERIFY(SysIni::write(folder.settingsFile(), db->databasePath(), 0, nullptr)); }();
-        auto window = std::make_unique<MainApp>(folder);
-        if (!window->startUp())
-            return nullptr;
-        window->show();
-        return window;
-    }
     static QString label(MainApp &w, const char *name) { return w.findChild<QLabel *>(QString::fromLatin1(name))->text(); }
     static QString caption(MainApp &w) { return w.findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(); }
     static void insertApplications(int count)
@@ -52,12 +38,7 @@ class TestDatabaseCommands : public QObject
 private slots:
     void init()
     {
-        messages = ScriptedMessages();
-        pickers = ScriptedPickers();
-        UiServices::install(&messages, &pickers, &clock);
-        MainApp::setSplashMilliseconds(0);
-        db = std::make_unique<TestDatabase>();
-        QVERIFY(db->isValid());
+        QVERIFY(reset());
     }
     void cleanup() { db.reset(); }
 

@@ -6,6 +6,7 @@
 #include "common/ScriptedMessages.h"
 #include "common/ScriptedPickers.h"
 #include "common/UiServices.h"
+#include "common/gui/NamedControls.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
@@ -14,6 +15,7 @@
 #include "records/Selection.h"
 #include "records/gui/RecordBinder.h"
 #include "records/gui/RecordView.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -32,41 +34,21 @@
 #include <QClipboard>
 #include <QtTest>
 
-class TestMainApp : public QObject
+class TestMainApp : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
-    ScriptedMessages messages;
-    ScriptedPickers pickers;
-    FixedClock clock{QDate(2026, 12, 15)};
-    std::unique_ptr<TestDatabase> db;
-
-    std::unique_ptr<MainApp> start(int mode = 0)
-    {
-        const AppFolder folder(db->folder());
-        [&] { QVERIFY(SysIni::write(folder.settingsFile(), db->databasePath(), mode, nullptr)); }();
-        auto window = std::make_unique<MainApp>(folder);
-        if (!window->startUp())
-            return nullptr;
-        window->show();
-        return window;
-    }
     static QString label(MainApp &w, const char *name) { return w.findChild<QLabel *>(QString::fromLatin1(name))->text(); }
     static QLineEdit *box(MainApp &w, const QString &column)
     {
-        return w.findChild<QLineEdit *>(QStringLiteral("txt") + column);
+        return w.findChild<QLineEdit *>(NamedControls::boxName(column));
     }
     static void click(MainApp &w, const char *name) { w.findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
 
 private slots:
     void init()
     {
-        messages = ScriptedMessages();
-        pickers = ScriptedPickers();
-        UiServices::install(&messages, &pickers, &clock);
-        MainApp::setSplashMilliseconds(0);
-        db = std::make_unique<TestDatabase>();
-        QVERIFY(db->isValid());
+        QVERIFY(reset());
     }
     void cleanup() { db.reset(); }
 

@@ -8,6 +8,7 @@
 #include "data/Schema.h"
 #include "entry/gui/DateDragLabel.h"
 #include "entry/gui/DateInput.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestDatabase.h"
 #include "support/WindowInput.h"
 
@@ -24,25 +25,10 @@
 #include <memory>
 
 // What the main window's boxes take: drops, and the focus after a refused date.
-class TestMainAppBoxes : public QObject
+class TestMainAppBoxes : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
-    ScriptedMessages messages;
-    ScriptedPickers pickers;
-    FixedClock clock{QDate(2026, 12, 15)};
-    std::unique_ptr<TestDatabase> db;
-
-    std::unique_ptr<MainApp> start()
-    {
-        const AppFolder folder(db->folder());
-        [&] { QVERIFY(SysIni::write(folder.settingsFile(), db->databasePath(), 0, nullptr)); }();
-        auto window = std::make_unique<MainApp>(folder);
-        if (!window->startUp())
-            return nullptr;
-        window->show();
-        return window;
-    }
     template<typename T = QWidget>
     static T *control(MainApp &w, const QString &name) { return w.findChild<T *>(name); }
     static void click(MainApp &w, const char *name) { control<QPushButton>(w, QString::fromLatin1(name))->click(); }
@@ -50,12 +36,7 @@ class TestMainAppBoxes : public QObject
 private slots:
     void init()
     {
-        messages = ScriptedMessages();
-        pickers = ScriptedPickers();
-        UiServices::install(&messages, &pickers, &clock);
-        MainApp::setSplashMilliseconds(0);
-        db = std::make_unique<TestDatabase>();
-        QVERIFY(db->isValid());
+        QVERIFY(reset());
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "P2005-0001"}, {"客先整理番号", "K-7"}});
     }
     void cleanup() { db.reset(); }

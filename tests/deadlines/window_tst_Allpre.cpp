@@ -1,4 +1,5 @@
 #include "DeadlineFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "app/AppFolder.h"
 #include "app/SysIni.h"
@@ -24,26 +25,15 @@
 #include <QTextEdit>
 #include <QtTest>
 
-class TestAllpre : public QObject
+class TestAllpre : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
-    ScriptedMessages messages;
-    ScriptedPickers pickers;
-    FixedClock clock{QDate(2024, 1, 5)};
-    std::unique_ptr<TestDatabase> db;
+public:
+    // The deadline fixture's period starts on this day.
+    TestAllpre() : MainWindowFixture(QDate(2024, 1, 5)) {}
 
-    std::unique_ptr<MainApp> start()
-    {
-        const AppFolder folder(db->folder());
-        if (!SysIni::write(folder.settingsFile(), db->databasePath(), 0, nullptr))
-            return nullptr;
-        auto window = std::make_unique<MainApp>(folder);
-        if (!window->startUp())
-            return nullptr;
-        window->show();
-        return window;
-    }
+private:
     template<typename T> static T *child(QWidget &w, const QString &name) { return w.findChild<T *>(name); }
     static QString text(QWidget &w, const char *label) { return child<QLabel>(w, QString::fromLatin1(label))->text(); }
     static QString docket(MainApp &w) { return child<QLineEdit>(w, QStringLiteral("txt整理番号"))->text(); }
@@ -51,11 +41,7 @@ class TestAllpre : public QObject
 private slots:
     void init()
     {
-        messages = ScriptedMessages();
-        UiServices::install(&messages, &pickers, &clock);
-        MainApp::setSplashMilliseconds(0);
-        db = std::make_unique<TestDatabase>();
-        QVERIFY(db->isValid());
+        QVERIFY(reset());
         DeadlineFixture::fill();
     }
     void cleanup() { db.reset(); }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/AppFolder.h"
+#include "app/SysIni.h"
+#include "app/gui/MainApp.h"
+#include "common/FixedClock.h"
+#include "common/ScriptedMessages.h"
+#include "common/ScriptedPickers.h"
+#include "common/UiServices.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+#include <memory>
+
+// What a window test of the main window stands on: scripted messages and pickers, a fixed
+// clock, a fresh database in a temporary application folder, and the window started on it
+// as the program starts it (sys.ini naming the database, the load steps, shown).
+struct MainWindowFixture
+{
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    FixedClock clock;
+    std::unique_ptr<TestDatabase> db;
+
+    explicit MainWindowFixture(const QDate &today = QDate(2026, 12, 15))
+        : clock(today)
+    {
+    }
+
+    // For a test's init(): new services and a new database.
+    bool reset()
+    {
+        messages = ScriptedMessages();
+        pickers = ScriptedPickers();
+        UiServices::install(&messages, &pickers, &clock);
+        MainApp::setSplashMilliseconds(0);
+        db = std::make_unique<TestDatabase>();
+        return db->isValid();
+    }
+
+    // mode as sys.ini keeps it: 0 administrator, 1 viewer. Null when the window could not start.
+    std::unique_ptr<MainApp> start(int mode = 0) const
+    {
+        const AppFolder folder(db->folder());
+        if (!SysIni::write(folder.settingsFile(), db->databasePath(), mode, nullptr))
+            return nullptr;
+        auto window = std::make_unique<MainApp>(folder);
+        if (!window->startUp())
+            return nullptr;
+        window->show();
+        return window;
+    }
+};
