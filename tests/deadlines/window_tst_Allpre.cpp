@@ -124,6 +124,23 @@ private slots:
         QCOMPARE(w->findChild<QTextEdit *>(QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("すべて"));
     }
 
+    void searchesAskBeforeLeavingTheDeadlineList()
+    {
+        auto w = start();
+        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        messages.queueAnswer(Messages::Answer::No);
+        QVERIFY(!w->releaseDeadlineListToSearch());
+        QVERIFY(w->selection().deadlineListActive());
+        QCOMPARE(messages.shown().last().title, QStringLiteral("検索制限"));
+        messages.queueAnswer(Messages::Answer::Yes);
+        QVERIFY(w->releaseDeadlineListToSearch());
+        QVERIFY(!w->selection().deadlineListActive());
+        QCOMPARE(child<QTabWidget>(w->listWindow(), QStringLiteral("SSTab1"))->currentIndex(), 0);
+        QCOMPARE(w->findChild<QTextEdit *>(QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("すべて"));
+        QVERIFY(w->releaseDeadlineListToSearch()); // nothing to release: no question
+        QCOMPARE(messages.shown().size(), 2);
+    }
+
     void badPeriodChangesNothing_data()
     {
         QTest::addColumn<QString>("count");

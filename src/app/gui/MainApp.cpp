@@ -323,6 +323,25 @@ Allpre &MainApp::listWindow()
     return *m_allpre;
 }
 
+void MainApp::Release_deadline_list()
+{
+    if (m_allpre)
+        m_allpre->Release_deadline_list();
+    m_connectionFrame->setCondition(m_selection->history().condition());
+    m_selection->setDeadlineListActive(false);
+}
+
+bool MainApp::releaseDeadlineListToSearch()
+{
+    if (!m_selection->deadlineListActive())
+        return true;
+    if (!UiServices::messages().confirm(QStringLiteral("[期限一覧]表示中は追加絞り込みできません。[期限一覧]を解除してよろしいですか？"),
+                                        QStringLiteral("検索制限"), Messages::Answer::Yes))
+        return false;
+    Release_deadline_list();
+    return true;
+}
+
 void MainApp::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

@@ -43,6 +43,12 @@ public:
     void Data_refresh();
     void Ext_chukan();
     void Ext_nenkin();
+    // Empties the list window's deadline lists, brings its applications tab forward and lowers
+    // deadline_list_active; the selection stays as it is.
+    void Release_deadline_list();
+    // The searches' guard: while a deadline list is up, asks whether to release it ("検索制限")
+    // and releases it on Yes. False when the user keeps the list (the search then stops).
+    bool releaseDeadlineListToSearch();
 
     Selection &selection() const { return *m_selection; }
     RecordView &view() const { return *m_view; }
