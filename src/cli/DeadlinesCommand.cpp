@@ -1,14 +1,17 @@
 #include "DeadlinesCommand.h"
 
-#include "CsvText.h"
+#include "common/CsvText.h"
 
 #include "app/AppFolder.h"
 #include "app/SysIni.h"
 #include "common/Clock.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
+#include "data/RowSetCsv.h"
 #include "data/ValueText.h"
+#include "deadlines/DeadlineEvents.h"
 #include "deadlines/DeadlineSearch.h"
+#include "deadlines/ICalendarWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,12 +29,14 @@ constexpr int kUsageError = 2;
 const char kUsage[] =
     "usage: harvelon-cli deadlines [--db PATH] (--within COUNT UNIT | --from DATE --to DATE)\n"
     "                              [--kind all|exam|intermediate|annuity] [--open|--done]\n"
-    "                              [--format text|csv|json]\n"
+    "                              [--format text|csv|json|ics] [--alarm DAYS]\n"
     "  Lists the examination-request, intermediate-processing and annuity deadlines of all\n"
     "  applications that fall within the period, with their counts (all, done, open).\n"
     "  --within COUNT UNIT  from today: COUNT 日, 週, 月 or 年 (a negative COUNT looks back)\n"
     "  --from/--to DATE     both ends, for example 2024/1/5; both are included\n"
     "  --open, --done       list only the open or only the done deadlines (counts stay whole)\n"
+    "  --format ics         an iCalendar file of the listed deadlines, one all-day event each,\n"
+    "                       with an alarm DAYS days before (--alarm, default 7)\n"
     "  Without --db the database named in sys.ini beside the program is read.\n";
 
 struct Options
@@ -42,6 +47,7 @@ struct Options
     std::vector<DeadlineKind> kinds;
     DeadlineSearch::Show shown = DeadlineSearch::Show::All;
     QString format = QStringLiteral("text");
+    int alarmDays = ICalendarWriter::defaultAlarmDays;
 };
 
 void printError(const QString &text)
@@ -121,9 +127,16 @@ QString parse(const QStringList &arguments, Options *options)
             options->shown = option == QStringLiteral("--open") ? DeadlineSearch::Show::Open : DeadlineSearch::Show::Done;
         } else if (option == QStringLiteral("--format")) {
             const auto v = values(1);
-            if (!v || !QStringList{"text", "csv", "json"}.contains(v->first()))
-                return QStringLiteral("--format is text, csv or json");
+            if (!v || !QStringList{"text", "csv", "json", "ics"}.contains(v->first()))
+                return QStringLiteral("--format is text, csv, json or ics");
             options->format = v->first();
+        } else if (option == QStringLiteral("--alarm")) {
+            const auto v = values(1);
+            bool number = false;
+            const int days = v ? v->first().toInt(&number) : 0;
+            if (!number || days < 0)
+                return QStringLiteral("--alarm needs a number of days, 0 or more");
+            options->alarmDays = days;
         } else {
             return QStringLiteral("unknown option '%1'").arg(option);
         }
@@ -136,6 +149,8 @@ QString parse(const QStringList &arguments, Options *options)
         return QStringLiteral("--from and --to go together");
     if (options->kinds.empty())
         options->kinds.assign(DeadlineKindInfo::all().begin(), DeadlineKindInfo::all().end());
+    if (seen.contains(QStringLiteral("--alarm")) && options->format != QStringLiteral("ics"))
+        return QStringLiteral("--alarm goes with --format ics");
     return QString();
 }
 
@@ -178,14 +193,6 @@ QString shownName(DeadlineSearch::Show shown)
     return QStringLiteral("all");
 }
 
-QStringList displayedRow(const RowSet &rows, int r)
-{
-    QStringList cells;
-    for (int c = 0; c < rows.columns().size(); ++c)
-        cells.append(ValueText::display(rows.columns().at(c), rows.valueAt(r, c)));
-    return cells;
-}
-
 QStringList countLine(const DeadlineSearch &search, DeadlineKind kind)
 {
     const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
@@ -212,7 +219,7 @@ QByteArray asText(const DeadlineSearch &search, const Options &options)
         const RowSet *rows = search.list(kind);
         out += rows->columns().join(u'\t') + u'\n';
         for (int r = 0; r < rows->count(); ++r)
-            out += displayedRow(*rows, r).join(u'\t') + u'\n';
+            out += RowSetCsv::displayedRow(*rows, r).join(u'\t') + u'\n';
     }
     return out.toUtf8();
 }
@@ -227,7 +234,7 @@ QByteArray asCsv(const DeadlineSearch &search, const Options &options)
         const RowSet *rows = search.list(kind);
         csv.addLine(rows->columns());
         for (int r = 0; r < rows->count(); ++r)
-            csv.addLine(displayedRow(*rows, r));
+            csv.addLine(RowSetCsv::displayedRow(*rows, r));
     }
     return csv.bytes();
 }
@@ -294,7 +301,13 @@ int DeadlinesCommand::run(const QStringList &arguments)
             searched = searched && search.show(kind, options.shown, &error);
     }
     QByteArray output;
-    if (searched) {
+    if (searched && options.format == QStringLiteral("ics")) {
+        const QList<DeadlineKind> kinds(options.kinds.begin(), options.kinds.end());
+        const std::optional<QList<DeadlineEvent>> events = DeadlineEvents::collect(search, kinds, Connection::name, &error);
+        searched = events.has_value();
+        if (events)
+            output = ICalendarWriter::write(*events, options.alarmDays, QDateTime::currentDateTimeUtc());
+    } else if (searched) {
         if (options.format == QStringLiteral("csv"))
             output = asCsv(search, options);
         else if (options.format == QStringLiteral("json"))

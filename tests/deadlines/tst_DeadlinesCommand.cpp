@@ -1,3 +1,4 @@
+#include "CalendarReader.h"
 #include "DeadlineFixture.h"
 
 #include "app/SysIni.h"
@@ -98,6 +99,23 @@ private slots:
             "A-1\t1\t2024/02/20\t2024/03/01\t山田工業株式会社\t発明A-1\n"
             "A-3\t3\t\t2024/04/05\t山田工業株式会社\t発明A-3\n");
         QCOMPARE(QString::fromUtf8(run.output), expected);
+    }
+
+    void icsIsTheCalendarOfTheListedDeadlines()
+    {
+        const Run run = runCli(QStringList{"--db", m_db->databasePath(), "--open", "--format", "ics", "--alarm", "2"} + kPeriod);
+        QCOMPARE(run.exitCode, 0);
+        QString problem;
+        const QList<CalendarReader::ParsedEvent> events = CalendarReader::parse(run.output, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QStringList summaries;
+        for (const CalendarReader::ParsedEvent &e : events) {
+            summaries.append(e.summary + e.start.toString(QStringLiteral(" yyyy/M/d")));
+            QCOMPARE(e.alarmMinutesBefore, 2 * 24 * 60);
+        }
+        QCOMPARE(summaries, (QStringList{"【審査】A-1 審査請求期限 2024/1/5", "【中間】A-3 審尋 応答期限 2024/3/10",
+                                         "【中間】A-1 拒絶理由通知 応答期限 2024/4/5", "【年金】A-3 第3年分 納付期限 2024/4/5"}));
+        QCOMPARE(runCli(QStringList{"--db", m_db->databasePath(), "--alarm", "2"} + kPeriod).exitCode, 2); // --alarm without ics
     }
 
     void csv()

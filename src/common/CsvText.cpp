@@ -1,4 +1,4 @@
-#include "CsvText.h"
+#include "common/CsvText.h"
 
 void CsvText::addLine(const QStringList &fields)
 {
