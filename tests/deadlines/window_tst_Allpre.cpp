@@ -141,6 +141,35 @@ private slots:
         QCOMPARE(messages.shown().size(), 2);
     }
 
+    void exportsWhatTheListsShow()
+    {
+        auto w = start();
+        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        Allpre &list = w->listWindow();
+        auto exported = [&](const char *button, const QString &name) {
+            const QString path = db->folder() + u'/' + name;
+            pickers.queuePath(path);
+            child<QPushButton>(list, QString::fromLatin1(button))->click();
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QCOMPARE(exported("cmdCalendar", QStringLiteral("all.ics")).count("BEGIN:VEVENT"), 8);
+        QCOMPARE(messages.texts().last(), QStringLiteral("「%1/all.ics」に8件を書き出しました。").arg(db->folder()));
+        child<QRadioButton>(list, QStringLiteral("Option1(2)"))->click(); // open intermediate deadlines only
+        QCOMPARE(exported("cmdCalendar", QStringLiteral("open.ics")).count("BEGIN:VEVENT"), 6);
+        child<QRadioButton>(list, QStringLiteral("Option4(2)"))->click(); // the intermediate list alone
+        const QByteArray alone = exported("cmdCalendar", QStringLiteral("alone.ics"));
+        QCOMPARE(alone.count("BEGIN:VEVENT"), 2);
+        QVERIFY(alone.contains("TRIGGER:-P7D"));
+
+        const QByteArray entries = exported("cmdCsv3", QStringLiteral("entries.csv"));
+        QVERIFY(entries.startsWith("\xEF\xBB\xBF整理番号,内容,期限日,処理日"));
+        QCOMPARE(entries.count("\r\n"), 3);
+        const QByteArray applications = exported("cmdCsv1", QStringLiteral("applications.csv"));
+        QCOMPARE(applications.count("\r\n"), 5);
+        QVERIFY(applications.contains("A-3"));
+    }
+
     void badPeriodChangesNothing_data()
     {
         QTest::addColumn<QString>("count");

@@ -1,12 +1,17 @@
 #include "deadlines/gui/Allpre.h"
 
+#include "common/ExportFile.h"
 #include "common/Twips.h"
+#include "common/gui/NamedControls.h"
 #include "data/RowSet.h"
+#include "data/RowSetCsv.h"
 #include "data/RowSetTableModel.h"
 #include "deadlines/gui/DeadlineTab.h"
 #include "records/Selection.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QTabBar>
@@ -54,7 +59,17 @@ Allpre::Allpre(Selection &selection, QWidget *parent)
     m_applications->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_model = new RowSetTableModel(this);
     m_applications->setModel(m_model);
-    m_tabs->addTab(m_applications, QStringLiteral("出願一覧"));
+    auto *applicationsPage = new QWidget;
+    auto *applicationsLayout = new QVBoxLayout(applicationsPage);
+    applicationsLayout->addWidget(m_applications, 1);
+    auto *exportRow = new QHBoxLayout;
+    QPushButton *exportCsv = NamedControls::button(QStringLiteral("cmdCsv1"), QStringLiteral("CSVに書き出す..."));
+    exportCsv->setToolTip(QStringLiteral("表示中の出願をすべての項目で書き出します。"));
+    connect(exportCsv, &QPushButton::clicked, this, &Allpre::exportApplications);
+    exportRow->addWidget(exportCsv);
+    exportRow->addStretch(1);
+    applicationsLayout->addLayout(exportRow);
+    m_tabs->addTab(applicationsPage, QStringLiteral("出願一覧"));
     m_deadlineTab = new DeadlineTab(selection);
     m_tabs->addTab(m_deadlineTab, QStringLiteral("期限一覧"));
     layout->addWidget(m_tabs);
@@ -134,6 +149,20 @@ void Allpre::setView(View view)
         m_applications->setColumnHidden(c, c != docket && c != title);
     m_applications->setColumnWidth(docket, twips(kDocketWidthTwips));
     m_applications->setColumnWidth(title, qMax(twips(kDocketWidthTwips), m_applications->viewport()->width() - twips(kDocketWidthTwips)));
+}
+
+void Allpre::exportApplications()
+{
+    const RowSet *rows = m_selection.rows();
+    if (!rows)
+        return;
+    ExportFile::Request request;
+    request.title = QStringLiteral("CSVに書き出す");
+    request.proposedName = QStringLiteral("出願一覧.csv");
+    request.filter = QStringLiteral("CSV ファイル (*.csv)");
+    request.bytes = RowSetCsv::of(*rows);
+    request.entries = rows->count();
+    ExportFile::save(request);
 }
 
 void Allpre::placeBeside(const QWidget &mainWindow)

@@ -49,6 +49,7 @@ private:
     QSize deadlineTabSize();
     void bindSelection();
     void tabClicked(int index);
+    void exportApplications();
 
     Selection &m_selection;
     QTabWidget *m_tabs = nullptr;

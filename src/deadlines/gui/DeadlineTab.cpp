@@ -1,12 +1,16 @@
 #include "deadlines/gui/DeadlineTab.h"
 
 #include "common/Clock.h"
+#include "common/ExportFile.h"
 #include "common/Messages.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
+#include "data/RowSetCsv.h"
+#include "deadlines/DeadlineEvents.h"
+#include "deadlines/ICalendarWriter.h"
 #include "data/RowSetTableModel.h"
 #include "records/Selection.h"
 
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -122,6 +127,24 @@ QWidget *DeadlineTab::buildPeriodRow()
     grid->addWidget(searchButton, 0, 3);
     grid->addWidget(detailed, 0, 4);
     grid->addWidget(m_period, 1, 0, 1, 5);
+
+    // The deadlines shown go into the staff's calendars, with an alarm some days before.
+    auto *calendarRow = new QHBoxLayout;
+    m_calendar = NamedControls::button(QStringLiteral("cmdCalendar"), QStringLiteral("カレンダーに書き出す(.ics)..."));
+    m_calendar->setToolTip(QStringLiteral("表示中の期限を予定表に取り込める形式で書き出します。"));
+    connect(m_calendar, &QPushButton::clicked, this, &DeadlineTab::exportCalendar);
+    m_alarmDays = new QSpinBox;
+    m_alarmDays->setObjectName(QStringLiteral("spnAlarmDays"));
+    m_alarmDays->setRange(0, 365);
+    m_alarmDays->setValue(ICalendarWriter::defaultAlarmDays);
+    NamedControls::refuseDroppedText(m_alarmDays);
+    auto *alarmCaption = new QLabel(QStringLiteral("日前に通知"));
+    alarmCaption->setObjectName(QStringLiteral("lblAlarmDays"));
+    calendarRow->addWidget(m_calendar);
+    calendarRow->addStretch(1);
+    calendarRow->addWidget(m_alarmDays);
+    calendarRow->addWidget(alarmCaption);
+    grid->addLayout(calendarRow, 2, 0, 1, 5);
     grid->setColumnStretch(2, 1);
     return row;
 }
@@ -187,6 +210,9 @@ void DeadlineTab::buildPanel(Panel &p)
     p.details->setToolTip(QStringLiteral("カーソル位置の案件の詳細を表示します。"));
     connect(p.details, &QPushButton::clicked, this, [this, &p] { chooseDetails(p); });
     p.report = NamedControls::button(QString::fromLatin1(face.report), QStringLiteral("レポート"));
+    p.csv = NamedControls::button(QStringLiteral("cmdCsv%1").arg(QString::fromLatin1(face.grid).right(1)), QStringLiteral("CSVに書き出す..."));
+    connect(p.csv, &QPushButton::clicked, this, [this, &p] { exportList(p); });
+    buttons->addWidget(p.csv);
     buttons->addStretch(1);
     buttons->addWidget(p.details);
     buttons->addWidget(p.report);
@@ -276,6 +302,42 @@ void DeadlineTab::chooseDetails(const Panel &p)
     emit docketChosen(rows->valueAt(current.row(), 0).toString());
 }
 
+void DeadlineTab::exportCalendar()
+{
+    QList<DeadlineKind> kinds;
+    for (const Panel &p : m_panels) {
+        if (!p.frame->isHidden())
+            kinds.append(p.kind);
+    }
+    QString error;
+    const std::optional<QList<DeadlineEvent>> events = DeadlineEvents::collect(m_search, kinds, Connection::name, &error);
+    if (!events) {
+        UiServices::messages().warn(QStringLiteral("期限を読み込めませんでした。\n%1").arg(error));
+        return;
+    }
+    ExportFile::Request request;
+    request.title = QStringLiteral("カレンダーに書き出す");
+    request.proposedName = QStringLiteral("Harvelon期限%1.ics").arg(m_search.start().toString(QStringLiteral("yyyyMMdd")));
+    request.filter = QStringLiteral("iCalendar ファイル (*.ics)");
+    request.bytes = ICalendarWriter::write(*events, m_alarmDays->value(), QDateTime::currentDateTimeUtc());
+    request.entries = int(events->size());
+    ExportFile::save(request);
+}
+
+void DeadlineTab::exportList(const Panel &p)
+{
+    const RowSet *rows = m_search.list(p.kind);
+    if (!rows)
+        return;
+    ExportFile::Request request;
+    request.title = QStringLiteral("CSVに書き出す");
+    request.proposedName = DeadlineKindInfo::of(p.kind).title + QStringLiteral(".csv");
+    request.filter = QStringLiteral("CSV ファイル (*.csv)");
+    request.bytes = RowSetCsv::of(*rows);
+    request.entries = rows->count();
+    ExportFile::save(request);
+}
+
 void DeadlineTab::clear_all()
 {
     emit descriptionChanged(m_selection.history().condition());
@@ -289,9 +351,11 @@ void DeadlineTab::clear_all()
 
 void DeadlineTab::button_off()
 {
+    m_calendar->setEnabled(m_search.searched());
     for (Panel &p : m_panels) {
         const RowSet *rows = m_search.list(p.kind);
         p.details->setEnabled(m_search.searched() && rows && rows->count() > 0);
+        p.csv->setEnabled(m_search.searched() && rows && rows->count() > 0);
         // The reports of the lists are not offered yet.
         p.report->setEnabled(false);
     }

@@ -9,6 +9,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTableView;
 class RowSetTableModel;
 class Selection;
@@ -51,6 +52,7 @@ private:
         RowSetTableModel *model = nullptr;
         QPushButton *details = nullptr;
         QPushButton *report = nullptr;
+        QPushButton *csv = nullptr;
     };
     QWidget *buildPeriodRow();
     QWidget *buildViewChoice();
@@ -60,11 +62,16 @@ private:
     void showList(Panel &panel);
     void choose(Panel &panel, int option);
     void chooseDetails(const Panel &panel);
+    // "カレンダーに書き出す(.ics)..." and a list's "CSVに書き出す...".
+    void exportCalendar();
+    void exportList(const Panel &panel);
 
     Selection &m_selection;
     DeadlineSearch m_search;
     QComboBox *m_count = nullptr;
     QComboBox *m_unit = nullptr;
     QLabel *m_period = nullptr;
+    QPushButton *m_calendar = nullptr;
+    QSpinBox *m_alarmDays = nullptr;
     Panel m_panels[3];
 };

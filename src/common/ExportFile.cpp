@@ -1,0 +1,26 @@
+#include "common/ExportFile.h"
+
+#include "common/Messages.h"
+#include "common/Pickers.h"
+#include "common/SequentialFieldWriter.h"
+#include "common/UiServices.h"
+
+#include <QDir>
+
+bool ExportFile::save(const Request &request)
+{
+    Pickers::FileRequest dialog;
+    dialog.title = request.title;
+    dialog.presetPath = QDir::home().filePath(request.proposedName);
+    dialog.filters = {request.filter, QStringLiteral("すべてのファイル (*.*)")};
+    const QString path = UiServices::pickers().saveFile(dialog);
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (!SequentialFieldWriter::saveBytes(path, request.bytes, &error)) {
+        UiServices::messages().warn(QStringLiteral("「%1」に書き出せませんでした。\n%2").arg(path, error), request.title);
+        return false;
+    }
+    UiServices::messages().inform(QStringLiteral("「%1」に%2件を書き出しました。").arg(path).arg(request.entries), request.title);
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes an export the user names: the save dialog through the picker service, the file
+// replaced whole or not at all, and a message that names the file and the number of entries.
+class ExportFile
+{
+public:
+    struct Request
+    {
+        QString title;        // of the save dialog
+        QString proposedName; // file name proposed in the user's home folder
+        QString filter;       // "説明 (*.ext)"
+        QByteArray bytes;
+        int entries = 0;
+    };
+    // False when the user cancelled or the file could not be written (then with a warning).
+    static bool save(const Request &request);
+};
