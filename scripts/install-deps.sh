@@ -6,8 +6,8 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-translations-l10n
   libsqlite3-dev
-  libical-dev python3
-  fonts-noto-cjk
+  libical-dev python3 poppler-utils
+  fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
 )
 

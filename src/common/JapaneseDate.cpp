@@ -125,3 +125,8 @@ QString JapaneseDate::weekdayName(const QDate &date)
     static const char16_t names[] = u"月火水木金土日";
     return QString(QChar(names[date.dayOfWeek() - 1]));
 }
+
+QString JapaneseDate::longForm(const QDate &date)
+{
+    return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+}

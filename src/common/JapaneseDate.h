@@ -26,6 +26,8 @@ public:
     static QString label(const QDate &date);
     // "#yyyy/m/d#": a date range bound in a stored statement.
     static QString sqlLiteral(const QDate &date);
+    // "yyyy年m月d日": the long date form that printed reports carry.
+    static QString longForm(const QDate &date);
     // "yyyy-mm-dd": how dates are stored, so that text order is date order.
     static QString iso(const QDate &date);
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "deadlines/DeadlineKind.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class RowSet;
+
+// A printed report: its sections as data, in twips from the left edge of the printable area.
+// Only the order of the columns and their proportions are fixed; the painter scales the
+// widths to the page.
+struct Report
+{
+    struct Column
+    {
+        QString field;      // the row's column
+        QString header;     // the page-header text above it
+        int left = 0;       // twips
+        int width = 0;      // twips
+        bool twoLines = false; // wraps into a second line instead of clipping
+        bool centred = false;
+    };
+    // A text of the report header.
+    struct Text
+    {
+        QString text;
+        int left = 0;
+        int top = 0;        // twips from the top of the report header
+        int width = 0;
+        int points = 10;
+        bool bold = false;
+        bool alignRight = false;
+    };
+    struct Rule
+    {
+        int left = 0;
+        int width = 0;
+    };
+
+    QString name;            // DataReport1 … DataReport6
+    QString title;
+    bool landscape = false;
+    int designWidth = 0;     // twips the columns are laid out across
+    QList<Text> header;      // title, description, date …
+    int headerHeight = 0;    // twips
+    QList<Column> columns;
+    Rule headerRule;         // under the page-header texts
+    Rule rowRule;            // under every row; empty width: none
+    bool columnLines = false;
+    // Page number: at pageNumberLeft, followed by pageNumberSuffix.
+    int pageNumberLeft = 0;
+    QString pageNumberSuffix;
+    // Report footer "対象合計件数：N" at the right, in a frame.
+    bool totalInFooter = false;
+
+    QList<QStringList> rows; // one text a column, as the report prints it
+
+    // The three simple reports: the kind's list as shown, under the deadline search's
+    // description.
+    static Report simple(DeadlineKind kind, const RowSet &list, const QString &description, const QDate &today);
+    // The detailed reports over the rows of the selection.
+    static Report detailedExamination(const RowSet &rows, const QString &applicantLine, const QString &periodLine, const QDate &today);
+    static Report detailedAnnuity(const RowSet &rows, const QString &paidStateLine, const QString &conditionLine, const QDate &today);
+
+    // The row texts of the report's columns; a column the rows lack prints empty.
+    void takeRows(const RowSet &rows);
+};
