@@ -63,7 +63,7 @@ void Report::takeRows(const RowSet &rowSet)
     }
 }
 
-Report Report::simple(DeadlineKind kind, const RowSet &list, const QString &description, const QDate &today)
+Report Report::simple(DeadlineKind kind, const RowSet *list, const QString &description, const QDate &today)
 {
     Report r;
     switch (kind) {
@@ -86,7 +86,8 @@ Report Report::simple(DeadlineKind kind, const RowSet &list, const QString &desc
                      {"納付期限日", "（納付期限日）", 7740, 1290, false, true}};
         break;
     }
-    r.takeRows(list);
+    if (list)
+        r.takeRows(*list);
     return r;
 }
 

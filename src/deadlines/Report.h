@@ -58,9 +58,9 @@ struct Report
 
     QList<QStringList> rows; // one text a column, as the report prints it
 
-    // The three simple reports: the kind's list as shown, under the deadline search's
-    // description.
-    static Report simple(DeadlineKind kind, const RowSet &list, const QString &description, const QDate &today);
+    // The three simple reports: the kind's list as shown (none: a report without rows), under
+    // the deadline search's description.
+    static Report simple(DeadlineKind kind, const RowSet *list, const QString &description, const QDate &today);
     // The detailed reports over the rows of the selection.
     static Report detailedExamination(const RowSet &rows, const QString &applicantLine, const QString &periodLine, const QDate &today);
     static Report detailedAnnuity(const RowSet &rows, const QString &paidStateLine, const QString &conditionLine, const QDate &today);

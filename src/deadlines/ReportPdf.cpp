@@ -10,8 +10,7 @@
 
 bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *error)
 {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    device.setPageLayout(pageLayout(report));
     const QRectF printable = device.pageLayout().paintRect(QPageLayout::Point);
     // Points to twips: 20 twips a point.
     const ReportLayout layout(report, QSizeF(printable.width() * 20, printable.height() * 20));
@@ -34,6 +33,12 @@ bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *
         layout.paintPage(painter, page);
     }
     return painter.end();
+}
+
+QPageLayout ReportPdf::pageLayout(const Report &report)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
 bool ReportPdf::write(const Report &report, const QString &path, QString *error)

@@ -121,7 +121,7 @@ private slots:
         search.setPeriod(QDate(2024, 1, 5), QDate(2024, 4, 5));
         QVERIFY(search.run(0, QString(), &error));
         QVERIFY(search.show(kind, DeadlineSearch::Show(shown), &error));
-        const QStringList lines = render(Report::simple(kind, *search.list(kind), QStringLiteral("[期限一覧] 2024/01/05 ～ 2024/04/05"), m_today));
+        const QStringList lines = render(Report::simple(kind, search.list(kind), QStringLiteral("[期限一覧] 2024/01/05 ～ 2024/04/05"), m_today));
         QVERIFY(!lines.isEmpty());
         QVERIFY(lineOf(lines, title) >= 0);
         QVERIFY(lineOf(lines, QStringLiteral("[期限一覧] 2024/01/05 ～ 2024/04/05")) >= 0);

@@ -23,6 +23,7 @@
 #include "data/Schema.h"
 #include "entry/AnnuityContext.h"
 #include "deadlines/gui/Allpre.h"
+#include "deadlines/gui/DeadlineTab.h"
 #include "entry/gui/DateInput.h"
 #include "entry/gui/frmAction.h"
 #include "entry/gui/frmNenkin.h"
@@ -134,6 +135,7 @@ void MainApp::connectCommands()
         {QStringLiteral("mnugetVersion"), [this] { showAbout(); }},
         {QStringLiteral("mnuallpre"), [this] { listWindow().openApplications(*this); }},
         {QStringLiteral("mnukigenAll"), [this] { listWindow().openDeadlines(*this); }},
+        {QStringLiteral("mnuRepo2"), [this] { showDeadlineReports(); }},
         {QStringLiteral("mnuHelp"), [this] { showHelp(); }},
     };
     for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
@@ -340,6 +342,18 @@ bool MainApp::releaseDeadlineListToSearch()
         return false;
     Release_deadline_list();
     return true;
+}
+
+void MainApp::showDeadlineReports()
+{
+    if (!m_selection->deadlineListActive()) {
+        UiServices::messages().plain(QStringLiteral("［期限一覧］の絞り込みがされていないので、簡易レポートの作成ができません。期限一覧検索をしてから実行して下さい。"),
+                                     QStringLiteral("レポート作成エラー"));
+        return;
+    }
+    DeadlineTab &deadlines = listWindow().deadlines();
+    for (DeadlineKind kind : {DeadlineKind::Intermediate, DeadlineKind::Examination, DeadlineKind::Annuity})
+        deadlines.showReport(kind);
 }
 
 void MainApp::showEvent(QShowEvent *event)

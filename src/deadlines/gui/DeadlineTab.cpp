@@ -11,6 +11,8 @@
 #include "data/RowSetCsv.h"
 #include "deadlines/DeadlineEvents.h"
 #include "deadlines/ICalendarWriter.h"
+#include "deadlines/Report.h"
+#include "deadlines/gui/ReportPreview.h"
 #include "data/RowSetTableModel.h"
 #include "records/Selection.h"
 
@@ -40,15 +42,19 @@ struct PanelFace
     const char *report;
     int widths[4];
     int uncentredColumn; // -1: every shown column is centred
+    const char *reportTip;
 };
 
 const PanelFace kFaces[] = {
     {DeadlineKind::Examination, "Option2", {"Label8", "Label10", "Label12"},
-     "DataGrid2", "Command1", "Command8", {1200, 1230, 1330, 1330}, -1},
+     "DataGrid2", "Command1", "Command8", {1200, 1230, 1330, 1330}, -1,
+     "審査請求期限の簡易レポートを作成します。"},
     {DeadlineKind::Intermediate, "Option1", {"Label17", "Label15", "Label13"},
-     "DataGrid3", "Command2", "Command7", {1200, 1530, 1230, 1230}, 1},
+     "DataGrid3", "Command2", "Command7", {1200, 1530, 1230, 1230}, 1,
+     "中間処理期限の簡易レポートを作成します。"},
     {DeadlineKind::Annuity, "Option3", {"Label27", "Label25", "Label23"},
-     "DataGrid4", "Command3", "Command9", {1200, 1530, 1230, 1230}, -1},
+     "DataGrid4", "Command3", "Command9", {1200, 1530, 1230, 1230}, -1,
+     "年金納付期限の簡易レポートを作成します。"},
 };
 
 const PanelFace &faceOf(DeadlineKind kind)
@@ -210,6 +216,8 @@ void DeadlineTab::buildPanel(Panel &p)
     p.details->setToolTip(QStringLiteral("カーソル位置の案件の詳細を表示します。"));
     connect(p.details, &QPushButton::clicked, this, [this, &p] { chooseDetails(p); });
     p.report = NamedControls::button(QString::fromLatin1(face.report), QStringLiteral("レポート"));
+    p.report->setToolTip(QString::fromUtf8(face.reportTip));
+    connect(p.report, &QPushButton::clicked, this, [this, &p] { showReport(p.kind); });
     p.csv = NamedControls::button(QStringLiteral("cmdCsv%1").arg(QString::fromLatin1(face.grid).right(1)), QStringLiteral("CSVに書き出す..."));
     connect(p.csv, &QPushButton::clicked, this, [this, &p] { exportList(p); });
     buttons->addWidget(p.csv);
@@ -338,6 +346,15 @@ void DeadlineTab::exportList(const Panel &p)
     ExportFile::save(request);
 }
 
+void DeadlineTab::showReport(DeadlineKind kind)
+{
+    const FilterHistory &history = m_selection.history();
+    Report report = Report::simple(kind, m_search.list(kind), m_search.description(history.level(), history.condition()),
+                                   UiServices::clock().today());
+    auto *preview = new ReportPreview(std::move(report), window());
+    preview->show();
+}
+
 void DeadlineTab::clear_all()
 {
     emit descriptionChanged(m_selection.history().condition());
@@ -356,7 +373,6 @@ void DeadlineTab::button_off()
         const RowSet *rows = m_search.list(p.kind);
         p.details->setEnabled(m_search.searched() && rows && rows->count() > 0);
         p.csv->setEnabled(m_search.searched() && rows && rows->count() > 0);
-        // The reports of the lists are not offered yet.
-        p.report->setEnabled(false);
+        p.report->setEnabled(m_search.searched() && rows && rows->count() > 0);
     }
 }

@@ -29,6 +29,8 @@ public:
     void search();
     void clear_all();
     void button_off();
+    // The simple report of a kind's list as it is shown, in a preview window.
+    void showReport(DeadlineKind kind);
 
     enum class View { All, Examination, Intermediate, Annuity };
     void setView(View view);

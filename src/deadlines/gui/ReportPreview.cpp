@@ -1,0 +1,152 @@
+#include "deadlines/gui/ReportPreview.h"
+
+#include "common/Messages.h"
+#include "common/Pickers.h"
+#include "common/UiServices.h"
+#include "common/gui/NamedControls.h"
+#include "deadlines/ReportPdf.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QSizeF printableTwips(const Report &report)
+{
+    const QRectF points = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
+    return QSizeF(points.width() * 20, points.height() * 20);
+}
+
+const int kZoomPercents[] = {50, 75, 100, 150, 200};
+
+} // namespace
+
+ReportPreview::ReportPreview(Report report, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_report(std::move(report))
+    , m_layout(m_report, printableTwips(m_report))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(m_report.title + QStringLiteral(" - プレビュー"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    m_previous = NamedControls::button(QStringLiteral("cmdPreviousPage"), QStringLiteral("< 前の頁"));
+    m_next = NamedControls::button(QStringLiteral("cmdNextPage"), QStringLiteral("次の頁 >"));
+    m_pageNumber = new QLabel;
+    m_pageNumber->setObjectName(QStringLiteral("lblPage"));
+    m_zoom = new QComboBox;
+    m_zoom->setObjectName(QStringLiteral("cboZoom"));
+    for (int percent : kZoomPercents)
+        m_zoom->addItem(QStringLiteral("%1%").arg(percent), percent);
+    m_zoom->setCurrentIndex(2);
+    QPushButton *print = NamedControls::button(QStringLiteral("cmdPrint"), QStringLiteral("印刷(&P)..."));
+    QPushButton *pdf = NamedControls::button(QStringLiteral("cmdPdf"), QStringLiteral("PDFに保存(&S)..."));
+    QPushButton *close = NamedControls::button(QStringLiteral("cmdClose"), QStringLiteral("閉じる(&C)"));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_previous, m_pageNumber, m_next, m_zoom})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    for (QWidget *w : std::initializer_list<QWidget *>{print, pdf, close})
+        bar->addWidget(w);
+    layout->addLayout(bar);
+
+    m_pageImage = new QLabel;
+    m_pageImage->setObjectName(QStringLiteral("lblPageImage"));
+    m_scroll = new QScrollArea;
+    m_scroll->setWidget(m_pageImage);
+    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, &ReportPreview::paintShownPage);
+    connect(print, &QPushButton::clicked, this, &ReportPreview::print);
+    connect(pdf, &QPushButton::clicked, this, &ReportPreview::savePdf);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(m_report.landscape ? 1100 : 820, 900);
+    showPage(0);
+}
+
+void ReportPreview::showPage(int page)
+{
+    m_page = qBound(0, page, m_layout.pageCount() - 1);
+    m_pageNumber->setText(QStringLiteral("%1 / %2 頁").arg(m_page + 1).arg(m_layout.pageCount()));
+    m_previous->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page + 1 < m_layout.pageCount());
+    paintShownPage();
+}
+
+void ReportPreview::paintShownPage()
+{
+    const double zoom = m_zoom->currentData().toInt() / 100.0;
+    const QPageLayout page = ReportPdf::pageLayout(m_report);
+    const QRectF full = page.fullRect(QPageLayout::Point);
+    const QRectF printable = page.paintRect(QPageLayout::Point);
+    // At 100 % a point is 96/72 pixels, as the page would measure on the screen.
+    const double pixelsPerPoint = zoom * 96.0 / 72.0;
+    QImage image(QSize(int(full.width() * pixelsPerPoint), int(full.height() * pixelsPerPoint)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(printable.left() * pixelsPerPoint, printable.top() * pixelsPerPoint);
+    painter.scale(pixelsPerPoint / 20.0, pixelsPerPoint / 20.0);
+    m_layout.paintPage(painter, m_page);
+    painter.end();
+    m_pageImage->setPixmap(QPixmap::fromImage(image));
+    m_pageImage->resize(image.size());
+}
+
+void ReportPreview::savePdf()
+{
+    Pickers::FileRequest request;
+    request.title = QStringLiteral("PDFに保存");
+    request.presetPath = QDir::home().filePath(m_report.title + QStringLiteral(".pdf"));
+    request.filters = {QStringLiteral("PDF ファイル (*.pdf)")};
+    const QString path = UiServices::pickers().saveFile(request);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!ReportPdf::write(m_report, path, &error)) {
+        UiServices::messages().warn(QStringLiteral("「%1」に保存できませんでした。\n%2").arg(path, error), request.title);
+        return;
+    }
+    UiServices::messages().inform(QStringLiteral("「%1」に%2頁を保存しました。").arg(path).arg(m_layout.pageCount()), request.title);
+}
+
+void ReportPreview::print()
+{
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        UiServices::messages().warn(QStringLiteral("プリンタが設定されていないため印刷できません。"));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_report.title);
+    // The report's orientation goes with this job; the printer's own settings stay.
+    printer.setPageLayout(ReportPdf::pageLayout(m_report));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString error;
+    if (!ReportPdf::paint(m_report, printer, &error))
+        UiServices::messages().warn(QStringLiteral("印刷できませんでした。\n%1").arg(error));
+}
+
+void ReportPreview::closeEvent(QCloseEvent *event)
+{
+    emit closed();
+    QWidget::closeEvent(event);
+}
