@@ -1,5 +1,12 @@
 #include "app/AppFolder.h"
+#include "app/DatabaseFiles.h"
+#include "app/DatabaseStartup.h"
 #include "app/SysIni.h"
+#include "common/ScriptedMessages.h"
+#include "common/ScriptedPickers.h"
+#include "common/UiServices.h"
+#include "data/Connection.h"
+#include "data/TemplateDatabase.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -31,6 +38,24 @@ CliRun listDeadlines(const QString &program, const QString &xdgDataHome, const Q
         run.errorOutput = QString::fromUtf8(process.readAllStandardError());
     }
     return run;
+}
+
+// Notes whether the folder of the proposed file is there when the save dialog opens: a file
+// dialog proposes nothing in a folder that does not exist.
+class FolderNotingPickers : public ScriptedPickers
+{
+public:
+    QString saveFile(const FileRequest &request) override
+    {
+        proposedFolderPresent = QFileInfo(QFileInfo(request.presetPath).absolutePath()).isDir();
+        return ScriptedPickers::saveFile(request);
+    }
+    bool proposedFolderPresent = false;
+};
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
 }
 
 } // namespace
@@ -148,6 +173,35 @@ private slots:
         const AppFolder blocked = AppFolder::resolve({QStringLiteral("/usr/bin"), false, true, root.filePath(QStringLiteral("c")), root.path()});
         QVERIFY(!blocked.makeFolders(&error));
         QVERIFY2(error.contains(root.filePath(QStringLiteral("c/Harvelon/Data"))), qPrintable(error));
+    }
+
+    // The first start of an installed program: no folder of the user's yet, the template
+    // shared. The new database is proposed in the user's folder and opened; the shared folder
+    // gets nothing.
+    void firstStartOfAnInstalledProgram()
+    {
+        QTemporaryDir root;
+        const QString shared = root.filePath(QStringLiteral("usr/share/harvelon"));
+        QVERIFY(TemplateDatabase::create(shared + QStringLiteral("/DBS.mdb"), nullptr));
+        QVERIFY(QFile::setPermissions(shared + QStringLiteral("/DBS.mdb"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QStringList sharedFiles = filesIn(shared);
+        const AppFolder folder = AppFolder::resolve({root.filePath(QStringLiteral("usr/bin")), false, true, QString(), root.filePath(QStringLiteral("home"))});
+        const QString proposed = root.filePath(QStringLiteral("home/.local/share/Harvelon/Data/MainDB.mdb"));
+
+        ScriptedMessages messages;
+        FolderNotingPickers pickers;
+        UiServices::install(&messages, &pickers, nullptr);
+        pickers.queuePath(proposed);
+        const DatabaseStartup::Outcome outcome = DatabaseStartup::run(folder, [&] { return DatabaseFiles(folder).createNew(); });
+        Connection::close();
+
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(pickers.requests().size(), 1);
+        QCOMPARE(pickers.requests().first().presetPath, proposed);
+        QVERIFY(pickers.proposedFolderPresent);
+        QVERIFY(outcome.connected);
+        QCOMPARE(outcome.databasePath, proposed);
+        QCOMPARE(filesIn(shared), sharedFiles);
     }
 
     // The real program in an installed layout (bin beside share/harvelon) reads the sys.ini of
