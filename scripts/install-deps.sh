@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that Harvelon needs to build, test and run, when missing.
+# Installs the Debian 12 packages that Harvelon needs to build, test, package and run, when
+# missing (dpkg-dev, desktop-file-utils, appstream and file for scripts/package-check.sh).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libical-dev python3 poppler-utils
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
+  dpkg-dev desktop-file-utils appstream file
 )
 
 missing=()

@@ -35,7 +35,13 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
     const QString templatePath = folder.templateDatabase();
     outcome.databasePath = templatePath;
 
-    const SysIni::Contents settings = SysIni::read(folder.settingsFile());
+    // An installed program's folder is made on its first start; without it neither the new
+    // database nor sys.ini could be saved there.
+    QString folderError;
+    if (!folder.makeFolders(&folderError))
+        messages.warn(folderError);
+
+    const SysIni::Contents settings = SysIni::read(folder.settingsToRead());
     if (settings.fieldsRead >= 1)
         outcome.databasePath = settings.databasePath;
     outcome.modeFlag = settings.modeFlag;

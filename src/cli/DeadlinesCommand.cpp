@@ -37,7 +37,8 @@ const char kUsage[] =
     "  --open, --done       list only the open or only the done deadlines (counts stay whole)\n"
     "  --format ics         an iCalendar file of the listed deadlines, one all-day event each,\n"
     "                       with an alarm DAYS days before (--alarm, default 7)\n"
-    "  Without --db the database named in sys.ini beside the program is read.\n";
+    "  Without --db the database named in Harvelon's sys.ini is read: beside the program, or\n"
+    "  for an installed program in $XDG_DATA_HOME/Harvelon (~/.local/share/Harvelon).\n";
 
 struct Options
 {
@@ -154,12 +155,12 @@ QString parse(const QStringList &arguments, Options *options)
     return QString();
 }
 
-// The database given, or the one sys.ini beside the program names.
+// The database given, or the one sys.ini of the application folder names.
 bool openDatabase(const Options &options, QString *error)
 {
     QString path = options.database;
     if (path.isEmpty()) {
-        const QString settings = AppFolder::ofExecutable().settingsFile();
+        const QString settings = AppFolder::ofExecutable().settingsToRead();
         const SysIni::Contents contents = SysIni::read(settings);
         if (contents.fieldsRead < 1 || contents.databasePath.isEmpty()) {
             *error = QStringLiteral("no database: %1 names none (give --db PATH)").arg(settings);

@@ -5,6 +5,7 @@
 #include "common/gui/WidgetPickers.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSocketNotifier>
@@ -51,6 +52,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Harvelon"));
+    // Ties the windows to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("jp.harvelon.harvelon"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("jp.harvelon.harvelon")));
     // The user interface is Japanese, the standard dialogs and buttons of the toolkit included.
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
     QLocale::setDefault(japanese);
