@@ -181,7 +181,7 @@ QString Compaction::stepName(Step step)
 {
     switch (step) {
     case Step::Start:
-        return QStringLiteral("開始前の確認");
+        break; // refused before any step: the reason says why
     case Step::TemporaryCopy:
         return QStringLiteral("一時ファイルへのコピー");
     case Step::Backup:
@@ -200,5 +200,7 @@ QString Compaction::stepName(Step step)
 
 QString Compaction::failureText() const
 {
+    if (m_failedStep == Step::Start)
+        return m_reason + QStringLiteral("\n\n") + m_whereTheDataLies;
     return QStringLiteral("データベースの最適化は「%1」で失敗しました。\n%2\n\n%3").arg(stepName(m_failedStep), m_reason, m_whereTheDataLies);
 }

@@ -46,7 +46,8 @@ public:
     const QString &backupMade() const { return m_backupMade; }
 
     Step failedStep() const { return m_failedStep; }
-    // Which step failed, why, and where the data now lies.
+    // Which step failed, why, and where the data now lies; or why the compaction was refused
+    // before its first step.
     QString failureText() const;
 
 private:

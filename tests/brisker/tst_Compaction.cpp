@@ -227,23 +227,29 @@ private slots:
     {
         QTest::addColumn<int>("failing");
         QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("stepSaid");
         QTest::addColumn<QString>("dataLiesIn"); // the file the message names as holding the data
         QTest::addColumn<QStringList>("files");
         const QString db = QStringLiteral("MainDB.mdb");
         const QString temporary = QStringLiteral("MainDB_temp.mdb");
         const QString backup = QStringLiteral("MainDB20030310.mdb");
-        QTest::newRow("temporary copy") << int(Failing::TemporaryCopy) << int(Compaction::Step::TemporaryCopy) << db << QStringList{db};
-        QTest::newRow("backup") << int(Failing::Backup) << int(Compaction::Step::Backup) << db << QStringList{db};
-        QTest::newRow("delete") << int(Failing::Delete) << int(Compaction::Step::Delete) << db << QStringList{db, backup};
-        QTest::newRow("compact, restored") << int(Failing::Compact) << int(Compaction::Step::Compact) << db << QStringList{db, backup};
-        QTest::newRow("check, restored") << int(Failing::Check) << int(Compaction::Step::Check) << db << QStringList{db, backup};
-        QTest::newRow("compact, not restored") << int(Failing::CompactAndRestore) << int(Compaction::Step::Compact) << temporary
-                                               << QStringList{db, backup, temporary};
+        QTest::newRow("temporary copy") << int(Failing::TemporaryCopy) << int(Compaction::Step::TemporaryCopy) << "一時ファイルへのコピー"
+                                        << db << QStringList{db};
+        QTest::newRow("backup") << int(Failing::Backup) << int(Compaction::Step::Backup) << "バックアップの作成" << db << QStringList{db};
+        QTest::newRow("delete") << int(Failing::Delete) << int(Compaction::Step::Delete) << "元のデータベースの削除" << db
+                                << QStringList{db, backup};
+        QTest::newRow("compact, restored") << int(Failing::Compact) << int(Compaction::Step::Compact) << "「最適化」" << db
+                                           << QStringList{db, backup};
+        QTest::newRow("check, restored") << int(Failing::Check) << int(Compaction::Step::Check) << "最適化したデータベースの検査" << db
+                                         << QStringList{db, backup};
+        QTest::newRow("compact, not restored") << int(Failing::CompactAndRestore) << int(Compaction::Step::Compact) << "「最適化」"
+                                               << temporary << QStringList{db, backup, temporary};
     }
     void eachFailingStepLeavesACompleteCopy()
     {
         QFETCH(int, failing);
         QFETCH(int, step);
+        QFETCH(QString, stepSaid);
         QFETCH(QString, dataLiesIn);
         QFETCH(QStringList, files);
         const QByteArray original = contents(database());
@@ -252,7 +258,7 @@ private slots:
         QCOMPARE(int(compaction.failedStep()), step);
         const QString text = compaction.failureText();
         const QString place = dataFolder() + u'/' + dataLiesIn;
-        QVERIFY2(text.contains(place), qPrintable(text));
+        QVERIFY2(text.contains(stepSaid) && text.contains(place), qPrintable(text));
         QCOMPARE(counts(place), m_counts);
         // Up to the deletion the database is never touched.
         if (step < int(Compaction::Step::Compact))

@@ -25,8 +25,8 @@ const int kWidthTwips = 6600;
 const int kWithBackupTwips = 3510;
 const int kWithoutBackupTwips = 2415;
 const int kStartTwips = 3135;
-const int kPathBoxTwips = 500;
-const int kPathBoxLines = 2;
+const int kPathBoxTwips = 700;
+const int kPathBoxLines = 3;
 
 QLabel *namedLabel(const QString &name, const QString &text)
 {

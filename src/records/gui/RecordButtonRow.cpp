@@ -41,11 +41,12 @@ const char *const kEditingButtons[] = {"cmdAdd", "cmdDelete", "cmdUpdate", "cmdC
 RecordButtonRow::RecordButtonRow(Window window, QWidget *parent)
     : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Shape1"));
+    const bool customers = window == Window::Customers;
+    if (!customers)
+        setObjectName(QStringLiteral("Shape1"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(3);
-    const bool customers = window == Window::Customers;
     for (const ButtonFace &face : kFaces) {
         if (customers && face.inCustomers == InCustomers::Absent)
             continue;
