@@ -93,7 +93,7 @@ QString DatabaseFiles::createNew() const
 
 QString DatabaseFiles::backupProposal(const QString &databasePath, const QDate &today)
 {
-    return databasePath.left(databasePath.size() - 4) + today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".mdb");
+    return DatabaseBackup::datedName(databasePath, today);
 }
 
 QString DatabaseFiles::backup(const QString &databasePath, const QDate &today) const

@@ -2,7 +2,7 @@
 
 #include "common/CsvText.h"
 
-#include "app/AppFolder.h"
+#include "common/AppFolder.h"
 #include "app/SysIni.h"
 #include "common/Clock.h"
 #include "data/Connection.h"

@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "data/DatabaseLock.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 
@@ -11,6 +12,8 @@ const QString Connection::name = QStringLiteral("cnQuelPatent");
 
 namespace {
 QString g_path;
+DatabaseLock g_lock;
+QString g_otherHolder;
 
 bool fail(QString *error, const QString &text)
 {
@@ -93,6 +96,11 @@ bool Connection::open(const QString &path, QString *error)
         return fail(error, QStringLiteral("ファイルがありません。"));
     if (!info.isFile())
         return fail(error, QStringLiteral("ファイルではありません。"));
+    // A folder where no lock file can be made is one where no compaction can work either (its
+    // copies are written beside the database), so the program goes on without the lock.
+    QString holder;
+    if (g_lock.take(path, &holder) == DatabaseLock::Outcome::HeldElsewhere)
+        g_otherHolder = holder;
 
     QString reason;
     bool ok = false;
@@ -121,6 +129,8 @@ void Connection::close()
         QSqlDatabase::removeDatabase(name);
     }
     g_path.clear();
+    g_lock.release();
+    g_otherHolder.clear();
 }
 
 bool Connection::isOpen()
@@ -136,4 +146,9 @@ QSqlDatabase Connection::database()
 QString Connection::path()
 {
     return g_path;
+}
+
+QString Connection::otherHolder()
+{
+    return g_otherHolder;
 }

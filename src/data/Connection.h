@@ -19,4 +19,7 @@ public:
     static bool isOpen();
     static QSqlDatabase database();
     static QString path();
+    // While connected the program holds the database's lock (DatabaseLock). When another
+    // program held it at connecting, this names that program; otherwise it is empty.
+    static QString otherHolder();
 };

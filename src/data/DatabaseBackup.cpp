@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
@@ -15,25 +14,7 @@
 
 namespace {
 
-using TableCounts = QMap<QString, qint64>;
-
-std::optional<TableCounts> tableCounts(const SqliteFile &db, QString *error)
-{
-    const std::optional<QStringList> tables =
-        db.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), error);
-    if (!tables)
-        return std::nullopt;
-    TableCounts counts;
-    for (const QString &table : *tables) {
-        QString quoted = table;
-        quoted.replace(u'"', QStringLiteral("\"\""));
-        const std::optional<QStringList> count = db.column(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted), error);
-        if (!count)
-            return std::nullopt;
-        counts.insert(table, count->value(0).toLongLong());
-    }
-    return counts;
-}
+using TableCounts = SqliteFile::TableCounts;
 
 bool quickCheck(const SqliteFile &db, QString *error)
 {
@@ -61,7 +42,7 @@ std::optional<TableCounts> backUp(const QString &source, const QString &temporar
     // transaction that the source connection already holds.
     if (!from.exec(QStringLiteral("BEGIN"), error))
         return std::nullopt;
-    std::optional<TableCounts> counts = tableCounts(from, error);
+    std::optional<TableCounts> counts = from.tableCounts(error);
     if (!counts)
         return std::nullopt;
     sqlite3_backup *backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
@@ -85,7 +66,7 @@ bool verify(const QString &copy, const TableCounts &expected, QString *error)
     SqliteFile db(copy, SQLITE_OPEN_READONLY);
     if (!db.isOpen(error) || !quickCheck(db, error))
         return false;
-    const std::optional<TableCounts> counts = tableCounts(db, error);
+    const std::optional<TableCounts> counts = db.tableCounts(error);
     if (!counts)
         return false;
     if (*counts != expected) {
@@ -119,6 +100,11 @@ bool fail(QString *error, const QString &text)
 }
 
 } // namespace
+
+QString DatabaseBackup::datedName(const QString &databasePath, const QDate &day)
+{
+    return databasePath.left(databasePath.size() - 4) + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".mdb");
+}
 
 bool DatabaseBackup::sameFile(const QString &a, const QString &b)
 {

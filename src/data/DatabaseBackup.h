@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // Copies a database file so that the target name only ever holds a complete, sound database.
@@ -13,6 +14,10 @@ class DatabaseBackup
 {
 public:
     static bool copy(const QString &source, const QString &target, QString *error);
+
+    // The name of a backup made on day: the database's path less its last four characters
+    // (its ".mdb") followed by the date as yyyyMMdd and ".mdb".
+    static QString datedName(const QString &databasePath, const QDate &day);
 
     // True when both names lead to one file (links followed), or name the same place when
     // neither exists yet.

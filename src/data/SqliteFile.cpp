@@ -57,6 +57,24 @@ std::optional<QStringList> SqliteFile::column(const QString &sql, QString *error
     return values;
 }
 
+std::optional<SqliteFile::TableCounts> SqliteFile::tableCounts(QString *error) const
+{
+    const std::optional<QStringList> tables =
+        column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), error);
+    if (!tables)
+        return std::nullopt;
+    TableCounts counts;
+    for (const QString &table : *tables) {
+        QString quoted = table;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        const std::optional<QStringList> count = column(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted), error);
+        if (!count)
+            return std::nullopt;
+        counts.insert(table, count->value(0).toLongLong());
+    }
+    return counts;
+}
+
 bool SqliteFile::close(QString *error)
 {
     if (sqlite3_close(m_db) != SQLITE_OK) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,6 +27,9 @@ public:
     bool exec(const QString &sql, QString *error) const;
     // The first column of every row of a statement; nullopt with a reason when it fails.
     std::optional<QStringList> column(const QString &sql, QString *error) const;
+    // The number of rows of every table of the file, by table name.
+    using TableCounts = QMap<QString, qint64>;
+    std::optional<TableCounts> tableCounts(QString *error) const;
     // Closes now; a failure would mean a statement left open.
     bool close(QString *error);
 

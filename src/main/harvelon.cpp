@@ -1,13 +1,12 @@
-#include "app/AppFolder.h"
+#include "common/AppFolder.h"
 #include "app/gui/MainApp.h"
 #include "common/UiServices.h"
+#include "common/gui/JapaneseLocale.h"
 #include "common/gui/WidgetMessages.h"
 #include "common/gui/WidgetPickers.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSocketNotifier>
 #include <QTranslator>
 
@@ -56,12 +55,8 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("jp.harvelon.harvelon"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("jp.harvelon.harvelon")));
     // The user interface is Japanese, the standard dialogs and buttons of the toolkit included.
-    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
-    QLocale::setDefault(japanese);
     QTranslator toolkitTexts;
-    if (toolkitTexts.load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&toolkitTexts);
+    JapaneseLocale::install(toolkitTexts);
     WidgetMessages messages;
     WidgetPickers pickers;
     UiServices::install(&messages, &pickers, nullptr);

@@ -1,4 +1,4 @@
-#include "app/AppFolder.h"
+#include "common/AppFolder.h"
 #include "app/DatabaseFileName.h"
 #include "app/DatabaseFiles.h"
 #include "app/DatabaseStartup.h"

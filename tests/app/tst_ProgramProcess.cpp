@@ -1,5 +1,6 @@
-#include "app/AppFolder.h"
+#include "common/AppFolder.h"
 #include "common/JapaneseText.h"
+#include "data/Connection.h"
 #include "data/Schema.h"
 #include "support/TestDatabase.h"
 
@@ -44,6 +45,8 @@ private slots:
         TestDatabase db;
         QVERIFY(db.isValid());
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        // The program is the only one on the database, as at an office's desk.
+        Connection::close();
         const AppFolder folder(db.folder());
         const QString program = db.folder() + QStringLiteral("/harvelon");
         QVERIFY(QFile::copy(QStringLiteral(HARVELON_PROGRAM), program));

@@ -1,13 +1,15 @@
-#include "app/AppFolder.h"
+#include "common/AppFolder.h"
 #include "app/SysIni.h"
 #include "app/gui/HelpWindow.h"
 #include "app/gui/MainApp.h"
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"
+#include "brisker/gui/BriskerMain.h"
 #include "common/FixedClock.h"
 #include "common/ScriptedMessages.h"
 #include "common/ScriptedPickers.h"
 #include "common/UiServices.h"
+#include "customers/gui/MainCus.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "deadlines/gui/Allpre.h"
@@ -22,8 +24,11 @@
 
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -290,6 +295,48 @@ class TestEveryWindow : public QObject
         TestDatabase::insert(Schema::templates,
                              {{"内容", "拒絶理由通知書に対する意見書・手続補正書の提出期限"}, {"単位", "日"}, {"日数", 60}});
         TestDatabase::insert(Schema::templates, {{"内容", "T1M"}, {"単位", "月"}, {"日数", 1}});
+        TestDatabase::insert(Schema::customers,
+                             {{"顧客ID", 12345}, {"総出願件数", "1234"}, {"会社略称", "日本総合知財HD"},
+                              {"会社名", "株式会社日本総合知的財産研究開発機構ホールディングス"}, {"郵便番号", "100-0013"},
+                              {"住所", "東京都千代田区霞が関三丁目四番三号　特許庁前ビルディング２３階"},
+                              {"部署", "知的財産本部　特許戦略部　第一特許グループ"}, {"担当者", "山田　太郎（主任弁理士）"},
+                              {"電子メールアドレス", "taro.yamada@ip-holdings.example.co.jp"}, {"TEL", "03-1234-5678（代表）"},
+                              {"FAX", "03-1234-5679"},
+                              {"備考", "請求書は本社経理部宛。\n年金管理は当所で一括。\n担当者交代の予定あり（2027年4月）。"}});
+        TestDatabase::insert(Schema::customers, {{"顧客ID", 2}, {"会社名", "有限会社テスト"}});
+    }
+
+    // The customer window on the customer with long values, browsing or editing.
+    static Opening customerWindow(bool editing)
+    {
+        return [editing]() -> std::unique_ptr<QWidget> {
+            auto window = std::make_unique<MainCus>();
+            if (!window->ready())
+                return nullptr;
+            window->findChild<QPushButton *>(QStringLiteral("cmdLast"))->click();
+            if (editing)
+                window->findChild<QPushButton *>(QStringLiteral("Command7"))->click();
+            return window;
+        };
+    }
+
+    // Brisker on a database in a folder with a long Japanese name, with or without the backup
+    // part.
+    Opening briskerWindow(bool backup)
+    {
+        return [this, backup]() -> std::unique_ptr<QWidget> {
+            const QString folder = m_db->folder() + QStringLiteral("/株式会社日本総合知的財産研究開発機構/出願管理データベース/2026年度");
+            const QString database = folder + QStringLiteral("/出願管理データベース_本番環境.mdb");
+            const QString settings = m_db->folder() + QStringLiteral("/brisker-sys.ini");
+            if (!QDir().mkpath(folder) || (!QFileInfo::exists(database) && !QFile::copy(m_db->databasePath(), database))
+                || !SysIni::write(settings, database, 0, nullptr))
+                return nullptr;
+            auto window = std::make_unique<BriskerMain>(settings);
+            window->findChild<QLabel *>(QStringLiteral("Label5"))->setText(QStringLiteral("12,345,678,901"));
+            if (!backup)
+                window->findChild<QCheckBox *>(QStringLiteral("Check1"))->click();
+            return window;
+        };
     }
 
     // The main window at the application with the given 出願ID, in a mode, browsing or editing.
@@ -369,6 +416,10 @@ class TestEveryWindow : public QObject
             {QStringLiteral("Allpre, deadlines searched"), [] { return listWindow(1); }},
             {QStringLiteral("Allpre, deadlines, one kind"), [] { return listWindow(2); }},
             {QStringLiteral("DateInput"), [] { return std::make_unique<DateInput>(); }},
+            {QStringLiteral("MainCus"), customerWindow(false)},
+            {QStringLiteral("MainCus, editing"), customerWindow(true)},
+            {QStringLiteral("Brisker"), briskerWindow(true)},
+            {QStringLiteral("Brisker, without a backup"), briskerWindow(false)},
             {QStringLiteral("frmAbout"), [] { return std::make_unique<frmAbout>(); }},
             {QStringLiteral("frmSplash"), [] { return std::make_unique<frmSplash>(); }},
             {QStringLiteral("HelpWindow"), [this] {

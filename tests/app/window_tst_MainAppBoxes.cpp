@@ -1,4 +1,4 @@
-#include "app/AppFolder.h"
+#include "common/AppFolder.h"
 #include "app/SysIni.h"
 #include "app/gui/MainApp.h"
 #include "common/FixedClock.h"

@@ -78,7 +78,8 @@ private slots:
         QCOMPARE(scalarIn(target, QStringLiteral("SELECT count(*) FROM 中間処理テンプ")),
                  TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM 中間処理テンプ")));
         QCOMPARE(scalarIn(target, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        QCOMPARE(filesIn(db.folder() + QStringLiteral("/Data")), QStringList{QStringLiteral("MainDB.mdb")});
+        // Beside the database in use lies only its lock.
+        QCOMPARE(filesIn(db.folder() + QStringLiteral("/Data")), (QStringList{QStringLiteral("MainDB.mdb"), QStringLiteral("MainDB.mdb.lock")}));
         QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("copy.mdb")});
     }
 

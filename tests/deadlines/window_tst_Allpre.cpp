@@ -1,7 +1,7 @@
 #include "DeadlineFixture.h"
 #include "support/MainWindowFixture.h"
 
-#include "app/AppFolder.h"
+#include "common/AppFolder.h"
 #include "app/SysIni.h"
 #include "app/gui/MainApp.h"
 #include "common/FixedClock.h"

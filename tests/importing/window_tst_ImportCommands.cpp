@@ -1,7 +1,7 @@
 #include "RefusedDocuments.h"
 #include "ShiftJisDocument.h"
 
-#include "app/AppFolder.h"
+#include "common/AppFolder.h"
 #include "app/SysIni.h"
 #include "app/gui/MainApp.h"
 #include "common/ScriptedMessages.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppFolder.h"
+#include "common/AppFolder.h"
 #include "app/SysIni.h"
 #include "app/gui/MainApp.h"
 #include "common/FixedClock.h"

@@ -17,7 +17,9 @@
 #include "common/gui/DateRefusal.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
+#include "customers/gui/MainCus.h"
 #include "data/Connection.h"
+#include "data/DatabaseLock.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
@@ -69,6 +71,8 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     : QMainWindow(parent)
     , m_folder(std::move(folder))
     , m_state(QStringLiteral("出願ID"), Schema::maxApplications)
+    , m_editing(m_state, [this] { return m_selection->rows(); },
+                [this] { return QList<RowSet *>{m_subLists->intermediate(), m_subLists->annuities()}; })
     , m_selection(std::make_unique<Selection>(Connection::name))
     , m_imports(std::make_unique<ImportCommands>(*this))
 {
@@ -112,9 +116,9 @@ MainApp::~MainApp()
 void MainApp::connectCommands()
 {
     const QHash<QString, std::function<void()>> commands = {
-        {QStringLiteral("mnuCreatedata"), [this] { if (leaveRecord()) createDatabase(); }},
+        {QStringLiteral("mnuCreatedata"), [this] { if (leaveRecord() && MainCus::closeFor(this)) createDatabase(); }},
         {QStringLiteral("mnudataReplica"), [this] { backupDatabase(); }},
-        {QStringLiteral("mnuFailData"), [this] { if (leaveRecord()) switchDatabase(); }},
+        {QStringLiteral("mnuFailData"), [this] { if (leaveRecord() && MainCus::closeFor(this)) switchDatabase(); }},
         {QStringLiteral("mnuOpenFol"), [this] { m_imports->importFolder(); }},
         {QStringLiteral("mnuOpenZyu"), [this] { m_imports->importReceipt(); }},
         {QStringLiteral("mnuOpenMei"), [this] { m_imports->importSpecification(); }},
@@ -137,6 +141,10 @@ void MainApp::connectCommands()
         {QStringLiteral("mnukigenAll"), [this] { listWindow().openDeadlines(*this); }},
         {QStringLiteral("mnuRepo2"), [this] { showDeadlineReports(); }},
         {QStringLiteral("mnuHelp"), [this] { showHelp(); }},
+        {QStringLiteral("mnu_reAppID"), [this] { maintain(MaintenanceCommands::Command::Renumber); }},
+        {QStringLiteral("mnu_filerink"), [this] { maintain(MaintenanceCommands::Command::ChangeLinks); }},
+        {QStringLiteral("mnuAlldelete"), [this] { maintain(MaintenanceCommands::Command::DeleteAll); }},
+        {QStringLiteral("mnukokyakuinfo"), [this] { MainCus::open(this); }},
     };
     for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
         const auto command = commands.find(it.key());
@@ -194,6 +202,7 @@ bool MainApp::startUp()
         return false;
     m_databasePath = outcome.databasePath;
     m_state.setMode(RecordWindowState::modeFromFlag(outcome.modeFlag));
+    warnOfOtherUser();
 
     showSplash();
     RecordAllreset();
@@ -223,11 +232,25 @@ void MainApp::adoptDatabase(const QString &path)
         close();
         return;
     }
+    warnOfOtherUser();
     RecordAllreset();
     m_state.setTotalCount(m_selection->matchCount());
     showCounts();
     m_databasePath = path;
     setConnectedCaption();
+}
+
+void MainApp::warnOfOtherUser()
+{
+    const QString holder = Connection::otherHolder();
+    if (holder.isEmpty())
+        return;
+    const QString path = Connection::path();
+    UiServices::messages().warn(QStringLiteral("データベース「%1」は別のプログラムが使用中です（%2）。\n"
+                                               "同時に変更すると、互いの変更が失われることがあります。\n\n"
+                                               "そのプログラムが既に終了している場合は、ロックファイル「%3」を削除して下さい。")
+                                    .arg(path, holder, DatabaseLock::fileOf(path)),
+                                QStringLiteral("データベース使用中"));
 }
 
 void MainApp::createDatabase()
@@ -382,7 +405,7 @@ void MainApp::closeForShutdown()
 
 void MainApp::closeEvent(QCloseEvent *event)
 {
-    if (hasPendingChanges()) {
+    if (m_editing.hasPendingChanges()) {
         if (m_closingForShutdown) {
             if (!passesStoreChecks(false) || !writeRecord(false))
                 cancelRecord();
@@ -605,27 +628,9 @@ void MainApp::showMode()
 {
     const bool administrator = m_state.mode() == RecordWindowState::Mode::Administrator;
     m_buttons->setAdministrator(administrator);
-    for (const char *name : {"mnuOpenFol", "mnuOpenZyu", "mnuOpenMei"})
+    for (const char *name : {"mnuOpenFol", "mnuOpenZyu", "mnuOpenMei", "mnu_reAppID", "mnu_filerink", "mnuAlldelete"})
         m_actions.value(QString::fromLatin1(name))->setEnabled(administrator);
     setWindowTitle(administrator ? QStringLiteral("Harvelon 【管理者モード】") : QStringLiteral("Harvelon 【閲覧者モード】"));
-}
-
-bool MainApp::hasPendingChanges() const
-{
-    const RowSet *rows = m_selection->rows();
-    return (rows && rows->hasPendingChanges()) || m_subLists->hasPendingChanges();
-}
-
-bool MainApp::newRowIsBlank() const
-{
-    const RowSet *rows = m_selection->rows();
-    if (!rows || !rows->isAdding() || m_subLists->hasPendingChanges())
-        return false;
-    for (const QString &column : rows->columns()) {
-        if (column != m_state.idColumn() && !rows->isNull(column))
-            return false;
-    }
-    return true;
 }
 
 bool MainApp::passesStoreChecks(bool showRefusal)
@@ -644,8 +649,7 @@ bool MainApp::passesStoreChecks(bool showRefusal)
 bool MainApp::writeRecord(bool showFailure)
 {
     QString error;
-    if (RowSetTransaction::storeTogether({m_selection->rows(), m_subLists->intermediate(), m_subLists->annuities()},
-                                         Connection::name, &error))
+    if (m_editing.write(&error))
         return true;
     if (showFailure)
         UiServices::messages().warn(QStringLiteral("データベースに登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error));
@@ -656,17 +660,19 @@ bool MainApp::writeRecord(bool showFailure)
 
 bool MainApp::leaveRecord()
 {
-    if (newRowIsBlank()) {
-        // Nothing was typed into the new application: it goes as if cancelled.
+    switch (m_editing.leaving()) {
+    case RecordEditing::Leaving::Nothing:
+        return true;
+    case RecordEditing::Leaving::DropNewRow:
         cancelRecord();
         return true;
-    }
-    if (!hasPendingChanges())
-        return true;
-    if (m_state.isAdding())
+    case RecordEditing::Leaving::StoreNewRow:
         return storeRecord();
-    // The row being edited stays in editing; only its changes are written.
-    return passesStoreChecks(true) && writeRecord(true);
+    case RecordEditing::Leaving::WriteChanges:
+        // The row being edited stays in editing; only its changes are written.
+        return passesStoreChecks(true) && writeRecord(true);
+    }
+    return false;
 }
 
 void MainApp::navigate(Move move)
@@ -675,22 +681,7 @@ void MainApp::navigate(Move move)
     if (!rows || rows->count() == 0 || m_state.isAdding() || !leaveRecord())
         return;
     QString error;
-    bool moved = true;
-    switch (move) {
-    case Move::First:
-        moved = rows->moveFirst(&error);
-        break;
-    case Move::Previous:
-        moved = rows->movePrevious(&error) && (rows->hasCurrent() || rows->moveFirst(&error));
-        break;
-    case Move::Next:
-        moved = rows->moveNext(&error) && (rows->hasCurrent() || rows->moveLast(&error));
-        break;
-    case Move::Last:
-        moved = rows->moveLast(&error);
-        break;
-    }
-    if (!moved)
+    if (!m_editing.move(move, &error))
         UiServices::messages().warn(QStringLiteral("表示中の出願を登録できないため移動できません。\n%1").arg(error));
     Data_refresh();
     showState();
@@ -740,7 +731,7 @@ void MainApp::changeMode()
         m_state.setMode(RecordWindowState::Mode::Administrator);
     } else {
         // A viewer cannot store or cancel: a new application is stored before the mode changes.
-        if (m_state.isAdding() && !newRowIsBlank() && !storeRecord())
+        if (m_state.isAdding() && !m_editing.newRowIsBlank() && !storeRecord())
             return;
         if (m_state.isAdding())
             cancelRecord();
@@ -748,6 +739,18 @@ void MainApp::changeMode()
     }
     showMode();
     showState();
+}
+
+void MainApp::maintain(MaintenanceCommands::Command command)
+{
+    if (!leaveRecord())
+        return;
+    const MaintenanceCommands::Outcome outcome = MaintenanceCommands(*m_selection).run(command);
+    m_state.setTotalCount(m_state.totalCount() - outcome.deleted);
+    Data_refresh();
+    showState();
+    if (outcome.addFollows)
+        addApplication();
 }
 
 void MainApp::addApplication()
@@ -760,20 +763,11 @@ void MainApp::addApplication()
     RowSet *rows = m_selection->rows();
     if (!rows || m_state.isAdding() || !leaveRecord())
         return;
-    int highest = 0;
-    if (rows->count() > 0) {
-        rows->sort(m_state.idColumn());
-        rows->moveLast();
-        highest = rows->value(m_state.idColumn()).toInt();
-    }
-    const RecordWindowState::NewNumber number = m_state.newNumber(highest);
-    if (!number.refusal.isEmpty()) {
-        UiServices::messages().warn(number.refusal, QStringLiteral("新規追加エラー"));
+    const QString refusal = m_editing.add();
+    if (!refusal.isEmpty()) {
+        UiServices::messages().warn(refusal, QStringLiteral("新規追加エラー"));
         return;
     }
-    rows->addNew();
-    m_state.added();
-    m_binder->setText(m_binder->box(m_state.idColumn()), QString::number(number.number));
     m_view->statusLine()->clear();
     Data_refresh();
     showState();
@@ -789,27 +783,15 @@ bool MainApp::storeRecord()
 
 void MainApp::finishStore()
 {
-    RowSet *rows = m_selection->rows();
-    if (rows && m_state.isAdding()) {
-        // The new application takes its place in number order and stays shown.
-        const RowSet::Bookmark current = rows->bookmark();
-        rows->sort(m_state.idColumn());
-        rows->moveToBookmark(current);
-    }
-    m_state.stored();
+    m_editing.stored();
     Data_refresh();
     showState();
 }
 
 void MainApp::cancelRecord()
 {
-    RowSet *rows = m_selection->rows();
-    const bool droppedNewRow = rows && rows->isAdding();
-    if (rows)
-        rows->cancelUpdate();
-    m_subLists->cancelPending();
     const bool wasAdding = m_state.isAdding();
-    m_state.cancelled(droppedNewRow);
+    m_editing.cancel();
     if (!wasAdding)
         recordset_setting();
     else
@@ -830,11 +812,10 @@ void MainApp::deleteRecord()
     if (!messages.confirm(QStringLiteral("削除した出願情報は元に戻せませんが、本当によろしいですか？"), QStringLiteral("削除の再確認")))
         return;
     QString error;
-    if (!rows->remove(&error)) {
+    if (!m_editing.remove(&error)) {
         messages.warn(QStringLiteral("削除できませんでした。\n%1").arg(error));
         return;
     }
-    m_state.deleted();
     m_subLists->cancelPending();
     if (rows->count() == 0) {
         addApplication();

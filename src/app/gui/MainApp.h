@@ -1,7 +1,9 @@
 #pragma once
 
-#include "app/AppFolder.h"
+#include "common/AppFolder.h"
 #include "importing/ImportTarget.h"
+#include "maintenance/gui/MaintenanceCommands.h"
+#include "records/RecordEditing.h"
 #include "records/RecordWindowState.h"
 
 #include <QHash>
@@ -80,15 +82,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Move { First, Previous, Next, Last };
+    using Move = RecordEditing::Move;
 
     void connectCommands();
     // The add command (cmdAdd), also run by the import commands.
     void addApplication();
+    // A bulk maintenance command over the selection, after the record is left.
+    void maintain(MaintenanceCommands::Command command);
     void setLawKind(LawKind lawKind);
     void showSplash();
     void setConnectedCaption();
     void adoptDatabase(const QString &path);
+    // A second program on the database (another Harvelon, the compaction) is told to the user.
+    void warnOfOtherUser();
     void createDatabase();
     void backupDatabase();
     void switchDatabase();
@@ -113,8 +119,6 @@ private:
     void showDeadlineReports();
 
     bool hasCurrentRow() const;
-    bool hasPendingChanges() const;
-    bool newRowIsBlank() const;
     // The store-time date check; refuses the first malformed date box.
     bool passesStoreChecks(bool showRefusal);
     // Writes the record and the sub-lists' pending changes in one transaction.
@@ -139,6 +143,7 @@ private:
     AppFolder m_folder;
     QString m_databasePath;
     RecordWindowState m_state;
+    RecordEditing m_editing;
     LawKind m_lawKind = LawKind::Undetermined;
     bool m_closingForShutdown = false;
     bool m_shownOnce = false;

@@ -9,42 +9,51 @@
 
 namespace {
 
+// How a button shows in the customer window: not at all, without its tip, or as here.
+enum class InCustomers { Absent, WithoutTip, WithTip };
+
 struct ButtonFace
 {
     const char *name;
     const char *caption;
     const char *tip;
     bool navigation;
+    InCustomers inCustomers;
 };
 
 const ButtonFace kFaces[] = {
-    {"cmdFirst", "<<", "先頭のレコードに移動します。", true},
-    {"cmdPrevious", "<", "レコードを１つ戻ります。", true},
-    {"cmdNext", ">", "レコードを１つ進めます。", true},
-    {"cmdLast", ">>", "最終レコードに移動します。", true},
-    {"cmdPre", "プレビュー(&P)", "明細書を表示します。", false},
-    {"cmdAdd", "追加(&A)", "出願データを新規に登録します。", false},
-    {"cmdDelete", "削除(&D)", "現在表示中のデータを削除します。", false},
-    {"cmdUpdate", "登録(&U)", "編集内容を登録します。", false},
-    {"cmdCancel", "取消(&C)", "編集内容を破棄します。", false},
-    {"Command7", "編集切替", "編集可能と編集不可とを切り替えます。", false},
+    {"cmdFirst", "<<", "先頭のレコードに移動します。", true, InCustomers::WithoutTip},
+    {"cmdPrevious", "<", "レコードを１つ戻ります。", true, InCustomers::WithoutTip},
+    {"cmdNext", ">", "レコードを１つ進めます。", true, InCustomers::WithoutTip},
+    {"cmdLast", ">>", "最終レコードに移動します。", true, InCustomers::WithoutTip},
+    {"cmdPre", "プレビュー(&P)", "明細書を表示します。", false, InCustomers::Absent},
+    {"cmdAdd", "追加(&A)", "出願データを新規に登録します。", false, InCustomers::WithTip},
+    {"cmdDelete", "削除(&D)", "現在表示中のデータを削除します。", false, InCustomers::WithTip},
+    {"cmdUpdate", "登録(&U)", "編集内容を登録します。", false, InCustomers::WithoutTip},
+    {"cmdCancel", "取消(&C)", "編集内容を破棄します。", false, InCustomers::WithoutTip},
+    {"Command7", "編集切替", "編集可能と編集不可とを切り替えます。", false, InCustomers::WithoutTip},
 };
 
 const char *const kEditingButtons[] = {"cmdAdd", "cmdDelete", "cmdUpdate", "cmdCancel", "Command7"};
 
 } // namespace
 
-RecordButtonRow::RecordButtonRow(QWidget *parent)
+RecordButtonRow::RecordButtonRow(Window window, QWidget *parent)
     : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Shape1"));
+    const bool customers = window == Window::Customers;
+    if (!customers)
+        setObjectName(QStringLiteral("Shape1"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(3);
     for (const ButtonFace &face : kFaces) {
+        if (customers && face.inCustomers == InCustomers::Absent)
+            continue;
         auto *button = new QPushButton(QString::fromUtf8(face.caption));
         button->setObjectName(QString::fromLatin1(face.name));
-        button->setToolTip(QString::fromUtf8(face.tip));
+        if (!customers || face.inCustomers == InCustomers::WithTip)
+            button->setToolTip(QString::fromUtf8(face.tip));
         button->setAutoDefault(false);
         if (face.navigation) {
             button->setFixedWidth(twips(360));
@@ -65,7 +74,8 @@ RecordButtonRow::RecordButtonRow(QWidget *parent)
         }
     }
     // The preview of the specification document is not offered yet.
-    button(QStringLiteral("cmdPre"))->setEnabled(false);
+    if (QPushButton *preview = button(QStringLiteral("cmdPre")))
+        preview->setEnabled(false);
 }
 
 void RecordButtonRow::showOffers(const RecordWindowState::Offers &offers)

@@ -4,6 +4,8 @@
 #include "common/gui/BoxDelegate.h"
 #include "common/gui/NamedControls.h"
 #include "data/Schema.h"
+#include "records/gui/EditStateLabel.h"
+#include "records/gui/FieldMark.h"
 #include "records/LawLayout.h"
 #include "records/PriorityCaptions.h"
 #include "records/StatusLine.h"
@@ -22,23 +24,9 @@
 
 namespace {
 
-const QColor kDateColour(255, 128, 128);
-const QColor kTextColour(128, 128, 255);
-
 // The multi-line boxes: their height in twips, and the lines they show at the least.
 const int kMultiLineTwips = 650;
 const int kMultiLineLines = 3;
-
-QFrame *colourSquare(const QColor &colour)
-{
-    auto *square = new QFrame;
-    square->setFixedSize(8, 8);
-    square->setAutoFillBackground(true);
-    QPalette p = square->palette();
-    p.setColor(QPalette::Window, colour);
-    square->setPalette(p);
-    return square;
-}
 
 QLabel *namedLabel(const QString &name, const QString &text = QString())
 {
@@ -70,9 +58,8 @@ RecordView::RecordView(QWidget *parent)
     layout->addWidget(m_tabs, 1);
 
     // The edit state shows at the corner of the tabs, where the eye rests while editing.
-    m_editState = namedLabel(QStringLiteral("Label10"));
+    m_editState = new EditStateLabel;
     m_editState->setContentsMargins(0, 0, 6, 0);
-    NamedControls::reserveWidth(m_editState, {editStateText(true), editStateText(false)});
     m_tabs->setCornerWidget(m_editState, Qt::TopRightCorner);
 }
 
@@ -114,7 +101,7 @@ QLabel *RecordView::makeCaption(int index, const QString &text)
 void RecordView::addRow(QGridLayout *grid, int row, int col, int index, const QString &column, const QString &caption)
 {
     const bool multiLine = Schema::kindOf(Schema::applications, column) == Schema::Kind::LongText;
-    QFrame *square = colourSquare(Schema::isDateColumn(column) ? kDateColour : kTextColour);
+    QFrame *square = FieldMark::square(Schema::isDateColumn(column));
     QLabel *label = makeCaption(index, caption.isNull() ? column : caption);
     if (multiLine) {
         // Beside a box of several lines, the square and its caption stand at the first line.
@@ -204,11 +191,11 @@ QWidget *RecordView::buildStatusRow()
     layout->addWidget(m_statusMark);
 
     layout->addSpacing(8);
-    layout->addWidget(colourSquare(kDateColour));
+    layout->addWidget(FieldMark::square(true));
     auto *dateLegend = new QLabel(QStringLiteral("日付形式"));
     dateLegend->setToolTip(QStringLiteral("日付は2000/00/00形式で入力してください。"));
     layout->addWidget(dateLegend);
-    layout->addWidget(colourSquare(kTextColour));
+    layout->addWidget(FieldMark::square(false));
     layout->addWidget(new QLabel(QStringLiteral("テキスト又は英数字")));
     m_calendarButton = new QPushButton(QStringLiteral("カレンダー"));
     m_calendarButton->setObjectName(QStringLiteral("Command3"));
@@ -372,15 +359,7 @@ void RecordView::applyLaw(const LawLayout &law)
 
 void RecordView::showEditState(bool editing)
 {
-    QPalette p = m_editState->palette();
-    p.setColor(QPalette::WindowText, editing ? QColor(0, 0, 255) : QColor(255, 0, 0));
-    m_editState->setPalette(p);
-    m_editState->setText(editStateText(editing));
-}
-
-QString RecordView::editStateText(bool editing)
-{
-    return editing ? QStringLiteral("現在編集中…") : QStringLiteral("現在編集不可");
+    m_editState->showEditing(editing);
 }
 
 void RecordView::applyForm(const QString &form)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/gui/EditStateLabel.h"
+
 #include <QHash>
 #include <QList>
 #include <QWidget>
@@ -55,7 +57,6 @@ public:
     static const QStringList &dateDropColumns();
 
 private:
-    static QString editStateText(bool editing);
     QWidget *makeBox(const QString &column, bool multiLine = false);
     QLabel *makeCaption(int index, const QString &text);
     struct Field
@@ -91,7 +92,7 @@ private:
     QLabel *m_nextDeadline = nullptr;
     QLabel *m_nextContent = nullptr;
     QLabel *m_nextDue = nullptr;
-    QLabel *m_editState = nullptr;
+    EditStateLabel *m_editState = nullptr;
     QGroupBox *m_deadlineNote = nullptr; // Frame6
     QFrame *m_cover = nullptr;           // hidepic
     QWidget *m_lawRows = nullptr;

@@ -1,0 +1,26 @@
+#include "brisker/gui/BriskerMain.h"
+#include "common/AppFolder.h"
+#include "common/UiServices.h"
+#include "common/gui/JapaneseLocale.h"
+#include "common/gui/WidgetMessages.h"
+#include "common/gui/WidgetPickers.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+// Brisker compacts the database that Harvelon used last, named in the sys.ini that Harvelon keeps.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brisker"));
+    // The user interface is Japanese, the open-file dialog and the buttons of the toolkit included.
+    QTranslator toolkitTexts;
+    JapaneseLocale::install(toolkitTexts);
+    WidgetMessages messages;
+    WidgetPickers pickers;
+    UiServices::install(&messages, &pickers, nullptr);
+
+    BriskerMain window(AppFolder::ofExecutable().settingsToRead());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,18 @@
+#include "maintenance/BulkChange.h"
+
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/RowSetTransaction.h"
+
+bool BulkChange::apply(RowSet &rows, const std::function<void(RowSet &)> &change, QString *error)
+{
+    // In batch mode neither a move nor a deletion writes anything until the one transaction.
+    const bool batch = rows.isBatch();
+    rows.setBatch(true);
+    change(rows);
+    const bool stored = RowSetTransaction::storeTogether({&rows}, Connection::name, error);
+    if (!stored)
+        rows.cancelUpdate();
+    rows.setBatch(batch);
+    return stored;
+}

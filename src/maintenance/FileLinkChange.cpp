@@ -1,0 +1,68 @@
+#include "maintenance/FileLinkChange.h"
+
+#include "data/RowSet.h"
+#include "maintenance/BulkChange.h"
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+    return c == u'\\' || c == u'/';
+}
+
+// The separator a folder is written with: its last one; a folder without any is taken as this
+// system writes its paths.
+QChar separatorOf(const QString &folder)
+{
+    for (qsizetype i = folder.size() - 1; i >= 0; --i) {
+        if (isSeparator(folder.at(i)))
+            return folder.at(i);
+    }
+    return u'/';
+}
+
+} // namespace
+
+std::optional<QString> FileLinkChange::relinked(const QString &link, const QString &folder)
+{
+    qsizetype left = link.size();
+    for (int part = 0; part < 2; ++part) {
+        do {
+            if (left < 3)
+                return std::nullopt;
+            --left;
+        } while (!isSeparator(link.at(left)));
+    }
+    const QChar separator = separatorOf(folder);
+    QString kept = link.mid(left + 1);
+    kept.replace(u'\\', separator).replace(u'/', separator);
+    // A folder that ends in its separator (a drive or the root) takes no second one.
+    const bool endsInSeparator = !folder.isEmpty() && isSeparator(folder.back());
+    return (endsInSeparator ? folder : folder + separator) + kept;
+}
+
+FileLinkChange::Outcome FileLinkChange::run(RowSet &rows, const QString &folder)
+{
+    Outcome outcome;
+    const int column = rows.columnIndex(QStringLiteral("リンク先"));
+    if (column < 0) {
+        outcome.error = QStringLiteral("選択にリンク先の列がありません。");
+        return outcome;
+    }
+    outcome.stored = BulkChange::apply(rows, [&](RowSet &set) {
+        for (int row = 0; row < set.count(); ++row) {
+            const QVariant link = set.valueAt(row, column);
+            if (link.isNull())
+                continue;
+            const std::optional<QString> moved = relinked(link.toString(), folder);
+            if (!moved) {
+                outcome.invalidRow = row;
+                return;
+            }
+            set.setValueAt(row, column, *moved);
+        }
+    }, &outcome.error);
+    if (outcome.stored)
+        rows.moveTo(outcome.invalidRow >= 0 ? outcome.invalidRow : rows.count() - 1);
+    return outcome;
+}

@@ -1,0 +1,150 @@
+#include "records/RecordEditing.h"
+
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/RowSetTransaction.h"
+
+#include <algorithm>
+
+RecordEditing::RecordEditing(RecordWindowState &state, std::function<RowSet *()> rows,
+                             std::function<QList<RowSet *>()> companions)
+    : m_state(state)
+    , m_rows(std::move(rows))
+    , m_companions(std::move(companions))
+{
+}
+
+RowSet *RecordEditing::rows() const
+{
+    return m_rows();
+}
+
+QList<RowSet *> RecordEditing::companions() const
+{
+    QList<RowSet *> sets;
+    if (m_companions) {
+        for (RowSet *set : m_companions()) {
+            if (set)
+                sets.append(set);
+        }
+    }
+    return sets;
+}
+
+bool RecordEditing::hasRows() const
+{
+    const RowSet *set = rows();
+    return set && set->count() > 0;
+}
+
+bool RecordEditing::hasCurrentRow() const
+{
+    const RowSet *set = rows();
+    return set && set->hasCurrent();
+}
+
+RecordWindowState::Offers RecordEditing::offers() const
+{
+    return m_state.offers(hasRows(), hasCurrentRow());
+}
+
+bool RecordEditing::hasPendingChanges() const
+{
+    const RowSet *set = rows();
+    const QList<RowSet *> others = companions();
+    return (set && set->hasPendingChanges())
+           || std::any_of(others.begin(), others.end(), [](const RowSet *other) { return other->hasPendingChanges(); });
+}
+
+bool RecordEditing::newRowIsBlank() const
+{
+    const RowSet *set = rows();
+    const QList<RowSet *> others = companions();
+    if (!set || !set->isAdding()
+        || std::any_of(others.begin(), others.end(), [](const RowSet *other) { return other->hasPendingChanges(); }))
+        return false;
+    const QStringList &columns = set->columns();
+    return std::all_of(columns.begin(), columns.end(),
+                       [&](const QString &column) { return column == m_state.idColumn() || set->isNull(column); });
+}
+
+RecordEditing::Leaving RecordEditing::leaving() const
+{
+    if (newRowIsBlank())
+        return Leaving::DropNewRow;
+    if (!hasPendingChanges())
+        return Leaving::Nothing;
+    return m_state.isAdding() ? Leaving::StoreNewRow : Leaving::WriteChanges;
+}
+
+bool RecordEditing::move(Move move, QString *error)
+{
+    RowSet *set = rows();
+    if (!set || set->count() == 0)
+        return true;
+    switch (move) {
+    case Move::First:
+        return set->moveFirst(error);
+    case Move::Previous:
+        return set->movePrevious(error) && (set->hasCurrent() || set->moveFirst(error));
+    case Move::Next:
+        return set->moveNext(error) && (set->hasCurrent() || set->moveLast(error));
+    case Move::Last:
+        return set->moveLast(error);
+    }
+    return true;
+}
+
+QString RecordEditing::add()
+{
+    RowSet *set = rows();
+    if (!set)
+        return QString();
+    int highest = 0;
+    if (set->count() > 0) {
+        set->sort(m_state.idColumn());
+        set->moveLast();
+        highest = set->value(m_state.idColumn()).toInt();
+    }
+    const RecordWindowState::NewNumber number = m_state.newNumber(highest);
+    if (!number.refusal.isEmpty())
+        return number.refusal;
+    set->addNew();
+    set->setValue(m_state.idColumn(), number.number);
+    m_state.added();
+    return QString();
+}
+
+bool RecordEditing::write(QString *error) const
+{
+    return RowSetTransaction::storeTogether(QList<RowSet *>{rows()} + companions(), Connection::name, error);
+}
+
+void RecordEditing::stored()
+{
+    RowSet *set = rows();
+    // Sorting keeps the current row current.
+    if (set && m_state.isAdding())
+        set->sort(m_state.idColumn());
+    m_state.stored();
+}
+
+void RecordEditing::cancel()
+{
+    RowSet *set = rows();
+    const bool droppedNewRow = set && set->isAdding();
+    if (set)
+        set->cancelUpdate();
+    for (RowSet *other : companions())
+        other->cancelUpdate();
+    m_state.cancelled(droppedNewRow);
+}
+
+bool RecordEditing::remove(QString *error)
+{
+    RowSet *set = rows();
+    if (!set || !set->remove(error))
+        return false;
+    m_state.deleted();
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "records/RecordWindowState.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class RowSet;
+
+// What a record window (applications, customers) does to its rows when it moves, adds, stores,
+// cancels or deletes, with the state those commands change. The window asks its questions,
+// shows the messages and refreshes what it shows; the rules on the rows are the same in every
+// record window.
+class RecordEditing
+{
+public:
+    enum class Move { First, Previous, Next, Last };
+
+    // rows gives the window's row set of the moment (null when there is none); companions the
+    // row sets stored and discarded together with the record (the main window's sub-lists).
+    RecordEditing(RecordWindowState &state, std::function<RowSet *()> rows,
+                  std::function<QList<RowSet *>()> companions = {});
+
+    RecordWindowState &state() const { return m_state; }
+    RowSet *rows() const;
+    bool hasRows() const;
+    bool hasCurrentRow() const;
+    RecordWindowState::Offers offers() const;
+
+    bool hasPendingChanges() const;
+    // A new row into which nothing was written but its number.
+    bool newRowIsBlank() const;
+
+    // What leaving the record (to another row, another selection, a closed window) asks for.
+    enum class Leaving {
+        Nothing,        // nothing pending
+        DropNewRow,     // an untouched new row goes as if cancelled
+        StoreNewRow,    // a new row is stored as the store command stores it
+        WriteChanges    // the changes of an existing row are written; editing goes on
+    };
+    Leaving leaving() const;
+
+    // Next past the last row stays on the last row, previous before the first on the first. A
+    // changed row is stored on the way; false with the reason when that store fails.
+    bool move(Move move, QString *error);
+
+    // The add command's part on the rows: the rows are put in number order, the new number is
+    // one above the last row's (1 when there is none), a new row begins with that number and the
+    // window is adding. Returns why no row can be added instead (nothing changes then).
+    QString add();
+    // Writes the record and its companions in one transaction.
+    bool write(QString *error) const;
+    // After a successful write: a new row takes its place in number order and stays current.
+    void stored();
+    // Discards the pending changes of the record and its companions; a new row goes away.
+    void cancel();
+    // Deletes the current row from the database.
+    bool remove(QString *error);
+
+private:
+    QList<RowSet *> companions() const;
+
+    RecordWindowState &m_state;
+    std::function<RowSet *()> m_rows;
+    std::function<QList<RowSet *>()> m_companions;
+};

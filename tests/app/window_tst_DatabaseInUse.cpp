@@ -1,0 +1,69 @@
+#include "data/Connection.h"
+#include "data/DatabaseLock.h"
+#include "support/ForeignLock.h"
+#include "support/MainWindowFixture.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QtTest>
+
+// Two Harvelons on one database would overwrite each other's changes, and the compaction tool
+// would delete the file under them: the program that comes second is told.
+class TestDatabaseInUse : public QObject, MainWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(reset()); }
+    void cleanup() { db.reset(); }
+
+    void aSecondProgramOnTheDatabaseIsTold_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("held by another program") << true;
+        QTest::newRow("free") << false;
+    }
+    void aSecondProgramOnTheDatabaseIsTold()
+    {
+        QFETCH(bool, held);
+        Connection::close();
+        std::unique_ptr<ForeignLock> other;
+        if (held) {
+            other = std::make_unique<ForeignLock>(db->databasePath());
+            QVERIFY(other->isHeld());
+        }
+        auto w = start();
+        QVERIFY(w);
+        QCOMPARE(Connection::path(), db->databasePath());
+        if (!held) {
+            QVERIFY(messages.shown().isEmpty());
+            QVERIFY(QFileInfo::exists(DatabaseLock::fileOf(db->databasePath())));
+            return;
+        }
+        QCOMPARE(messages.shown().size(), 1);
+        const Messages::Message warning = messages.shown().first();
+        QCOMPARE(warning.icon, Messages::Icon::Warning);
+        QCOMPARE(warning.title, QStringLiteral("データベース使用中"));
+        QVERIFY(warning.text.contains(db->databasePath()));
+        QVERIFY(warning.text.contains(QString::number(other->pid())));
+        QVERIFY(warning.text.contains(DatabaseLock::fileOf(db->databasePath())));
+    }
+
+    void switchingToADatabaseInUseIsTold()
+    {
+        auto w = start();
+        QVERIFY(w);
+        const QString other = db->folder() + QStringLiteral("/Other.mdb");
+        QVERIFY(QFile::copy(db->databasePath(), other));
+        ForeignLock lock(other);
+        QVERIFY(lock.isHeld());
+        pickers.queuePath(other);
+        w->action(QStringLiteral("mnuFailData"))->trigger();
+        QCOMPARE(Connection::path(), other);
+        QCOMPARE(messages.shown().first().title, QStringLiteral("データベース使用中"));
+        QVERIFY(messages.shown().first().text.contains(other));
+    }
+};
+
+QTEST_MAIN(TestDatabaseInUse)
+#include "window_tst_DatabaseInUse.moc"

@@ -1,0 +1,119 @@
+#include "CompactionFixture.h"
+
+#include "app/SysIni.h"
+#include "brisker/Compaction.h"
+#include "data/DatabaseLock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace CompactionFixture;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+    QString errorOutput;
+};
+
+Run runCli(const QStringList &arguments, const QString &program = QStringLiteral(HARVELON_CLI))
+{
+    QProcess process;
+    process.start(program, QStringList{QStringLiteral("compact")} + arguments);
+    Run run;
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errorOutput = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestCompactCommand : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+    QString dataFolder() const { return QFileInfo(m_db->databasePath()).absolutePath(); }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY(m_db->isValid());
+        QVERIFY(fillWithFreeSpace());
+    }
+    void cleanup() { m_db.reset(); }
+
+    void compactsTheDatabaseOfTheSettingsWithABackup()
+    {
+        // The program beside its sys.ini, as a nightly job runs it.
+        const QString program = m_db->folder() + QStringLiteral("/harvelon-cli");
+        QVERIFY(QFile::copy(QStringLiteral(HARVELON_CLI), program));
+        QVERIFY(SysIni::write(m_db->folder() + QStringLiteral("/sys.ini"), m_db->databasePath(), 0, nullptr));
+        const SqliteFile::TableCounts before = counts(m_db->databasePath());
+        const qint64 size = QFileInfo(m_db->databasePath()).size();
+
+        const Run run = runCli({QStringLiteral("--backup")}, program);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errorOutput.isEmpty(), qPrintable(run.errorOutput));
+        QVERIFY(run.output.startsWith(m_db->databasePath() + u'\n'));
+        QVERIFY2(run.output.contains(QStringLiteral("size before: %1 bytes").arg(Compaction::sizeText(size))), qPrintable(run.output));
+        QVERIFY(run.output.contains(QStringLiteral("size after:  %1 bytes").arg(Compaction::sizeText(QFileInfo(m_db->databasePath()).size()))));
+        const QRegularExpressionMatch backup = QRegularExpression(QStringLiteral("backup: +(.*MainDB\\d{8}\\.mdb)\n")).match(run.output);
+        QVERIFY2(backup.hasMatch(), qPrintable(run.output));
+        QCOMPARE(counts(m_db->databasePath()), before);
+        QCOMPARE(counts(backup.captured(1)), before);
+        // Nothing else is left beside the database: no temporary file, no lock.
+        QCOMPARE(filesIn(dataFolder()), (QStringList{QStringLiteral("MainDB.mdb"), QFileInfo(backup.captured(1)).fileName()}));
+    }
+
+    void refusedWhileHarvelonHoldsTheDatabase()
+    {
+        QString error;
+        QVERIFY2(Connection::open(m_db->databasePath(), &error), qPrintable(error));
+        const QByteArray bytes = contents(m_db->databasePath());
+        const Run run = runCli({m_db->databasePath()});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorOutput.contains(DatabaseLock::fileOf(m_db->databasePath())), qPrintable(run.errorOutput));
+        QVERIFY(run.output.isEmpty());
+        QCOMPARE(contents(m_db->databasePath()), bytes);
+        QCOMPARE(filesIn(dataFolder()), (QStringList{QStringLiteral("MainDB.mdb"), QStringLiteral("MainDB.mdb.lock")}));
+    }
+
+    void withoutSettingsItNamesWhatIsMissing()
+    {
+        const QString program = m_db->folder() + QStringLiteral("/harvelon-cli");
+        QVERIFY(QFile::copy(QStringLiteral(HARVELON_CLI), program));
+        const Run run = runCli({}, program);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorOutput.contains(QStringLiteral("sys.ini")), qPrintable(run.errorOutput));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("unknown option") << QStringList{"--fast"};
+        QTest::newRow("backup twice") << QStringList{"--backup", "--backup", "a.mdb"};
+        QTest::newRow("two databases") << QStringList{"a.mdb", "b.mdb"};
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.errorOutput.contains(QStringLiteral("usage: harvelon-cli compact")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompactCommand)
+#include "tst_CompactCommand.moc"
