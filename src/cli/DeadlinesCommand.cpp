@@ -12,6 +12,8 @@
 #include "deadlines/DeadlineEvents.h"
 #include "deadlines/DeadlineSearch.h"
 #include "deadlines/ICalendarWriter.h"
+#include "deadlines/Report.h"
+#include "deadlines/ReportPdf.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,7 +40,10 @@ const char kUsage[] =
     "  --format ics         an iCalendar file of the listed deadlines, one all-day event each,\n"
     "                       with an alarm DAYS days before (--alarm, default 7)\n"
     "  Without --db the database named in Harvelon's sys.ini is read: beside the program, or\n"
-    "  for an installed program in $XDG_DATA_HOME/Harvelon (~/.local/share/Harvelon).\n";
+    "  for an installed program in $XDG_DATA_HOME/Harvelon (~/.local/share/Harvelon).\n"
+    "usage: harvelon-cli report exam|intermediate|annuity (--within COUNT UNIT | --from DATE --to DATE)\n"
+    "                           [--open|--done] [--db PATH] --pdf FILE\n"
+    "  Writes the simple report of that deadline list, over all applications, as a PDF file.\n";
 
 struct Options
 {
@@ -274,6 +279,55 @@ QByteArray asJson(const DeadlineSearch &search, const Options &options)
 const char *DeadlinesCommand::usage()
 {
     return kUsage;
+}
+
+int DeadlinesCommand::runReport(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return usageError(QStringLiteral("no list given: exam, intermediate or annuity"));
+    std::optional<DeadlineKind> kind;
+    for (DeadlineKind k : DeadlineKindInfo::all()) {
+        if (arguments.first() == QLatin1String(kindName(k)))
+            kind = k;
+    }
+    if (!kind)
+        return usageError(QStringLiteral("unknown list '%1': exam, intermediate or annuity").arg(arguments.first()));
+    QStringList rest = arguments.mid(1);
+    const qsizetype pdfAt = rest.indexOf(QStringLiteral("--pdf"));
+    if (pdfAt < 0 || pdfAt + 1 >= rest.size())
+        return usageError(QStringLiteral("--pdf FILE is needed"));
+    const QString pdf = rest.at(pdfAt + 1);
+    rest.remove(pdfAt, 2);
+    Options options;
+    const QString wrong = parse(rest, &options);
+    if (!wrong.isEmpty())
+        return usageError(wrong);
+
+    DeadlineSearch search(Connection::name);
+    QString error;
+    const bool period = options.within
+                            ? search.setPeriodFromCount(options.within->first, options.within->second, SystemClock().today(), &error)
+                            : search.setPickedPeriod(options.range->first, options.range->second, &error);
+    if (!period) {
+        printError(QStringLiteral("bad period: ") + error);
+        return kFailed;
+    }
+    if (!openDatabase(options, &error)) {
+        printError(error);
+        return kFailed;
+    }
+    bool made = search.run(0, QString(), &error) && search.show(*kind, options.shown, &error);
+    if (made) {
+        const Report report = Report::simple(*kind, search.list(*kind), search.description(0, QString()), SystemClock().today());
+        made = ReportPdf::write(report, pdf, &error);
+    }
+    search.clear();
+    Connection::close();
+    if (!made) {
+        printError(QStringLiteral("no report: ") + error);
+        return kFailed;
+    }
+    return 0;
 }
 
 int DeadlinesCommand::run(const QStringList &arguments)

@@ -11,5 +11,8 @@ public:
     // arguments: what follows "deadlines". Returns the exit status: 0 done, 1 the database or
     // the period could not be used, 2 a usage error.
     static int run(const QStringList &arguments);
+    // arguments: what follows "report": the simple report of one deadline list as a PDF file.
+    // Needs a QGuiApplication (reports paint with fonts).
+    static int runReport(const QStringList &arguments);
     static const char *usage();
 };

@@ -20,10 +20,12 @@
 #include "importing/ImportedRecord.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -45,6 +47,13 @@ void printError(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // Reports are painted with fonts, which takes the GUI layer; a server has no display.
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        return DeadlinesCommand::runReport(application.arguments().mid(2));
+    }
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.size() == 1 && (arguments.first() == "--help" || arguments.first() == "-h")) {

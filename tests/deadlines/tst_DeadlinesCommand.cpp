@@ -101,6 +101,26 @@ private slots:
         QCOMPARE(QString::fromUtf8(run.output), expected);
     }
 
+    void reportWritesTheListAsPdf()
+    {
+        const QString pdf = m_db->folder() + QStringLiteral("/report.pdf");
+        auto report = [&](const QStringList &arguments) {
+            QProcess process;
+            process.start(QStringLiteral(HARVELON_CLI), QStringList{QStringLiteral("report")} + arguments);
+            return process.waitForFinished(-1) ? process.exitCode() : -1;
+        };
+        QCOMPARE(report(QStringList{"intermediate", "--db", m_db->databasePath(), "--open", "--pdf", pdf} + kPeriod), 0);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        QVERIFY(printed.contains(QStringLiteral("[中間処理期限リスト]")));
+        QVERIFY(printed.indexOf(QStringLiteral("審尋")) < printed.indexOf(QStringLiteral("拒絶理由通知")));
+        QVERIFY(!printed.contains(QStringLiteral("補正指令"))); // done entries are left out with --open
+        QCOMPARE(report(QStringList{"payments", "--db", m_db->databasePath(), "--pdf", pdf} + kPeriod), 2);
+        QCOMPARE(report(QStringList{"exam", "--db", m_db->databasePath()} + kPeriod), 2); // no --pdf
+    }
+
     void icsIsTheCalendarOfTheListedDeadlines()
     {
         const Run run = runCli(QStringList{"--db", m_db->databasePath(), "--open", "--format", "ics", "--alarm", "2"} + kPeriod);
