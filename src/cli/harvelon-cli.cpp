@@ -1,5 +1,6 @@
 // harvelon-cli read PATH...
 // harvelon-cli deadlines ... (see DeadlinesCommand)
+// harvelon-cli find KEYWORD [--db PATH] (see FindCommand)
 //
 // Reads filing documents into one new record exactly as the import commands of Harvelon
 // would, and prints that record as JSON. The paths are taken as one drop onto the main
@@ -11,6 +12,7 @@
 // record read so far is still printed), 2 for a usage error.
 
 #include "DeadlinesCommand.h"
+#include "FindCommand.h"
 #include "RecordJson.h"
 
 #include "data/Schema.h"
@@ -48,10 +50,13 @@ int main(int argc, char *argv[])
     if (arguments.size() == 1 && (arguments.first() == "--help" || arguments.first() == "-h")) {
         std::fputs(kUsage, stdout);
         std::fputs(DeadlinesCommand::usage(), stdout);
+        std::fputs(FindCommand::usage(), stdout);
         return 0;
     }
     if (!arguments.isEmpty() && arguments.first() == QStringLiteral("deadlines"))
         return DeadlinesCommand::run(arguments.mid(1));
+    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("find"))
+        return FindCommand::run(arguments.mid(1));
     if (arguments.size() < 2 || arguments.first() != QStringLiteral("read")) {
         if (!arguments.isEmpty() && arguments.first() != QStringLiteral("read"))
             printError(QStringLiteral("unknown command '%1'").arg(arguments.first()));
@@ -59,6 +64,7 @@ int main(int argc, char *argv[])
             printError(QStringLiteral("no document given"));
         std::fputs(kUsage, stderr);
         std::fputs(DeadlinesCommand::usage(), stderr);
+        std::fputs(FindCommand::usage(), stderr);
         return kUsageError;
     }
 

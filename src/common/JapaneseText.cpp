@@ -82,14 +82,21 @@ QString JapaneseText::decodeDocument(const QByteArray &bytes, bool *damaged)
 {
     if (startsWithUtf8Bom(bytes))
         return decodeUtf8(bytes.mid(utf8Bom().size()), damaged);
+    if (documentIsUtf8(bytes))
+        return decodeUtf8(bytes, damaged);
+    return decodeCp932(bytes, damaged);
+}
+
+bool JapaneseText::documentIsUtf8(const QByteArray &bytes)
+{
+    if (startsWithUtf8Bom(bytes))
+        return true;
     // The charset declaration sits in the head; only ASCII matters for finding it.
     const QByteArray head = bytes.left(4096).toLower();
     const int at = head.indexOf("charset");
-    if (at >= 0) {
-        QByteArray rest = head.mid(at + 7, 20);
-        rest.replace(' ', "").replace('"', "").replace('\'', "");
-        if (rest.startsWith("=utf-8") || rest.startsWith("=utf8"))
-            return decodeUtf8(bytes, damaged);
-    }
-    return decodeCp932(bytes, damaged);
+    if (at < 0)
+        return false;
+    QByteArray rest = head.mid(at + 7, 20);
+    rest.replace(' ', "").replace('"', "").replace('\'', "");
+    return rest.startsWith("=utf-8") || rest.startsWith("=utf8");
 }

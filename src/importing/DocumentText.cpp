@@ -46,9 +46,31 @@ KatakanaTable buildKatakanaTable()
 
 bool DocumentText::read(const QString &path, ImportedRecord &record, QString *text, QString *error)
 {
+    QByteArray bytes;
+    bool refused = false;
+    if (!readBytes(path, &bytes, error, &refused)) {
+        if (refused)
+            record.addReadWarning(*error);
+        return false;
+    }
+    bool damaged = false;
+    *text = JapaneseText::decodeDocument(bytes, &damaged);
+    if (damaged) {
+        record.addReadWarning(QStringLiteral("「%1」には文字として読めないバイトがあり、書類が壊れている可能性があります。"
+                                             "読めない部分は「%2」で示します。取り込んだ内容を確かめてください。")
+                                  .arg(path, QChar(QChar::ReplacementCharacter)));
+    }
+    return true;
+}
+
+bool DocumentText::readBytes(const QString &path, QByteArray *bytes, QString *error, bool *refused)
+{
+    if (refused)
+        *refused = false;
     const auto refuse = [&](const QString &reason) {
         *error = reason;
-        record.addReadWarning(reason);
+        if (refused)
+            *refused = true;
         return false;
     };
     const QString notARegularFile = QStringLiteral("「%1」は通常のファイルではないため読み込めません。").arg(path);
@@ -70,27 +92,20 @@ bool DocumentText::read(const QString &path, ImportedRecord &record, QString *te
         return refuse(notARegularFile);
     // One byte more than the limit at most: a file that grew after the check is refused as
     // well, and a file that reports no size (as those of /proc do) still ends.
-    QByteArray bytes;
-    bytes.reserve(qsizetype(info.size()));
-    while (bytes.size() <= maxBytes) {
-        const QByteArray chunk = file.read(qMin<qint64>(kChunkBytes, maxBytes + 1 - bytes.size()));
+    bytes->clear();
+    bytes->reserve(qsizetype(info.size()));
+    while (bytes->size() <= maxBytes) {
+        const QByteArray chunk = file.read(qMin<qint64>(kChunkBytes, maxBytes + 1 - bytes->size()));
         if (chunk.isEmpty())
             break;
-        bytes += chunk;
+        *bytes += chunk;
     }
     if (file.error() != QFileDevice::NoError) {
         *error = QStringLiteral("%1 を読み込めません（%2）").arg(path, file.errorString());
         return false;
     }
-    if (bytes.size() > maxBytes)
+    if (bytes->size() > maxBytes)
         return refuse(tooLarge);
-    bool damaged = false;
-    *text = JapaneseText::decodeDocument(bytes, &damaged);
-    if (damaged) {
-        record.addReadWarning(QStringLiteral("「%1」には文字として読めないバイトがあり、書類が壊れている可能性があります。"
-                                             "読めない部分は「%2」で示します。取り込んだ内容を確かめてください。")
-                                  .arg(path, QChar(QChar::ReplacementCharacter)));
-    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppFolder.h"
 #include "importing/ImportTarget.h"
 #include "records/RecordWindowState.h"
+#include "search/KeywordMemory.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -134,6 +135,10 @@ private:
     void clipboardCommand(Clipboard command);
     void printPage();
 
+    // 明細書内の任意文字列検索 and the preview of the current application's document.
+    void searchSpecifications();
+    void openPreview();
+
     AppFolder m_folder;
     QString m_databasePath;
     RecordWindowState m_state;
@@ -141,6 +146,7 @@ private:
     bool m_closingForShutdown = false;
     bool m_shownOnce = false;
     QPointer<Allpre> m_allpre;
+    KeywordMemory m_keywords;
 
     std::unique_ptr<Selection> m_selection;
     std::unique_ptr<ImportCommands> m_imports;

@@ -64,8 +64,6 @@ RecordButtonRow::RecordButtonRow(QWidget *parent)
             layout->addWidget(m_viewerNote, 1);
         }
     }
-    // The preview of the specification document is not offered yet.
-    button(QStringLiteral("cmdPre"))->setEnabled(false);
 }
 
 void RecordButtonRow::showOffers(const RecordWindowState::Offers &offers)
