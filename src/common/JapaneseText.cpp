@@ -91,12 +91,20 @@ bool JapaneseText::documentIsUtf8(const QByteArray &bytes)
 {
     if (startsWithUtf8Bom(bytes))
         return true;
-    // The charset declaration sits in the head; only ASCII matters for finding it.
-    const QByteArray head = bytes.left(4096).toLower();
-    const int at = head.indexOf("charset");
-    if (at < 0)
+    // The charset declaration sits in the head; only ASCII matters for finding it. The head is
+    // looked at in place: the full-text search asks this of every document it reads.
+    const QByteArrayView head = QByteArrayView(bytes).first(qMin<qsizetype>(bytes.size(), 4096));
+    const QByteArrayView name("charset");
+    qsizetype at = 0;
+    while (at + name.size() <= head.size() && qstrnicmp(head.data() + at, name.size(), name.data(), name.size()) != 0)
+        ++at;
+    if (at + name.size() > head.size())
         return false;
-    QByteArray rest = head.mid(at + 7, 20);
-    rest.replace(' ', "").replace('"', "").replace('\'', "");
+    // What follows the name, within the head, less blanks and quotes.
+    QByteArray rest;
+    for (const char c : head.sliced(at + name.size()).first(qMin<qsizetype>(20, head.size() - at - name.size()))) {
+        if (c != ' ' && c != '"' && c != '\'')
+            rest.append(char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+    }
     return rest.startsWith("=utf-8") || rest.startsWith("=utf8");
 }

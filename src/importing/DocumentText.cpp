@@ -48,7 +48,7 @@ bool DocumentText::read(const QString &path, ImportedRecord &record, QString *te
 {
     QByteArray bytes;
     bool refused = false;
-    if (!readBytes(path, &bytes, error, &refused)) {
+    if (!readBytes(QFileInfo(path), &bytes, error, &refused)) {
         if (refused)
             record.addReadWarning(*error);
         return false;
@@ -63,8 +63,9 @@ bool DocumentText::read(const QString &path, ImportedRecord &record, QString *te
     return true;
 }
 
-bool DocumentText::readBytes(const QString &path, QByteArray *bytes, QString *error, bool *refused)
+bool DocumentText::readBytes(const QFileInfo &info, QByteArray *bytes, QString *error, bool *refused)
 {
+    const QString path = info.filePath();
     if (refused)
         *refused = false;
     const auto refuse = [&](const QString &reason) {
@@ -78,28 +79,35 @@ bool DocumentText::readBytes(const QString &path, QByteArray *bytes, QString *er
                                  .arg(path, QString::number(maxBytes / (1024 * 1024)));
 
     // Checked before opening: opening a FIFO waits for a writer.
-    const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return refuse(notARegularFile);
     if (info.size() > maxBytes)
         return refuse(tooLarge);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read straight into the result: the full-text search reads every linked document.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         *error = QStringLiteral("%1 を開けません（%2）").arg(path, file.errorString());
         return false;
     }
     if (file.isSequential())
         return refuse(notARegularFile);
     // One byte more than the limit at most: a file that grew after the check is refused as
-    // well, and a file that reports no size (as those of /proc do) still ends.
-    bytes->clear();
-    bytes->reserve(qsizetype(info.size()));
-    while (bytes->size() <= maxBytes) {
-        const QByteArray chunk = file.read(qMin<qint64>(kChunkBytes, maxBytes + 1 - bytes->size()));
-        if (chunk.isEmpty())
+    // well, and a file that reports no size (as those of /proc do) still ends. Room for one
+    // byte more than the size lets the first read take the whole file.
+    qsizetype have = 0;
+    bytes->resize(qsizetype(qMin<qint64>(info.size() + 1, maxBytes + 1)));
+    for (;;) {
+        if (have == bytes->size()) {
+            if (have > maxBytes)
+                break;
+            bytes->resize(qsizetype(qMin<qint64>(have + kChunkBytes, maxBytes + 1)));
+        }
+        const qint64 read = file.read(bytes->data() + have, bytes->size() - have);
+        if (read <= 0)
             break;
-        *bytes += chunk;
+        have += qsizetype(read);
     }
+    bytes->resize(have);
     if (file.error() != QFileDevice::NoError) {
         *error = QStringLiteral("%1 を読み込めません（%2）").arg(path, file.errorString());
         return false;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <bitset>
+#include <cstring>
 
 namespace {
 
@@ -75,8 +76,6 @@ FullTextWalk::FullTextWalk(QString keyword, Reading reading)
         return;
     m_cp932 = cp932;
     m_utf8 = m_keyword.toUtf8();
-    m_cp932Matcher.setPattern(m_cp932);
-    m_utf8Matcher.setPattern(m_utf8);
 }
 
 FullTextWalk::Result FullTextWalk::run(const QStringList &links, Observer *observer) const
@@ -111,28 +110,50 @@ FullTextWalk::Result FullTextWalk::run(const QStringList &links, Observer *obser
 
 FullTextWalk::Outcome FullTextWalk::examine(const QString &link, QString *reason, Observer *observer) const
 {
-    if (link.isEmpty() || !QFileInfo(link).isFile())
+    if (link.isEmpty())
+        return Outcome::NoDocument;
+    const QFileInfo file(link);
+    if (!file.isFile())
         return Outcome::NoDocument;
     QByteArray bytes;
-    if (!DocumentText::readBytes(link, &bytes, reason))
+    if (!DocumentText::readBytes(file, &bytes, reason))
         return Outcome::Unreadable;
-    if (!mayHold(bytes))
-        return Outcome::NoHit;
-    return readFields(JapaneseText::decodeDocument(bytes), observer);
-}
-
-bool FullTextWalk::mayHold(const QByteArray &bytes) const
-{
     if (m_cp932.isEmpty())
-        return true;
+        return readFields(JapaneseText::decodeDocument(bytes), observer);
+
     // Each character of the keyword has one byte form, and a decoded character comes from its
     // bytes whole and in place (damage decodes as U+FFFD, which the keyword does not hold), so
     // a document whose text holds the keyword holds its bytes. The converse need not hold: the
     // bytes may straddle two characters, and a hit may lie across fields; reading the fields
     // decides.
-    if (JapaneseText::documentIsUtf8(bytes))
-        return m_utf8Matcher.indexIn(bytes) >= 0;
-    return m_cp932Matcher.indexIn(bytes) >= 0;
+    const bool utf8 = JapaneseText::documentIsUtf8(bytes);
+    const QByteArray &form = utf8 ? m_utf8 : m_cp932;
+    const char *found = static_cast<const char *>(memmem(bytes.constData(), size_t(bytes.size()), form.constData(), size_t(form.size())));
+    if (!found)
+        return Outcome::NoHit;
+    if (utf8)
+        return readFields(JapaneseText::decodeDocument(bytes), observer);
+    return readCp932Beginning(bytes, found - bytes.constData() + form.size(), observer);
+}
+
+FullTextWalk::Outcome FullTextWalk::readCp932Beginning(const QByteArray &bytes, qsizetype firstFormEnd, Observer *observer) const
+{
+    // Most documents that hold the keyword hold it early, and decoding is what reading costs:
+    // the walk decodes the beginning up to a line end a little past the keyword's first bytes,
+    // and more only when the beginning has no hit. A line end (0A) is never part of a
+    // double-byte character, so the beginning decodes to exactly the beginning of the whole
+    // text; its fields are those of the whole text, but for the last, which may be the start of
+    // a quoted field that runs on. A hit in the beginning is a hit in the whole.
+    qsizetype wanted = firstFormEnd + kLookAheadBytes;
+    for (;;) {
+        const qsizetype lineEnd = wanted < bytes.size() ? bytes.indexOf('\n', wanted) : -1;
+        if (lineEnd < 0)
+            return readFields(JapaneseText::decodeCp932(bytes), observer);
+        const Outcome outcome = readFields(JapaneseText::decodeCp932(bytes.first(lineEnd + 1)), observer);
+        if (outcome != Outcome::NoHit)
+            return outcome;
+        wanted = 4 * (lineEnd + 1);
+    }
 }
 
 FullTextWalk::Outcome FullTextWalk::readFields(const QString &text, Observer *observer) const
@@ -144,8 +165,8 @@ FullTextWalk::Outcome FullTextWalk::readFields(const QString &text, Observer *ob
     while (!fields.atEnd()) {
         if (observer && observer->interrupted())
             return Outcome::Interrupted;
-        // An empty keyword is found in any field that holds some text.
         const QString field = fields.next();
+        // An empty keyword is found in any field that holds some text.
         if (!field.isEmpty() && Text_found(field, m_keyword) > 0)
             return Outcome::Hit;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayMatcher>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,13 +71,14 @@ public:
     Outcome examine(const QString &link, QString *reason, Observer *observer = nullptr) const;
 
 private:
-    bool mayHold(const QByteArray &bytes) const;
+    // How far past the keyword's first bytes a document is decoded at first.
+    static constexpr qsizetype kLookAheadBytes = 2048;
+
+    Outcome readCp932Beginning(const QByteArray &bytes, qsizetype firstFormEnd, Observer *observer) const;
     Outcome readFields(const QString &text, Observer *observer) const;
 
     QString m_keyword;
     // The keyword's bytes in each encoding; empty without a pre-check.
     QByteArray m_cp932;
     QByteArray m_utf8;
-    QByteArrayMatcher m_cp932Matcher;
-    QByteArrayMatcher m_utf8Matcher;
 };

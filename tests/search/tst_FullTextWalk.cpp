@@ -66,9 +66,11 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         std::mt19937 random(20240105);
-        for (int d = 0; d < 400; ++d) {
+        // Small documents, and large ones that the walk decodes a beginning of at first.
+        for (int d = 0; d < 520; ++d) {
             QByteArray bytes;
-            const int pieces = std::uniform_int_distribution<int>(0, 60)(random);
+            const int pieces = d < 400 ? std::uniform_int_distribution<int>(0, 60)(random)
+                                       : std::uniform_int_distribution<int>(1000, 8000)(random);
             for (int p = 0; p < pieces; ++p)
                 bytes += piece(random);
             // Now and then a document that declares UTF-8: the same text in that encoding.

@@ -171,7 +171,7 @@ void frmMeipre::showBrowser()
     QString error;
     if (shown.link.isEmpty()) {
         m_browser->setHtml(QStringLiteral("<p>この出願には明細書がリンクされていません。</p>"));
-    } else if (!DocumentText::readBytes(shown.link, &bytes, &error)) {
+    } else if (!DocumentText::readBytes(QFileInfo(shown.link), &bytes, &error)) {
         m_browser->setHtml(QStringLiteral("<p>明細書を表示できません。</p><p>%1</p>").arg(error.toHtmlEscaped()));
     } else {
         // Drawings are named relative to the document.
@@ -192,7 +192,7 @@ void frmMeipre::showText()
     const QString link = m_current().link;
     QByteArray bytes;
     QString error;
-    if (!link.isEmpty() && !DocumentText::readBytes(link, &bytes, &error))
+    if (!link.isEmpty() && !DocumentText::readBytes(QFileInfo(link), &bytes, &error))
         UiServices::messages().warn(QStringLiteral("明細書を読み込めませんでした。\n%1").arg(error));
     m_text->setPlainText(JapaneseText::decodeDocument(bytes));
     // Another document, or the same one afresh: the search starts at its top.
