@@ -20,7 +20,7 @@ namespace {
 // Documents of about this many bytes.
 const int kDocumentBytes = 30 * 1024;
 // Changing the documents' text changes this, so that an older corpus is made again.
-const char kCorpusVersion[] = "specification corpus 1";
+const char kCorpusVersion[] = "specification corpus 2";
 
 bool fail(QString *error, const QString &text)
 {
@@ -218,8 +218,6 @@ QString SpecificationCorpus::document(int applicationId, const QString &docket, 
     const bool trademark = lawText.startsWith(QStringLiteral("商標"));
     const QString subject = title.isEmpty() ? QStringLiteral("装置") : title;
     QStringList lines;
-    lines << QStringLiteral("<HTML><HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"></HEAD>")
-          << QStringLiteral("<BODY>");
     lines << item(QStringLiteral("【書類名】"), lawText.isEmpty() ? QStringLiteral("特許願") : lawText)
           << item(QStringLiteral("【整理番号】"), docket)
           << item(QStringLiteral("【提出日】"), QStringLiteral("令和　%1年　%2月　%3日").arg(random.between(1, 7)).arg(random.between(1, 12)).arg(random.between(1, 28)))
@@ -284,7 +282,7 @@ QString SpecificationCorpus::document(int applicationId, const QString &docket, 
         lines << QStringLiteral("【図%1】").arg(fullWidth(f))
               << QStringLiteral("<IMG SRC=\"%1_%2.jpg\" WIDTH=\"600\" HEIGHT=\"400\" ALT=\"図%2\">").arg(applicationId, 5, 10, QChar(u'0')).arg(f);
     }
-    QString text;
+    QString text = QStringLiteral("<HTML><HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"></HEAD>\r\n<BODY>\r\n");
     for (const QString &line : lines)
         text += line + QStringLiteral("<BR>\r\n");
     return text + QStringLiteral("</BODY></HTML>\r\n");

@@ -49,6 +49,32 @@ QLabel *headerLabel(const QString &name, const QString &text, const QColor &back
     return label;
 }
 
+// The filing software pads its items with ideographic spaces, which a browser shows as they
+// are; the text browser would take them for blanks and fold each run into one narrow space.
+QString keepIdeographicSpaces(const QString &html)
+{
+    QString out;
+    out.reserve(html.size());
+    bool inTag = false;
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (c == u'<')
+            inTag = true;
+        else if (c == u'>')
+            inTag = false;
+        if (inTag || c != u'　') {
+            out.append(c);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < html.size() && html.at(end) == u'　')
+            ++end;
+        out += QStringLiteral("<span style=\"white-space:pre\">") + html.mid(i, end - i) + QStringLiteral("</span>");
+        i = end - 1;
+    }
+    return out;
+}
+
 bool isHtml(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -178,7 +204,7 @@ void frmMeipre::showBrowser()
         m_browser->setSearchPaths({QFileInfo(shown.link).absolutePath()});
         const QString text = JapaneseText::decodeDocument(bytes);
         if (isHtml(shown.link))
-            m_browser->setHtml(text);
+            m_browser->setHtml(keepIdeographicSpaces(text));
         else
             m_browser->setPlainText(text);
     }
@@ -281,6 +307,15 @@ void frmMeipre::showEvent(QShowEvent *event)
 {
     keepViewMargins();
     QWidget::showEvent(event);
+}
+
+void frmMeipre::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Made smaller than its header needs (where no window manager keeps to the window's least
+    // size), the window takes that size again.
+    if (!isMinimized() && (width() < minimumWidth() || height() < minimumHeight()))
+        resize(size().expandedTo(minimumSize()));
 }
 
 void frmMeipre::changeEvent(QEvent *event)
