@@ -252,6 +252,8 @@ private slots:
         QVERIFY(browser->isVisible() && !view->isVisible());
         QVERIFY(browser->toPlainText().contains(QStringLiteral("本発明は半導体装置に関する。")));
         QVERIFY(!browser->toPlainText().contains(QStringLiteral("<BR>")));
+        // The items keep their padding of ideographic spaces, as a browser shows them.
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("【書類名】　特許願")));
         // The drawing is found beside the document.
         QVERIFY(!browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("図1.png"))).isNull());
         // Every entry of the history is offered, the empty one too.
