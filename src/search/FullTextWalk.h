@@ -29,8 +29,9 @@ public:
     };
 
     enum class Reading {
-        // A document whose bytes cannot hold the keyword is passed over without decoding it.
-        // The hits are exactly those of FieldsOnly.
+        // A document whose bytes cannot hold the keyword is passed over without decoding it,
+        // and of one that may, no more is decoded than decides. The hits are exactly those of
+        // FieldsOnly.
         WithPreCheck,
         // Every document is decoded and read field by field.
         FieldsOnly,
