@@ -1,9 +1,8 @@
 #include "DeadlinesCommand.h"
 
+#include "DatabaseOption.h"
 #include "common/CsvText.h"
 
-#include "common/AppFolder.h"
-#include "app/SysIni.h"
 #include "common/Clock.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
@@ -160,27 +159,6 @@ QString parse(const QStringList &arguments, Options *options)
     return QString();
 }
 
-// The database given, or the one sys.ini of the application folder names.
-bool openDatabase(const Options &options, QString *error)
-{
-    QString path = options.database;
-    if (path.isEmpty()) {
-        const QString settings = AppFolder::ofExecutable().settingsToRead();
-        const SysIni::Contents contents = SysIni::read(settings);
-        if (contents.fieldsRead < 1 || contents.databasePath.isEmpty()) {
-            *error = QStringLiteral("no database: %1 names none (give --db PATH)").arg(settings);
-            return false;
-        }
-        path = contents.databasePath;
-    }
-    QString reason;
-    if (!Connection::open(path, &reason)) {
-        *error = QStringLiteral("cannot read the database %1: %2").arg(path, reason);
-        return false;
-    }
-    return true;
-}
-
 QString caption(const QString &text)
 {
     return text.trimmed(); // the captions are indented by an ideographic space in the window
@@ -312,7 +290,7 @@ int DeadlinesCommand::runReport(const QStringList &arguments)
         printError(QStringLiteral("bad period: ") + error);
         return kFailed;
     }
-    if (!openDatabase(options, &error)) {
+    if (!DatabaseOption::open(options.database, &error)) {
         printError(error);
         return kFailed;
     }
@@ -346,7 +324,7 @@ int DeadlinesCommand::run(const QStringList &arguments)
         printError(QStringLiteral("bad period: ") + error);
         return kFailed;
     }
-    if (!openDatabase(options, &error)) {
+    if (!DatabaseOption::open(options.database, &error)) {
         printError(error);
         return kFailed;
     }

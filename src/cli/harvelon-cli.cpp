@@ -1,6 +1,7 @@
 // harvelon-cli read PATH...
 // harvelon-cli deadlines ... (see DeadlinesCommand)
 // harvelon-cli compact [--backup] [PATH] (see CompactCommand)
+// harvelon-cli find KEYWORD [--db PATH] (see FindCommand)
 //
 // Reads filing documents into one new record exactly as the import commands of Harvelon
 // would, and prints that record as JSON. The paths are taken as one drop onto the main
@@ -13,6 +14,7 @@
 
 #include "CompactCommand.h"
 #include "DeadlinesCommand.h"
+#include "FindCommand.h"
 #include "RecordJson.h"
 
 #include "data/Schema.h"
@@ -60,12 +62,15 @@ int main(int argc, char *argv[])
         std::fputs(kUsage, stdout);
         std::fputs(DeadlinesCommand::usage(), stdout);
         std::fputs(CompactCommand::usage(), stdout);
+        std::fputs(FindCommand::usage(), stdout);
         return 0;
     }
     if (!arguments.isEmpty() && arguments.first() == QStringLiteral("deadlines"))
         return DeadlinesCommand::run(arguments.mid(1));
     if (!arguments.isEmpty() && arguments.first() == QStringLiteral("compact"))
         return CompactCommand::run(arguments.mid(1));
+    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("find"))
+        return FindCommand::run(arguments.mid(1));
     if (arguments.size() < 2 || arguments.first() != QStringLiteral("read")) {
         if (!arguments.isEmpty() && arguments.first() != QStringLiteral("read"))
             printError(QStringLiteral("unknown command '%1'").arg(arguments.first()));
@@ -74,6 +79,7 @@ int main(int argc, char *argv[])
         std::fputs(kUsage, stderr);
         std::fputs(DeadlinesCommand::usage(), stderr);
         std::fputs(CompactCommand::usage(), stderr);
+        std::fputs(FindCommand::usage(), stderr);
         return kUsageError;
     }
 

@@ -82,14 +82,29 @@ QString JapaneseText::decodeDocument(const QByteArray &bytes, bool *damaged)
 {
     if (startsWithUtf8Bom(bytes))
         return decodeUtf8(bytes.mid(utf8Bom().size()), damaged);
-    // The charset declaration sits in the head; only ASCII matters for finding it.
-    const QByteArray head = bytes.left(4096).toLower();
-    const int at = head.indexOf("charset");
-    if (at >= 0) {
-        QByteArray rest = head.mid(at + 7, 20);
-        rest.replace(' ', "").replace('"', "").replace('\'', "");
-        if (rest.startsWith("=utf-8") || rest.startsWith("=utf8"))
-            return decodeUtf8(bytes, damaged);
-    }
+    if (documentIsUtf8(bytes))
+        return decodeUtf8(bytes, damaged);
     return decodeCp932(bytes, damaged);
+}
+
+bool JapaneseText::documentIsUtf8(const QByteArray &bytes)
+{
+    if (startsWithUtf8Bom(bytes))
+        return true;
+    // The charset declaration sits in the head; only ASCII matters for finding it. The head is
+    // looked at in place: the full-text search asks this of every document it reads.
+    const QByteArrayView head = QByteArrayView(bytes).first(qMin<qsizetype>(bytes.size(), 4096));
+    const QByteArrayView name("charset");
+    qsizetype at = 0;
+    while (at + name.size() <= head.size() && qstrnicmp(head.data() + at, name.size(), name.data(), name.size()) != 0)
+        ++at;
+    if (at + name.size() > head.size())
+        return false;
+    // What follows the name, within the head, less blanks and quotes.
+    QByteArray rest;
+    for (const char c : head.sliced(at + name.size()).first(qMin<qsizetype>(20, head.size() - at - name.size()))) {
+        if (c != ' ' && c != '"' && c != '\'')
+            rest.append(char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+    }
+    return rest.startsWith("=utf-8") || rest.startsWith("=utf8");
 }

@@ -24,6 +24,8 @@ public:
     // A filing document: UTF-8 with a byte-order mark or a charset=UTF-8 declaration in its
     // head, otherwise CP932.
     static QString decodeDocument(const QByteArray &bytes, bool *damaged = nullptr);
+    // Whether decodeDocument reads these bytes as UTF-8 (instead of CP932).
+    static bool documentIsUtf8(const QByteArray &bytes);
 
     static bool startsWithUtf8Bom(const QByteArray &bytes);
     static const QByteArray &utf8Bom();

@@ -46,44 +46,13 @@ KatakanaTable buildKatakanaTable()
 
 bool DocumentText::read(const QString &path, ImportedRecord &record, QString *text, QString *error)
 {
-    const auto refuse = [&](const QString &reason) {
-        *error = reason;
-        record.addReadWarning(reason);
-        return false;
-    };
-    const QString notARegularFile = QStringLiteral("「%1」は通常のファイルではないため読み込めません。").arg(path);
-    const QString tooLarge = QStringLiteral("「%1」は大きさが%2 MBを超えるため読み込めません。")
-                                 .arg(path, QString::number(maxBytes / (1024 * 1024)));
-
-    // Checked before opening: opening a FIFO waits for a writer.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return refuse(notARegularFile);
-    if (info.size() > maxBytes)
-        return refuse(tooLarge);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1 を開けません（%2）").arg(path, file.errorString());
-        return false;
-    }
-    if (file.isSequential())
-        return refuse(notARegularFile);
-    // One byte more than the limit at most: a file that grew after the check is refused as
-    // well, and a file that reports no size (as those of /proc do) still ends.
     QByteArray bytes;
-    bytes.reserve(qsizetype(info.size()));
-    while (bytes.size() <= maxBytes) {
-        const QByteArray chunk = file.read(qMin<qint64>(kChunkBytes, maxBytes + 1 - bytes.size()));
-        if (chunk.isEmpty())
-            break;
-        bytes += chunk;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("%1 を読み込めません（%2）").arg(path, file.errorString());
+    bool refused = false;
+    if (!readBytes(QFileInfo(path), &bytes, error, &refused)) {
+        if (refused)
+            record.addReadWarning(*error);
         return false;
     }
-    if (bytes.size() > maxBytes)
-        return refuse(tooLarge);
     bool damaged = false;
     *text = JapaneseText::decodeDocument(bytes, &damaged);
     if (damaged) {
@@ -91,6 +60,60 @@ bool DocumentText::read(const QString &path, ImportedRecord &record, QString *te
                                              "読めない部分は「%2」で示します。取り込んだ内容を確かめてください。")
                                   .arg(path, QChar(QChar::ReplacementCharacter)));
     }
+    return true;
+}
+
+bool DocumentText::readBytes(const QFileInfo &info, QByteArray *bytes, QString *error, bool *refused)
+{
+    const QString path = info.filePath();
+    if (refused)
+        *refused = false;
+    const auto refuse = [&](const QString &reason) {
+        *error = reason;
+        if (refused)
+            *refused = true;
+        return false;
+    };
+    const QString notARegularFile = QStringLiteral("「%1」は通常のファイルではないため読み込めません。").arg(path);
+    const QString tooLarge = QStringLiteral("「%1」は大きさが%2 MBを超えるため読み込めません。")
+                                 .arg(path, QString::number(maxBytes / (1024 * 1024)));
+
+    // Checked before opening: opening a FIFO waits for a writer.
+    if (info.exists() && !info.isFile())
+        return refuse(notARegularFile);
+    if (info.size() > maxBytes)
+        return refuse(tooLarge);
+    QFile file(path);
+    // Read straight into the result: the full-text search reads every linked document.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("%1 を開けません（%2）").arg(path, file.errorString());
+        return false;
+    }
+    if (file.isSequential())
+        return refuse(notARegularFile);
+    // One byte more than the limit at most: a file that grew after the check is refused as
+    // well, and a file that reports no size (as those of /proc do) still ends. Room for one
+    // byte more than the size lets the first read take the whole file.
+    qsizetype have = 0;
+    bytes->resize(qsizetype(qMin<qint64>(info.size() + 1, maxBytes + 1)));
+    for (;;) {
+        if (have == bytes->size()) {
+            if (have > maxBytes)
+                break;
+            bytes->resize(qsizetype(qMin<qint64>(have + kChunkBytes, maxBytes + 1)));
+        }
+        const qint64 read = file.read(bytes->data() + have, bytes->size() - have);
+        if (read <= 0)
+            break;
+        have += qsizetype(read);
+    }
+    bytes->resize(have);
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("%1 を読み込めません（%2）").arg(path, file.errorString());
+        return false;
+    }
+    if (bytes->size() > maxBytes)
+        return refuse(tooLarge);
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class ImportedRecord;
+class QFileInfo;
 
 // Text handling shared by the two filing-document readers.
 class DocumentText
@@ -19,6 +21,12 @@ public:
     // and bytes that are no characters (shown as U+FFFD), also leave a warning naming the file
     // in record's messages, which the import shows.
     static bool read(const QString &path, ImportedRecord &record, QString *text, QString *error);
+    // The bytes of a filing document, with the same refusals as read() (*refused then tells a
+    // refusal from a file that could not be opened or read); the full-text search decodes
+    // them itself, and only where they may hold what it looks for.
+    // The file is taken as the QFileInfo has found it, so that a caller that looked first does
+    // not make the system look again.
+    static bool readBytes(const QFileInfo &file, QByteArray *bytes, QString *error, bool *refused = nullptr);
 
     // The value that follows a field's marker: from the first character after the first "】"
     // that is not an ideographic space to the end of the field, less trailing markup tags.

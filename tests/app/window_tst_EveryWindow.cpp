@@ -6,6 +6,7 @@
 #include "app/gui/frmSplash.h"
 #include "brisker/gui/BriskerMain.h"
 #include "common/FixedClock.h"
+#include "common/JapaneseText.h"
 #include "common/ScriptedMessages.h"
 #include "common/ScriptedPickers.h"
 #include "common/UiServices.h"
@@ -19,6 +20,10 @@
 #include "entry/gui/frmNenkin.h"
 #include "records/Selection.h"
 #include "records/gui/RecordView.h"
+#include "search/KeywordHistory.h"
+#include "search/KeywordMemory.h"
+#include "search/gui/Dialogfind.h"
+#include "search/gui/frmMeipre.h"
 #include "support/TestDatabase.h"
 #include "support/WindowInput.h"
 
@@ -259,6 +264,7 @@ class TestEveryWindow : public QObject
     FixedClock m_clock{QDate(2026, 12, 15)};
     std::unique_ptr<TestDatabase> m_db;
     QFont m_startFont;
+    KeywordMemory m_keywords;
 
     void fillDatabase()
     {
@@ -379,6 +385,46 @@ class TestEveryWindow : public QObject
         return window;
     }
 
+    // The history of full-text keywords, with long ones, and a specification document.
+    QString writeSearchFiles()
+    {
+        const QString history = AppFolder(m_db->folder()).keywordHistory();
+        if (!KeywordHistory::write(history,
+                                   {QStringLiteral("半導体装置の製造方法及び当該製造方法により製造された半導体装置"),
+                                    QStringLiteral("リチウムイオン二次電池用正極活物質"), QString(), QStringLiteral("A61K")},
+                                   nullptr))
+            return QString();
+        const QString document = m_db->folder() + QStringLiteral("/明細書_半導体装置の製造方法.htm");
+        QFile file(document);
+        const QByteArray text = JapaneseText::encodeCp932(
+            QStringLiteral("<HTML><BODY>【書類名】　　　　　　特許願<BR>\r\n【発明の名称】　　　　半導体装置の製造方法及び"
+                           "当該製造方法により製造された半導体装置を備えた電子機器<BR>\r\n【０００１】<BR>\r\n"
+                           "本発明は、半導体装置の製造方法に関し、特に微細なパターンを有する半導体装置を高い歩留まりで製造する方法に関する。<BR>\r\n"
+                           "</BODY></HTML>\r\n"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return QString();
+        return document;
+    }
+
+    Opening preview(bool textView)
+    {
+        return [this, textView]() -> std::unique_ptr<QWidget> {
+            const QString document = writeSearchFiles();
+            if (document.isEmpty())
+                return nullptr;
+            m_keywords.prefillFlag = true;
+            m_keywords.prefillText = QStringLiteral("半導体装置の製造方法及び当該製造方法により製造された半導体装置");
+            auto window = std::make_unique<frmMeipre>(AppFolder(m_db->folder()).keywordHistory(), m_keywords, [document] {
+                return frmMeipre::Application{QStringLiteral("32767"), QStringLiteral("P2005-0001-DIV-02"), document};
+            });
+            if (textView)
+                window->showText();
+            else
+                window->showBrowser();
+            return window;
+        };
+    }
+
     QList<WindowCase> windows()
     {
         const AnnuityContext annuities{QStringLiteral("P2005-0001"), QStringLiteral("特許願"), QStringLiteral("20"), 2,
@@ -420,6 +466,21 @@ class TestEveryWindow : public QObject
             {QStringLiteral("MainCus, editing"), customerWindow(true)},
             {QStringLiteral("Brisker"), briskerWindow(true)},
             {QStringLiteral("Brisker, without a backup"), briskerWindow(false)},
+            {QStringLiteral("Dialogfind"),
+             [this]() -> std::unique_ptr<QWidget> {
+                 if (writeSearchFiles().isEmpty())
+                     return nullptr;
+                 auto *selection = new Selection(Connection::name);
+                 QString error;
+                 if (!selection->resetAll(&error))
+                     return nullptr;
+                 m_keywords.searchKeyword = QStringLiteral("半導体装置の製造方法及び当該製造方法により製造された半導体装置");
+                 auto window = std::make_unique<Dialogfind>(*selection, AppFolder(m_db->folder()).keywordHistory(), m_keywords);
+                 selection->setParent(window.get());
+                 return window;
+             }},
+            {QStringLiteral("frmMeipre, browser view"), preview(false)},
+            {QStringLiteral("frmMeipre, text view"), preview(true)},
             {QStringLiteral("frmAbout"), [] { return std::make_unique<frmAbout>(); }},
             {QStringLiteral("frmSplash"), [] { return std::make_unique<frmSplash>(); }},
             {QStringLiteral("HelpWindow"), [this] {

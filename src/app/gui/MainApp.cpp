@@ -38,6 +38,8 @@
 #include "records/gui/RecordButtonRow.h"
 #include "records/gui/RecordView.h"
 #include "records/gui/SubLists.h"
+#include "search/gui/Dialogfind.h"
+#include "search/gui/frmMeipre.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,6 +147,8 @@ void MainApp::connectCommands()
         {QStringLiteral("mnu_filerink"), [this] { maintain(MaintenanceCommands::Command::ChangeLinks); }},
         {QStringLiteral("mnuAlldelete"), [this] { maintain(MaintenanceCommands::Command::DeleteAll); }},
         {QStringLiteral("mnukokyakuinfo"), [this] { MainCus::open(this); }},
+        {QStringLiteral("mnuDatafind_htm"), [this] { searchSpecifications(); }},
+        {QStringLiteral("mnuPreview"), [this] { openPreview(); }},
     };
     for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
         const auto command = commands.find(it.key());
@@ -165,6 +169,7 @@ void MainApp::connectCommands()
     connect(m_buttons->button(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this, [this] { storeRecord(); });
     connect(m_buttons->button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &MainApp::cancelRecord);
     connect(m_buttons->button(QStringLiteral("Command7")), &QPushButton::clicked, this, &MainApp::editSwitch);
+    connect(m_buttons->button(QStringLiteral("cmdPre")), &QPushButton::clicked, this, &MainApp::openPreview);
 
     connect(m_selection.get(), &Selection::replaced, this, &MainApp::afterSelectionReplaced);
     connect(m_selection.get(), &Selection::deadlineListReleaseRequested, this, [this] {
@@ -344,6 +349,7 @@ Allpre &MainApp::listWindow()
         connect(m_allpre, &Allpre::rowChosen, this, &MainApp::showRow);
         connect(m_allpre, &Allpre::docketChosen, this, &MainApp::showDocket);
         connect(m_allpre, &Allpre::descriptionChanged, m_connectionFrame, &ConnectionFrame::setCondition);
+        connect(m_allpre, &Allpre::previewRequested, this, &MainApp::openPreview);
     }
     return *m_allpre;
 }
@@ -875,6 +881,38 @@ void MainApp::printPage()
     painter.setWindow(image.rect());
     painter.drawPixmap(0, 0, image);
     painter.end();
+}
+
+// ---- full-text search and preview
+
+void MainApp::searchSpecifications()
+{
+    // The search runs over the selection as it is: a released deadline list leaves it as it was.
+    if (!releaseDeadlineListToSearch() || !leaveRecord())
+        return;
+    Dialogfind dialog(*m_selection, m_folder.keywordHistory(), m_keywords, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The new selection came sorted by 出願ID, its first application shown.
+    Data_refresh();
+    showState();
+}
+
+void MainApp::openPreview()
+{
+    auto *preview = findChild<frmMeipre *>(QString(), Qt::FindDirectChildrenOnly);
+    // A closed window waits for its deletion; the next opening starts afresh.
+    if (!preview || !preview->isVisible()) {
+        preview = new frmMeipre(m_folder.keywordHistory(), m_keywords, [this] {
+            return frmMeipre::Application{boxText(QStringLiteral("出願ID")), boxText(QStringLiteral("整理番号")),
+                                          boxText(QStringLiteral("リンク先"))};
+        }, this);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+    preview->showBrowser();
 }
 
 // ---- drops

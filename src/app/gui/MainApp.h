@@ -5,6 +5,7 @@
 #include "maintenance/gui/MaintenanceCommands.h"
 #include "records/RecordEditing.h"
 #include "records/RecordWindowState.h"
+#include "search/KeywordMemory.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -140,6 +141,10 @@ private:
     void clipboardCommand(Clipboard command);
     void printPage();
 
+    // 明細書内の任意文字列検索 and the preview of the current application's document.
+    void searchSpecifications();
+    void openPreview();
+
     AppFolder m_folder;
     QString m_databasePath;
     RecordWindowState m_state;
@@ -148,6 +153,7 @@ private:
     bool m_closingForShutdown = false;
     bool m_shownOnce = false;
     QPointer<Allpre> m_allpre;
+    KeywordMemory m_keywords;
 
     std::unique_ptr<Selection> m_selection;
     std::unique_ptr<ImportCommands> m_imports;

@@ -41,11 +41,8 @@ Allpre::Allpre(Selection &selection, QWidget *parent)
     all->setObjectName(QStringLiteral("mnuLookall"));
     QAction *docket = looks->addAction(QStringLiteral("一部項目表示(&S)"), this, [this] { setView(View::Docket); });
     docket->setObjectName(QStringLiteral("mnuLookselect"));
-    // The preview window comes with the specification preview; until then the command is shown
-    // but not offered.
-    QAction *preview = menus->addAction(QStringLiteral("現在の明細書をプレビュー(&V)"));
+    QAction *preview = menus->addAction(QStringLiteral("現在の明細書をプレビュー(&V)"), this, &Allpre::previewRequested);
     preview->setObjectName(QStringLiteral("mnuPre"));
-    preview->setEnabled(false);
     layout->setMenuBar(menus);
 
     m_tabs = new QTabWidget;

@@ -41,6 +41,8 @@ signals:
     // "詳細" of a deadline list: the application with this docket number.
     void docketChosen(const QString &docket);
     void descriptionChanged(const QString &text);
+    // "現在の明細書をプレビュー(&V)": the preview of the current application's document.
+    void previewRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -73,9 +73,6 @@ RecordButtonRow::RecordButtonRow(Window window, QWidget *parent)
             layout->addWidget(m_viewerNote, 1);
         }
     }
-    // The preview of the specification document is not offered yet.
-    if (QPushButton *preview = button(QStringLiteral("cmdPre")))
-        preview->setEnabled(false);
 }
 
 void RecordButtonRow::showOffers(const RecordWindowState::Offers &offers)

@@ -1,0 +1,25 @@
+#include "DatabaseOption.h"
+
+#include "common/AppFolder.h"
+#include "app/SysIni.h"
+#include "data/Connection.h"
+
+bool DatabaseOption::open(const QString &given, QString *error)
+{
+    QString path = given;
+    if (path.isEmpty()) {
+        const QString settings = AppFolder::ofExecutable().settingsToRead();
+        const SysIni::Contents contents = SysIni::read(settings);
+        if (contents.fieldsRead < 1 || contents.databasePath.isEmpty()) {
+            *error = QStringLiteral("no database: %1 names none (give --db PATH)").arg(settings);
+            return false;
+        }
+        path = contents.databasePath;
+    }
+    QString reason;
+    if (!Connection::open(path, &reason)) {
+        *error = QStringLiteral("cannot read the database %1: %2").arg(path, reason);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The database a subcommand works on: the one given with --db, or else the one that sys.ini
+// beside the program names.
+class DatabaseOption
+{
+public:
+    // Connects it as the program's one connection. False with *error when there is none or it
+    // cannot be read.
+    static bool open(const QString &given, QString *error);
+};

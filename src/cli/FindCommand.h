@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+// harvelon-cli find: the full-text search of the main window over all applications. Prints
+// each application whose specification document contains the keyword, then a summary.
+class FindCommand
+{
+public:
+    // arguments: what follows "find". Returns the exit status: 0 done, 1 the database could
+    // not be read, 2 a usage error.
+    static int run(const QStringList &arguments);
+    static const char *usage();
+};

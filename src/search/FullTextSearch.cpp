@@ -1,0 +1,65 @@
+#include "search/FullTextSearch.h"
+
+#include "data/RowSet.h"
+#include "records/Selection.h"
+
+namespace {
+
+QString unreadableNote(int unreadable)
+{
+    if (unreadable == 0)
+        return QString();
+    return QStringLiteral("\n読み込めなかった明細書が%1件あり、それらは調べていません。").arg(unreadable);
+}
+
+} // namespace
+
+FullTextSearch::Subject FullTextSearch::of(const RowSet *rows)
+{
+    Subject subject;
+    if (!rows)
+        return subject;
+    const int id = rows->columnIndex(QStringLiteral("出願ID"));
+    const int link = rows->columnIndex(QStringLiteral("リンク先"));
+    subject.ids.reserve(rows->count());
+    subject.links.reserve(rows->count());
+    for (int row = 0; row < rows->count(); ++row) {
+        subject.ids.append(rows->valueAt(row, id).toInt());
+        subject.links.append(link < 0 ? QString() : rows->valueAt(row, link).toString());
+    }
+    return subject;
+}
+
+QString FullTextSearch::condition(const QList<int> &ids)
+{
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (const int id : ids)
+        numbers.append(QString::number(id));
+    return QStringLiteral("出願ID In(") + numbers.join(u',') + u')';
+}
+
+QString FullTextSearch::description(const QString &keyword)
+{
+    return QStringLiteral("明細書検索] '") + keyword + QStringLiteral("' ");
+}
+
+QString FullTextSearch::hitsMessage(const QString &keyword, int hits, int unreadable)
+{
+    return QStringLiteral("キーワード '") + keyword + QStringLiteral("' を含む明細書は") + QString::number(hits)
+           + QStringLiteral("件ありました") + unreadableNote(unreadable);
+}
+
+QString FullTextSearch::noHitsMessage(const QString &keyword, int unreadable)
+{
+    return QStringLiteral("キーワード '") + keyword + QStringLiteral("' を含む明細書はありませんでした。") + unreadableNote(unreadable);
+}
+
+bool FullTextSearch::narrow(Selection &selection, const QList<int> &ids, const QString &keyword, QString *error)
+{
+    if (!selection.narrow(condition(ids), description(keyword), error))
+        return false;
+    RowSet *rows = selection.rows();
+    rows->sort(QStringLiteral("出願ID"));
+    return rows->moveFirst(error);
+}
