@@ -23,6 +23,7 @@
 #include "data/Schema.h"
 #include "entry/AnnuityContext.h"
 #include "deadlines/gui/Allpre.h"
+#include "deadlines/gui/DeadlineTab.h"
 #include "entry/gui/DateInput.h"
 #include "entry/gui/frmAction.h"
 #include "entry/gui/frmNenkin.h"
@@ -35,6 +36,9 @@
 #include "records/gui/RecordButtonRow.h"
 #include "records/gui/RecordView.h"
 #include "records/gui/SubLists.h"
+#include "search/ExtractionStep.h"
+#include "search/gui/frmExtraction.h"
+#include "search/gui/frmSort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,6 +134,8 @@ void MainApp::connectCommands()
         {QStringLiteral("mnuRecord1breset"), [this] { Record1breset(); }},
         {QStringLiteral("mnuRecord1freset"), [this] { Record1freset(); }},
         {QStringLiteral("mnuRecordAllreset"), [this] { RecordAllreset(); }},
+        {QStringLiteral("mnuExt"), [this] { openExtraction(); }},
+        {QStringLiteral("mnuSort"), [this] { openSort(); }},
         {QStringLiteral("mnu_modechange"), [this] { changeMode(); }},
         {QStringLiteral("mnugetVersion"), [this] { showAbout(); }},
         {QStringLiteral("mnuallpre"), [this] { listWindow().openApplications(*this); }},
@@ -319,6 +325,7 @@ Allpre &MainApp::listWindow()
         connect(m_allpre, &Allpre::rowChosen, this, &MainApp::showRow);
         connect(m_allpre, &Allpre::docketChosen, this, &MainApp::showDocket);
         connect(m_allpre, &Allpre::descriptionChanged, m_connectionFrame, &ConnectionFrame::setCondition);
+        connect(m_allpre, &Allpre::periodPickRequested, this, &MainApp::pickPeriod);
     }
     return *m_allpre;
 }
@@ -880,6 +887,84 @@ void MainApp::printPage()
     painter.setWindow(image.rect());
     painter.drawPixmap(0, 0, image);
     painter.end();
+}
+
+// ---- field search, sort and period pick
+
+void MainApp::openExtraction()
+{
+    if (!leaveRecord())
+        return;
+    const bool deadlineListUp = m_selection->deadlineListActive();
+    if (!releaseDeadlineListToSearch())
+        return;
+    // A search narrows all applications once the deadline list is given up.
+    if (deadlineListUp)
+        RecordAllreset();
+    frmExtraction dialog(*m_selection, m_periodPick, m_reportFlow, this);
+    connect(&dialog, &frmExtraction::stepRequested, this, &MainApp::runExtractionStep);
+    dialog.exec();
+    showCounts();
+}
+
+void MainApp::runExtractionStep(const ExtractionStep &step)
+{
+    Messages &messages = UiServices::messages();
+    if (step.isDateStep() && step.problem() == ExtractionStep::Problem::None)
+        m_reportFlow.periodText = step.keptText();
+    // A step that cannot be built or opened leaves no trace: the history, the statement and the
+    // selection stay as they were, and forward cannot reach it.
+    QString error;
+    if (step.problem() != ExtractionStep::Problem::None || !m_selection->narrow(step.condition(), step.description(), &error)) {
+        if (!error.isEmpty())
+            qWarning("%s", qUtf8Printable(error));
+        messages.warn(QStringLiteral("不測のエラーです。"));
+        return;
+    }
+    const QString condition = m_selection->history().condition();
+    const int found = m_selection->matchCount();
+    if (found == 0) {
+        messages.warn(condition + QStringLiteral(" はありませんでした。"), QStringLiteral("検索結果"));
+        Record1breset();
+    } else {
+        messages.inform(condition + QStringLiteral(" は%1件ありました").arg(found), QStringLiteral("検索結果"));
+        if (!step.isDateStep())
+            m_reportFlow.applicantText = step.keptText();
+    }
+    // The new selection, or the one the empty step went back to, in number order from its first.
+    if (RowSet *rows = m_selection->rows()) {
+        rows->sort(m_state.idColumn());
+        rows->moveFirst();
+    }
+    Data_refresh();
+    showState();
+}
+
+void MainApp::openSort()
+{
+    if (!leaveRecord())
+        return;
+    frmSort dialog(*m_selection, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The list window comes up again beside this one, its table in the new order.
+    Allpre &list = listWindow();
+    list.placeBeside(*this);
+    list.raise();
+    recordset_setting();
+}
+
+void MainApp::pickPeriod()
+{
+    m_periodPick.begin();
+    {
+        frmExtraction dialog(*m_selection, m_periodPick, m_reportFlow, &listWindow());
+        dialog.exec();
+    }
+    // The pick never outlasts its search, whether the search ran, failed or was cancelled.
+    if (m_periodPick.picked())
+        listWindow().deadlines().searchPickedPeriod(m_periodPick.fromText(), m_periodPick.toText());
+    m_periodPick.end();
 }
 
 // ---- drops

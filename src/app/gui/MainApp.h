@@ -3,6 +3,8 @@
 #include "app/AppFolder.h"
 #include "importing/ImportTarget.h"
 #include "records/RecordWindowState.h"
+#include "search/PeriodPick.h"
+#include "search/ReportFlow.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -12,6 +14,7 @@
 class Allpre;
 class QAction;
 class ConnectionFrame;
+class ExtractionStep;
 class ImportCommands;
 class RecordBinder;
 class RecordButtonRow;
@@ -134,6 +137,12 @@ private:
     void clipboardCommand(Clipboard command);
     void printPage();
 
+    // ---- field search, sort and period pick
+    void openExtraction();
+    void runExtractionStep(const ExtractionStep &step);
+    void openSort();
+    void pickPeriod();
+
     AppFolder m_folder;
     QString m_databasePath;
     RecordWindowState m_state;
@@ -141,6 +150,8 @@ private:
     bool m_closingForShutdown = false;
     bool m_shownOnce = false;
     QPointer<Allpre> m_allpre;
+    PeriodPick m_periodPick;
+    ReportFlow m_reportFlow;
 
     std::unique_ptr<Selection> m_selection;
     std::unique_ptr<ImportCommands> m_imports;

@@ -41,6 +41,9 @@ signals:
     // "詳細" of a deadline list: the application with this docket number.
     void docketChosen(const QString &docket);
     void descriptionChanged(const QString &text);
+    // "詳細検索" of the deadline tab: the main window picks the period and hands it back to
+    // deadlines().searchPickedPeriod().
+    void periodPickRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
