@@ -51,7 +51,6 @@ QLabel *hint(const char *name, const QString &text)
     QFont bold = l->font();
     bold.setBold(true);
     l->setFont(bold);
-    l->setWordWrap(true);
     return l;
 }
 
@@ -193,6 +192,9 @@ void frmExtraction::buildControls()
         if (!m_periodPick.isOn())
             listValues(typed);
     });
+    // Only a choice from the list changes the mode. The toolkit would also count a typed text
+    // that equals an entry as chosen when the box is left; typing lists values and no more.
+    disconnect(m_fieldBox->lineEdit(), &QLineEdit::editingFinished, m_fieldBox, nullptr);
     connect(m_fieldBox, &QComboBox::textActivated, this, &frmExtraction::chooseField);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { showCalendarDate(m_calendar->selectedDate()); });
     connect(m_todayButton, &QPushButton::clicked, this, &frmExtraction::backToToday);
