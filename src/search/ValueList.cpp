@@ -21,10 +21,11 @@ QString ValueList::statement(const FilterHistory &history, const QString &entry)
     const QString column = FieldEntry::statementColumn(entry);
     const QString notEmpty = column + QStringLiteral(" <> ''");
     // DISTINCT lets the database leave out the joins that neither the column nor a condition
-    // needs; what is left has the column's own values.
-    return QStringLiteral("select distinct ") + column + tail
+    // needs. The order is given outside: on the distinct query itself it would make the
+    // database walk those joins, row by joined row.
+    return QStringLiteral("select * FROM (select distinct ") + column + tail
            + (history.level() > 0 ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + notEmpty
-           + QStringLiteral(" ORDER BY ") + column;
+           + QStringLiteral(") ORDER BY 1");
 }
 
 std::optional<QStringList> ValueList::values(const QString &connectionName, const FilterHistory &history,

@@ -8,9 +8,10 @@
 class FilterHistory;
 
 // The values offered in the field search's value box: the distinct values that are not empty
-// of the entry's column in the joined rows of the current selection, in the order the database
-// sorts them. One query, which the database answers from the column alone where it can: the
-// joined rows themselves (on a mature register millions) are never read.
+// of the entry's column in the joined rows of the current selection, in the column's order.
+// One query, which the database answers from the tables that the
+// column and the conditions need: the joined rows themselves (on a mature register millions)
+// are never read.
 class ValueList
 {
 public:

@@ -223,7 +223,8 @@ private slots:
         QCOMPARE(ids(selection.rows()), found);
     }
 
-    // The value box: each value once, none empty, only those of the selection's applications.
+    // The value box: each value once, none empty, only those of the selection's applications,
+    // in the column's order.
     void valueListOfTheSelection_data()
     {
         QTest::addColumn<QString>("entry");
@@ -232,6 +233,7 @@ private slots:
         QTest::newRow("applicants of all") << "特許出願人" << false << QStringList{"O'Neil商事", "山田工業", "鈴木電機"};
         QTest::newRow("applicants of the selection") << "特許出願人" << true << QStringList{"山田工業"};
         QTest::newRow("docket numbers of the applications") << "整理番号" << false << QStringList{"P-1", "P-2", "P-3"};
+        QTest::newRow("numbers in their order") << "出願ID" << false << QStringList{"1", "2", "3", "4", "10"};
         QTest::newRow("contents of all, repeated rows once") << "中間：内容" << false
                                                             << QStringList{"応答済み", "拒絶理由通知", "補正書提出"};
         QTest::newRow("contents of the selection") << "中間：内容" << true << QStringList{"応答済み", "拒絶理由通知"};
@@ -256,9 +258,7 @@ private slots:
         }
         const std::optional<QStringList> listed = ValueList::values(Connection::name, selection.history(), entry, &error);
         QVERIFY2(listed, qPrintable(error));
-        QStringList sorted = *listed;
-        sorted.sort();
-        QCOMPARE(sorted, values);
+        QCOMPARE(*listed, values);
     }
 
     void sortKey_data()
@@ -322,6 +322,7 @@ private:
         TestDatabase::insert(Schema::applications, {{"出願ID", 3}, {"整理番号", "P-3"}, {"特許出願人", "鈴木電機"},
                                                     {"出願日", "2002/4/1"}, {"審査請求期限日", "2024/12/31"}});
         TestDatabase::insert(Schema::applications, {{"出願ID", 4}, {"特許出願人", ""}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 10}, {"整理番号", ""}});
         for (const char *content : {"拒絶理由通知", "拒絶理由通知", "応答済み"})
             TestDatabase::insert(Schema::intermediate, {{"整理番号", "P-1"}, {"内容", content}});
         TestDatabase::insert(Schema::intermediate, {{"整理番号", "P-2"}, {"内容", "補正書提出"}});
