@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/JapaneseDate.h"
 #include "common/Messages.h"
+#include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
@@ -35,6 +36,7 @@ namespace {
 const int kTextWidth = 4845;
 const int kDateWidth = 7890;
 const int kHeight = 3600;
+const int kMargin = 8;
 
 const QString kFirstFrom = QStringLiteral("1996/04/01");
 
@@ -151,8 +153,13 @@ void frmExtraction::buildControls()
     m_extractButton = NamedControls::button(QStringLiteral("Command1"), QStringLiteral("抽出(&E)"));
     m_cancelButton = NamedControls::button(QStringLiteral("Command2"), QStringLiteral("キャンセル(&C)"));
 
-    auto *left = new QVBoxLayout;
+    // The field and value area keeps the width of text mode, the calendar opens beside it
+    // (a spacer, so that the texts can still widen it where the fonts need more).
+    auto *leftPanel = new QWidget;
+    auto *left = new QVBoxLayout(leftPanel);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(4);
+    left->addSpacerItem(new QSpacerItem(twips(kTextWidth) - 2 * kMargin, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     left->addWidget(label("Label1", QStringLiteral("検索・抽出対象項目")));
     left->addWidget(m_fieldBox);
     left->addWidget(label("Label2", QStringLiteral("検索・抽出情報")));
@@ -183,9 +190,9 @@ void frmExtraction::buildControls()
     right->addLayout(labelRow);
 
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setContentsMargins(kMargin, 6, kMargin, 6);
     layout->setSpacing(10);
-    layout->addLayout(left, 1);
+    layout->addWidget(leftPanel, 1);
     layout->addWidget(m_calendarPanel);
 
     connect(m_fieldBox, &QComboBox::editTextChanged, this, [this](const QString &typed) {
