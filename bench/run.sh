@@ -1,15 +1,16 @@
 #!/bin/sh
 # Builds the measuring tools in Release form and runs them: first the sample generator on a
 # throwaway file (to show how long a full register takes to make), then the start-up
-# measurement, then the deadline search. Arguments are passed to startup_bench (an optional
-# database path); DEADLINE_BENCH_RUNS sets how many runs deadline_bench takes the best of.
+# measurement, then the deadline search, the list window and the field search. Arguments are
+# passed to startup_bench (an optional database path); DEADLINE_BENCH_RUNS and
+# SEARCH_BENCH_RUNS set how many runs deadline_bench and search_bench take the best of.
 set -eu
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${HARVELON_BENCH_BUILD:-$source_dir/build-bench}
 
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-make -C "$build_dir" -j2 harvelon-sample-db startup_bench deadline_bench list_window_bench
+make -C "$build_dir" -j2 harvelon-sample-db startup_bench deadline_bench list_window_bench search_bench
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -21,3 +22,5 @@ echo
 "$build_dir/bin/deadline_bench" ${DEADLINE_BENCH_RUNS:-5}
 echo
 "$build_dir/bin/list_window_bench"
+echo
+"$build_dir/bin/search_bench" ${SEARCH_BENCH_RUNS:-3}

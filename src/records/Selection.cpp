@@ -4,6 +4,8 @@
 #include "data/Schema.h"
 #include "records/JoinedQuery.h"
 
+#include <utility>
+
 Selection::Selection(QString connectionName, QObject *parent)
     : QObject(parent)
     , m_connectionName(std::move(connectionName))
@@ -35,8 +37,12 @@ bool Selection::replaceWith(const QString &statement, bool sortById, QString *er
     if (sortById)
         rows->sort(QStringLiteral("出願ID"));
     rows->moveFirst();
-    m_rows = std::move(rows);
+    // The previous selection is released once the windows show the new one: freeing every row
+    // of a large selection is work that need not delay the result.
+    std::unique_ptr<RowSet> previous = std::exchange(m_rows, std::move(rows));
     emit replaced();
+    if (previous)
+        previous.release()->deleteLater();
     return true;
 }
 

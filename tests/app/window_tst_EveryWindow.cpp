@@ -24,6 +24,10 @@
 #include "search/KeywordMemory.h"
 #include "search/gui/Dialogfind.h"
 #include "search/gui/frmMeipre.h"
+#include "search/PeriodPick.h"
+#include "search/ReportFlow.h"
+#include "search/gui/frmExtraction.h"
+#include "search/gui/frmSort.h"
 #include "support/TestDatabase.h"
 #include "support/WindowInput.h"
 
@@ -62,7 +66,8 @@
 // - It fits its texts under the Japanese font the program runs with: no visible label, button
 //   or box is smaller than it needs to show itself whole, none lies partly outside its parent,
 //   and no two overlap.
-// - Its boxes take no dropped text, except the date boxes of the main window.
+// - Its boxes take no dropped text, except the date boxes of the main window and of the field
+//   search.
 // - Its editable lists keep what is typed: "2" stays 2 where 20 is offered.
 namespace {
 
@@ -265,6 +270,8 @@ class TestEveryWindow : public QObject
     std::unique_ptr<TestDatabase> m_db;
     QFont m_startFont;
     KeywordMemory m_keywords;
+    PeriodPick m_periodPick;
+    ReportFlow m_reportFlow;
 
     void fillDatabase()
     {
@@ -425,6 +432,41 @@ class TestEveryWindow : public QObject
         };
     }
 
+    // The field-search dialog over all applications: text mode with long words typed, or date
+    // mode by a click on a date entry, with both dates filled.
+    std::unique_ptr<QWidget> extraction(bool dates)
+    {
+        auto *selection = new Selection(Connection::name);
+        QString error;
+        if (!selection->resetAll(&error))
+            return nullptr;
+        auto window = std::make_unique<frmExtraction>(*selection, m_periodPick, m_reportFlow);
+        selection->setParent(window.get());
+        window->show();
+        if (dates) {
+            if (!WindowInput::choose(window->findChild<QComboBox *>(QStringLiteral("Combo1")), QStringLiteral("権利存続期間満了日")))
+                return nullptr;
+            fill(window.get(), {{"Text1(0)", "2005/03/10"}, {"Text1(1)", "2026/12/15"}});
+        } else {
+            window->findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("権利存続期間満了日"));
+            window->findChild<QComboBox *>(QStringLiteral("DataCombo2"))
+                ->setEditText(QStringLiteral("株式会社日本総合知的財産研究開発機構ホールディングス"));
+        }
+        return window;
+    }
+
+    static std::unique_ptr<QWidget> sort()
+    {
+        auto *selection = new Selection(Connection::name);
+        QString error;
+        if (!selection->resetAll(&error))
+            return nullptr;
+        auto window = std::make_unique<frmSort>(*selection);
+        selection->setParent(window.get());
+        window->findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("権利存続期間満了日"));
+        return window;
+    }
+
     QList<WindowCase> windows()
     {
         const AnnuityContext annuities{QStringLiteral("P2005-0001"), QStringLiteral("特許願"), QStringLiteral("20"), 2,
@@ -481,6 +523,9 @@ class TestEveryWindow : public QObject
              }},
             {QStringLiteral("frmMeipre, browser view"), preview(false)},
             {QStringLiteral("frmMeipre, text view"), preview(true)},
+            {QStringLiteral("frmExtraction, text mode"), [this] { return extraction(false); }},
+            {QStringLiteral("frmExtraction, date mode"), [this] { return extraction(true); }},
+            {QStringLiteral("frmSort"), [] { return sort(); }},
             {QStringLiteral("frmAbout"), [] { return std::make_unique<frmAbout>(); }},
             {QStringLiteral("frmSplash"), [] { return std::make_unique<frmSplash>(); }},
             {QStringLiteral("HelpWindow"), [this] {
@@ -584,6 +629,9 @@ private slots:
             for (const QString &column : RecordView::dateDropColumns())
                 dateBoxes.append(QStringLiteral("txt") + column);
         }
+        // The date boxes of the field search take the dragged date label.
+        if (qobject_cast<frmExtraction *>(shown.get()))
+            dateBoxes << QStringLiteral("Text1(0)") << QStringLiteral("Text1(1)");
         QMimeData text;
         text.setText(QStringLiteral("2026/12/15"));
         QStringList found;

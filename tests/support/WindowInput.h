@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QWidget>
@@ -51,6 +53,21 @@ inline bool drag(QWidget *over, const QMimeData &data, bool drop)
         QCoreApplication::sendEvent(handle, &leave);
     }
     return taken;
+}
+
+// Chooses an entry of a list with a click in its drop-down, as a user does (a choice made so
+// is an activation, which typing is not). False when the list has no such entry.
+inline bool choose(QComboBox *list, const QString &entry)
+{
+    const int row = list->findText(entry);
+    if (row < 0)
+        return false;
+    list->showPopup();
+    QAbstractItemView *view = list->view();
+    const QModelIndex index = list->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return list->currentText() == entry;
 }
 
 } // namespace WindowInput

@@ -40,6 +40,9 @@
 #include "records/gui/SubLists.h"
 #include "search/gui/Dialogfind.h"
 #include "search/gui/frmMeipre.h"
+#include "search/ExtractionStep.h"
+#include "search/gui/frmExtraction.h"
+#include "search/gui/frmSort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,6 +140,8 @@ void MainApp::connectCommands()
         {QStringLiteral("mnuRecord1breset"), [this] { Record1breset(); }},
         {QStringLiteral("mnuRecord1freset"), [this] { Record1freset(); }},
         {QStringLiteral("mnuRecordAllreset"), [this] { RecordAllreset(); }},
+        {QStringLiteral("mnuExt"), [this] { openExtraction(); }},
+        {QStringLiteral("mnuSort"), [this] { openSort(); }},
         {QStringLiteral("mnu_modechange"), [this] { changeMode(); }},
         {QStringLiteral("mnugetVersion"), [this] { showAbout(); }},
         {QStringLiteral("mnuallpre"), [this] { listWindow().openApplications(*this); }},
@@ -350,6 +355,7 @@ Allpre &MainApp::listWindow()
         connect(m_allpre, &Allpre::docketChosen, this, &MainApp::showDocket);
         connect(m_allpre, &Allpre::descriptionChanged, m_connectionFrame, &ConnectionFrame::setCondition);
         connect(m_allpre, &Allpre::previewRequested, this, &MainApp::openPreview);
+        connect(m_allpre, &Allpre::periodPickRequested, this, &MainApp::pickPeriod);
     }
     return *m_allpre;
 }
@@ -898,6 +904,57 @@ void MainApp::searchSpecifications()
     showState();
 }
 
+// ---- field search, sort and period pick
+
+void MainApp::openExtraction()
+{
+    if (!leaveRecord())
+        return;
+    const bool deadlineListUp = m_selection->deadlineListActive();
+    if (!releaseDeadlineListToSearch())
+        return;
+    // A search narrows all applications once the deadline list is given up.
+    if (deadlineListUp)
+        RecordAllreset();
+    frmExtraction dialog(*m_selection, m_periodPick, m_reportFlow, this);
+    connect(&dialog, &frmExtraction::stepRequested, this, &MainApp::runExtractionStep);
+    dialog.exec();
+    showCounts();
+}
+
+void MainApp::runExtractionStep(const ExtractionStep &step)
+{
+    Messages &messages = UiServices::messages();
+    if (step.isDateStep() && step.problem() == ExtractionStep::Problem::None)
+        m_reportFlow.periodText = step.keptText();
+    // A step that cannot be built or opened leaves no trace: the history, the statement and the
+    // selection stay as they were, and forward cannot reach it.
+    QString error;
+    if (step.problem() != ExtractionStep::Problem::None || !m_selection->narrow(step.condition(), step.description(), &error)) {
+        if (!error.isEmpty())
+            qWarning("%s", qUtf8Printable(error));
+        messages.warn(QStringLiteral("不測のエラーです。"));
+        return;
+    }
+    const QString condition = m_selection->history().condition();
+    const int found = m_selection->matchCount();
+    if (found == 0) {
+        messages.warn(condition + QStringLiteral(" はありませんでした。"), QStringLiteral("検索結果"));
+        Record1breset();
+    } else {
+        messages.inform(condition + QStringLiteral(" は%1件ありました").arg(found), QStringLiteral("検索結果"));
+        if (!step.isDateStep())
+            m_reportFlow.applicantText = step.keptText();
+    }
+    // The new selection, or the one the empty step went back to, in number order from its first.
+    if (RowSet *rows = m_selection->rows()) {
+        rows->sort(m_state.idColumn());
+        rows->moveFirst();
+    }
+    Data_refresh();
+    showState();
+}
+
 void MainApp::openPreview()
 {
     auto *preview = findChild<frmMeipre *>(QString(), Qt::FindDirectChildrenOnly);
@@ -913,6 +970,33 @@ void MainApp::openPreview()
     preview->raise();
     preview->activateWindow();
     preview->showBrowser();
+}
+
+void MainApp::openSort()
+{
+    if (!leaveRecord())
+        return;
+    frmSort dialog(*m_selection, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The list window comes up again beside this one, its table in the new order.
+    Allpre &list = listWindow();
+    list.placeBeside(*this);
+    list.raise();
+    recordset_setting();
+}
+
+void MainApp::pickPeriod()
+{
+    m_periodPick.begin();
+    {
+        frmExtraction dialog(*m_selection, m_periodPick, m_reportFlow, &listWindow());
+        dialog.exec();
+    }
+    // The pick never outlasts its search, whether the search ran, failed or was cancelled.
+    if (m_periodPick.picked())
+        listWindow().deadlines().searchPickedPeriod(m_periodPick.fromText(), m_periodPick.toText());
+    m_periodPick.end();
 }
 
 // ---- drops

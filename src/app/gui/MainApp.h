@@ -6,6 +6,8 @@
 #include "records/RecordEditing.h"
 #include "records/RecordWindowState.h"
 #include "search/KeywordMemory.h"
+#include "search/PeriodPick.h"
+#include "search/ReportFlow.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -15,6 +17,7 @@
 class Allpre;
 class QAction;
 class ConnectionFrame;
+class ExtractionStep;
 class ImportCommands;
 class RecordBinder;
 class RecordButtonRow;
@@ -144,6 +147,11 @@ private:
     // 明細書内の任意文字列検索 and the preview of the current application's document.
     void searchSpecifications();
     void openPreview();
+    // ---- field search, sort and period pick
+    void openExtraction();
+    void runExtractionStep(const ExtractionStep &step);
+    void openSort();
+    void pickPeriod();
 
     AppFolder m_folder;
     QString m_databasePath;
@@ -154,6 +162,8 @@ private:
     bool m_shownOnce = false;
     QPointer<Allpre> m_allpre;
     KeywordMemory m_keywords;
+    PeriodPick m_periodPick;
+    ReportFlow m_reportFlow;
 
     std::unique_ptr<Selection> m_selection;
     std::unique_ptr<ImportCommands> m_imports;

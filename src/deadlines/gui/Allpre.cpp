@@ -79,6 +79,7 @@ Allpre::Allpre(Selection &selection, QWidget *parent)
     connect(&m_selection, &Selection::replaced, this, &Allpre::bindSelection);
     connect(m_deadlineTab, &DeadlineTab::docketChosen, this, &Allpre::docketChosen);
     connect(m_deadlineTab, &DeadlineTab::descriptionChanged, this, &Allpre::descriptionChanged);
+    connect(m_deadlineTab, &DeadlineTab::periodPickRequested, this, &Allpre::periodPickRequested);
 
     setMinimumSize(deadlineTabSize());
     resize(deadlineTabSize());

@@ -43,6 +43,9 @@ signals:
     void descriptionChanged(const QString &text);
     // "現在の明細書をプレビュー(&V)": the preview of the current application's document.
     void previewRequested();
+    // "詳細検索" of the deadline tab: the main window picks the period and hands it back to
+    // deadlines().searchPickedPeriod().
+    void periodPickRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -123,8 +123,7 @@ QWidget *DeadlineTab::buildPeriodRow()
     connect(searchButton, &QPushButton::clicked, this, &DeadlineTab::search);
     QPushButton *detailed = NamedControls::button(QStringLiteral("Command5"), QStringLiteral("詳細検索"));
     detailed->setToolTip(QStringLiteral("条件を指定して期限を検索"));
-    // The period is picked in the field-search dialog, which is not offered yet.
-    detailed->setEnabled(false);
+    connect(detailed, &QPushButton::clicked, this, &DeadlineTab::periodPickRequested);
     m_period = new QLabel;
     m_period->setObjectName(QStringLiteral("Label2"));
     grid->addWidget(m_count, 0, 0);
@@ -243,6 +242,17 @@ void DeadlineTab::setView(View view)
 
 void DeadlineTab::search()
 {
+    runSearch(nullptr);
+}
+
+void DeadlineTab::searchPickedPeriod(const QString &fromText, const QString &toText)
+{
+    const PickedTexts picked{fromText, toText};
+    runSearch(&picked);
+}
+
+void DeadlineTab::runSearch(const PickedTexts *picked)
+{
     Messages &messages = UiServices::messages();
     const FilterHistory &history = m_selection.history();
     QString error;
@@ -251,6 +261,13 @@ void DeadlineTab::search()
         return;
     }
     m_period->setText(m_search.periodLabel());
+    if (picked) {
+        if (!m_search.setPickedPeriod(picked->from, picked->to, &error)) {
+            messages.warn(DeadlineSearch::failureMessage());
+            return;
+        }
+        m_period->setText(m_search.periodLabel());
+    }
     const bool ran = m_search.run(history.level(), history.statement(), &error);
     showCounts();
     for (Panel &p : m_panels)

@@ -27,6 +27,9 @@ public:
 
     // "検索": the period from the boxes, then the counts and lists over the selection.
     void search();
+    // The search after "詳細検索" picked a period: the picked dates replace the period from
+    // the boxes; a text that is no date fails the search.
+    void searchPickedPeriod(const QString &fromText, const QString &toText);
     void clear_all();
     void button_off();
     // The simple report of a kind's list as it is shown, in a preview window.
@@ -40,8 +43,16 @@ public:
 signals:
     void docketChosen(const QString &docket);
     void descriptionChanged(const QString &text);
+    // "詳細検索": the period is picked in the field-search dialog, which the main window opens.
+    void periodPickRequested();
 
 private:
+    struct PickedTexts
+    {
+        QString from;
+        QString to;
+    };
+    void runSearch(const PickedTexts *picked);
     struct Panel
     {
         DeadlineKind kind;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The state of the detailed deadline report's flow through the field search: which of its two
+// narrowing steps comes next, what the report lists, the field of its deadline step and whether
+// deadlines already done are left out; and the texts of the last kept steps, which the report
+// prints. The report wizard sets the flow; the field search reads it and keeps the texts.
+struct ReportFlow
+{
+    enum class Stage { None, ApplicantStep, DeadlineStep };
+    enum class Kind { Examination, Annuity };
+
+    Stage stage = Stage::None;
+    Kind kind = Kind::Examination;
+    QString deadlineField;
+    bool excludeDone = false;
+    // The words of the last text step that found applications.
+    QString applicantText;
+    // The two date texts of the last date step, joined by " ～ ".
+    QString periodText;
+
+    // Cancelling the field search ends the flow: none of its settings outlives it, so a later
+    // search from the menu neither continues it nor leaves done deadlines out. The kept texts
+    // stay until the program ends.
+    void cancel()
+    {
+        stage = Stage::None;
+        kind = Kind::Examination;
+        deadlineField.clear();
+        excludeDone = false;
+    }
+};

@@ -1,0 +1,55 @@
+#include "search/ValueList.h"
+
+#include "data/StatementTranslator.h"
+#include "records/FilterHistory.h"
+#include "records/JoinedQuery.h"
+#include "search/FieldEntry.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+QString ValueList::statement(const FilterHistory &history, const QString &entry)
+{
+    // A step's statement is the joined query's select list (in a report, with columns added)
+    // followed by its FROM clause and the conditions of the steps.
+    QString tail = JoinedQuery::fromClause();
+    if (history.level() > 0) {
+        const qsizetype from = history.statement().indexOf(JoinedQuery::fromClause());
+        tail = history.statement().mid(from);
+    }
+    const QString column = FieldEntry::statementColumn(entry);
+    const QString notEmpty = column + QStringLiteral(" <> ''");
+    // DISTINCT lets the database leave out the joins that neither the column nor a condition
+    // needs. The order is given outside: on the distinct query itself it would make the
+    // database walk those joins, row by joined row.
+    return QStringLiteral("select * FROM (select distinct ") + column + tail
+           + (history.level() > 0 ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + notEmpty
+           + QStringLiteral(") ORDER BY 1");
+}
+
+std::optional<QStringList> ValueList::values(const QString &connectionName, const FilterHistory &history,
+                                             const QString &entry, QString *error)
+{
+    if (!FieldEntry::namesJoinedColumn(entry))
+        return QStringList();
+    const QString sql = StatementTranslator::translate(statement(history, entry), error);
+    if (sql.isEmpty())
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(connectionName, false));
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QStringList list;
+    while (query.next())
+        list.append(query.value(0).toString());
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return list;
+}
