@@ -1,5 +1,7 @@
 #include "CompactCommand.h"
 
+#include "CliExit.h"
+
 #include "common/AppFolder.h"
 #include "brisker/Compaction.h"
 #include "common/Clock.h"
@@ -9,8 +11,7 @@
 
 namespace {
 
-constexpr int kFailed = 1;
-constexpr int kUsageError = 2;
+constexpr int kFailed = CliExit::failed;
 
 const char kUsage[] =
     "usage: harvelon-cli compact [--backup] [PATH]\n"
@@ -22,14 +23,12 @@ const char kUsage[] =
 
 void printError(const QString &text)
 {
-    std::fputs(("harvelon-cli: " + text + u'\n').toUtf8().constData(), stderr);
+    CliExit::printError(text);
 }
 
 int usageError(const QString &text)
 {
-    printError(text);
-    std::fputs(kUsage, stderr);
-    return kUsageError;
+    return CliExit::usage(text, kUsage);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "DeadlinesCommand.h"
 
+#include "CliExit.h"
+
 #include "DatabaseOption.h"
 #include "common/CsvText.h"
 
@@ -24,8 +26,7 @@
 
 namespace {
 
-constexpr int kFailed = 1;
-constexpr int kUsageError = 2;
+constexpr int kFailed = CliExit::failed;
 
 const char kUsage[] =
     "usage: harvelon-cli deadlines [--db PATH] (--within COUNT UNIT | --from DATE --to DATE)\n"
@@ -57,14 +58,12 @@ struct Options
 
 void printError(const QString &text)
 {
-    std::fputs(("harvelon-cli: " + text + u'\n').toUtf8().constData(), stderr);
+    CliExit::printError(text);
 }
 
 int usageError(const QString &text)
 {
-    printError(text);
-    std::fputs(kUsage, stderr);
-    return kUsageError;
+    return CliExit::usage(text, kUsage);
 }
 
 const char *kindName(DeadlineKind kind)
@@ -259,6 +258,23 @@ const char *DeadlinesCommand::usage()
     return kUsage;
 }
 
+namespace {
+
+// The period of the options on the search, and their database connected.
+bool openSearch(const Options &options, DeadlineSearch &search, QString *error)
+{
+    const bool period = options.within
+                            ? search.setPeriodFromCount(options.within->first, options.within->second, SystemClock().today(), error)
+                            : search.setPickedPeriod(options.range->first, options.range->second, error);
+    if (!period) {
+        *error = QStringLiteral("bad period: ") + *error;
+        return false;
+    }
+    return DatabaseOption::open(options.database, error);
+}
+
+} // namespace
+
 int DeadlinesCommand::runReport(const QStringList &arguments)
 {
     if (arguments.isEmpty())
@@ -283,14 +299,7 @@ int DeadlinesCommand::runReport(const QStringList &arguments)
 
     DeadlineSearch search(Connection::name);
     QString error;
-    const bool period = options.within
-                            ? search.setPeriodFromCount(options.within->first, options.within->second, SystemClock().today(), &error)
-                            : search.setPickedPeriod(options.range->first, options.range->second, &error);
-    if (!period) {
-        printError(QStringLiteral("bad period: ") + error);
-        return kFailed;
-    }
-    if (!DatabaseOption::open(options.database, &error)) {
+    if (!openSearch(options, search, &error)) {
         printError(error);
         return kFailed;
     }
@@ -317,14 +326,7 @@ int DeadlinesCommand::run(const QStringList &arguments)
 
     DeadlineSearch search(Connection::name);
     QString error;
-    const bool period = options.within
-                            ? search.setPeriodFromCount(options.within->first, options.within->second, SystemClock().today(), &error)
-                            : search.setPickedPeriod(options.range->first, options.range->second, &error);
-    if (!period) {
-        printError(QStringLiteral("bad period: ") + error);
-        return kFailed;
-    }
-    if (!DatabaseOption::open(options.database, &error)) {
+    if (!openSearch(options, search, &error)) {
         printError(error);
         return kFailed;
     }

@@ -1,5 +1,7 @@
 #include "FindCommand.h"
 
+#include "CliExit.h"
+
 #include "DatabaseOption.h"
 
 #include "data/Connection.h"
@@ -13,8 +15,7 @@
 
 namespace {
 
-constexpr int kFailed = 1;
-constexpr int kUsageError = 2;
+constexpr int kFailed = CliExit::failed;
 
 const char kUsage[] =
     "usage: harvelon-cli find KEYWORD [--db PATH]\n"
@@ -27,14 +28,12 @@ const char kUsage[] =
 
 void printError(const QString &text)
 {
-    std::fputs(("harvelon-cli: " + text + u'\n').toUtf8().constData(), stderr);
+    CliExit::printError(text);
 }
 
 int usageError(const QString &text)
 {
-    printError(text);
-    std::fputs(kUsage, stderr);
-    return kUsageError;
+    return CliExit::usage(text, kUsage);
 }
 
 struct Options

@@ -15,6 +15,7 @@
 #include "CompactCommand.h"
 #include "DeadlinesCommand.h"
 #include "FindCommand.h"
+#include "CliExit.h"
 #include "RecordJson.h"
 
 #include "data/Schema.h"
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr int kUnreadableDocument = 1;
-constexpr int kUsageError = 2;
+constexpr int kUsageError = CliExit::usageError;
 
 const char kUsage[] =
     "usage: harvelon-cli read PATH...\n"
@@ -42,7 +43,7 @@ const char kUsage[] =
 
 void printError(const QString &text)
 {
-    std::fputs(("harvelon-cli: " + text + u'\n').toLocal8Bit().constData(), stderr);
+    CliExit::printError(text);
 }
 
 } // namespace
