@@ -12,8 +12,10 @@
 #include "common/UiServices.h"
 #include "customers/gui/MainCus.h"
 #include "data/Connection.h"
+#include "data/RowSet.h"
 #include "data/Schema.h"
 #include "deadlines/gui/Allpre.h"
+#include "deadlines/gui/ReportPreview.h"
 #include "entry/AnnuityContext.h"
 #include "entry/gui/DateInput.h"
 #include "entry/gui/frmAction.h"
@@ -503,6 +505,19 @@ class TestEveryWindow : public QObject
             {QStringLiteral("Allpre, applications"), [] { return listWindow(0); }},
             {QStringLiteral("Allpre, deadlines searched"), [] { return listWindow(1); }},
             {QStringLiteral("Allpre, deadlines, one kind"), [] { return listWindow(2); }},
+            {QStringLiteral("ReportPreview, a simple report"),
+             []() -> std::unique_ptr<QWidget> {
+                 RowSet::Source source;
+                 source.statement = QStringLiteral("select * FROM 出願管理");
+                 source.table = Schema::applications;
+                 QString error;
+                 const auto rows = RowSet::open(Connection::name, source, &error);
+                 if (!rows)
+                     return nullptr;
+                 return std::make_unique<ReportPreview>(
+                     Report::detailedExamination(*rows, QStringLiteral("[ 株式会社日本総合知的財産研究開発機構ホールディングス　様]"),
+                                                 QStringLiteral("審査請求期限日： 2026/12/15 ～ 2027/12/15"), QDate(2026, 12, 15)));
+             }},
             {QStringLiteral("DateInput"), [] { return std::make_unique<DateInput>(); }},
             {QStringLiteral("MainCus"), customerWindow(false)},
             {QStringLiteral("MainCus, editing"), customerWindow(true)},

@@ -10,10 +10,12 @@
 #include "common/UiServices.h"
 #include "data/RowSet.h"
 #include "deadlines/gui/Allpre.h"
+#include "deadlines/gui/ReportPreview.h"
 #include "records/Selection.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +170,37 @@ private slots:
         const QByteArray applications = exported("cmdCsv1", QStringLiteral("applications.csv"));
         QCOMPARE(applications.count("\r\n"), 5);
         QVERIFY(applications.contains("A-3"));
+    }
+
+    void reportsOfTheListsAndTheirBatch()
+    {
+        auto w = start();
+        w->action(QStringLiteral("mnuRepo2"))->trigger(); // no deadline list up
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().title, QStringLiteral("レポート作成エラー"));
+        QCOMPARE(messages.shown().first().icon, Messages::Icon::None);
+        QVERIFY(w->findChildren<ReportPreview *>().isEmpty());
+
+        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        Allpre &list = w->listWindow();
+        child<QPushButton>(list, QStringLiteral("Command7"))->click(); // the intermediate list
+        QCOMPARE(w->findChildren<ReportPreview *>().size(), 1);
+        ReportPreview *preview = w->findChildren<ReportPreview *>().first();
+        QCOMPARE(preview->windowTitle(), QStringLiteral("［中間処理期限リスト］ - プレビュー"));
+        QCOMPARE(preview->pageCount(), 1);
+        const QString pdf = db->folder() + QStringLiteral("/intermediate.pdf");
+        pickers.queuePath(pdf);
+        preview->findChild<QPushButton *>(QStringLiteral("cmdPdf"))->click();
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(messages.texts().last().contains(QStringLiteral("1頁を保存しました")));
+        preview->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // a closed preview goes
+
+        w->action(QStringLiteral("mnuRepo2"))->trigger();
+        QStringList titles;
+        for (ReportPreview *shown : w->findChildren<ReportPreview *>())
+            titles.append(shown->windowTitle().section(u' ', 0, 0));
+        QCOMPARE(titles, (QStringList{"［中間処理期限リスト］", "［出願審査請求期限リスト］", "［年金納付期限リスト］"}));
     }
 
     void badPeriodChangesNothing_data()
