@@ -3,10 +3,11 @@
 #include "data/Schema.h"
 #include "records/JoinedQuery.h"
 
-QString FilterHistory::nextStatement(const QString &stepCondition) const
+QString FilterHistory::nextStatement(const QString &stepCondition, bool withAnnuityColumns) const
 {
     if (m_level == 0)
-        return JoinedQuery::selectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE ") + stepCondition;
+        return JoinedQuery::selectList() + (withAnnuityColumns ? QStringLiteral(", 納付期限日, 納付日, 納付年分") : QString())
+               + JoinedQuery::fromClause() + QStringLiteral(" WHERE ") + stepCondition;
     return m_statement + QStringLiteral(" AND ") + stepCondition;
 }
 

@@ -16,7 +16,9 @@ public:
     const QString &condition() const { return m_condition; }
 
     // The statement and condition text of a new step on top of the one in effect.
-    QString nextStatement(const QString &stepCondition) const;
+    // withAnnuityColumns: a first step that lists every annuity row of its applications (the
+    // detailed annuity report) adds 納付期限日, 納付日 and 納付年分 to the select list.
+    QString nextStatement(const QString &stepCondition, bool withAnnuityColumns = false) const;
     QString nextCondition(const QString &stepDescription) const;
 
     bool canPush() const;

@@ -84,7 +84,7 @@ bool Selection::stepForward(QString *error)
     return openStepInEffect(previous, error);
 }
 
-bool Selection::narrow(const QString &stepCondition, const QString &stepDescription, QString *error)
+bool Selection::narrow(const QString &stepCondition, const QString &stepDescription, QString *error, bool withAnnuityColumns)
 {
     if (!m_history.canPush()) {
         if (error)
@@ -93,7 +93,7 @@ bool Selection::narrow(const QString &stepCondition, const QString &stepDescript
     }
     // The push discards the steps above; a step that does not open must give them back.
     const FilterHistory previous = m_history;
-    m_history.push(m_history.nextStatement(stepCondition), m_history.nextCondition(stepDescription));
+    m_history.push(m_history.nextStatement(stepCondition, withAnnuityColumns), m_history.nextCondition(stepDescription));
     return openStepInEffect(previous, error);
 }
 

@@ -35,7 +35,7 @@ public:
     bool stepBack(QString *error);
     bool stepForward(QString *error);
     // Records and opens a new narrowing step built from the step in effect.
-    bool narrow(const QString &stepCondition, const QString &stepDescription, QString *error);
+    bool narrow(const QString &stepCondition, const QString &stepDescription, QString *error, bool withAnnuityColumns = false);
 
 signals:
     void replaced();

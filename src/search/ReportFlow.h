@@ -15,6 +15,8 @@ struct ReportFlow
     Kind kind = Kind::Examination;
     QString deadlineField;
     bool excludeDone = false;
+    // The sort dialog orders the report's rows instead of the deadline.
+    bool sortRequested = false;
     // The words of the last text step that found applications.
     QString applicantText;
     // The two date texts of the last date step, joined by " ～ ".
@@ -29,5 +31,6 @@ struct ReportFlow
         kind = Kind::Examination;
         deadlineField.clear();
         excludeDone = false;
+        sortRequested = false;
     }
 };

@@ -25,7 +25,10 @@
 #include "data/Schema.h"
 #include "entry/AnnuityContext.h"
 #include "deadlines/gui/Allpre.h"
+#include "deadlines/Report.h"
 #include "deadlines/gui/DeadlineTab.h"
+#include "deadlines/gui/ReportPreview.h"
+#include "deadlines/gui/frmReportW.h"
 #include "entry/gui/DateInput.h"
 #include "entry/gui/frmAction.h"
 #include "entry/gui/frmNenkin.h"
@@ -147,6 +150,7 @@ void MainApp::connectCommands()
         {QStringLiteral("mnuallpre"), [this] { listWindow().openApplications(*this); }},
         {QStringLiteral("mnukigenAll"), [this] { listWindow().openDeadlines(*this); }},
         {QStringLiteral("mnuRepo2"), [this] { showDeadlineReports(); }},
+        {QStringLiteral("mnuReport"), [this] { openDetailedReport(); }},
         {QStringLiteral("mnuHelp"), [this] { showHelp(); }},
         {QStringLiteral("mnu_reAppID"), [this] { maintain(MaintenanceCommands::Command::Renumber); }},
         {QStringLiteral("mnu_filerink"), [this] { maintain(MaintenanceCommands::Command::ChangeLinks); }},
@@ -930,7 +934,11 @@ void MainApp::runExtractionStep(const ExtractionStep &step)
     // A step that cannot be built or opened leaves no trace: the history, the statement and the
     // selection stay as they were, and forward cannot reach it.
     QString error;
-    if (step.problem() != ExtractionStep::Problem::None || !m_selection->narrow(step.condition(), step.description(), &error)) {
+    m_lastStep = StepOutcome::Failed;
+    const bool reportFlow = m_reportFlow.stage != ReportFlow::Stage::None;
+    const bool annuityRows = reportFlow && m_reportFlow.kind == ReportFlow::Kind::Annuity;
+    if (step.problem() != ExtractionStep::Problem::None
+        || !m_selection->narrow(step.condition(), step.description(), &error, annuityRows)) {
         if (!error.isEmpty())
             qWarning("%s", qUtf8Printable(error));
         messages.warn(QStringLiteral("不測のエラーです。"));
@@ -938,7 +946,11 @@ void MainApp::runExtractionStep(const ExtractionStep &step)
     }
     const QString condition = m_selection->history().condition();
     const int found = m_selection->matchCount();
-    if (found == 0) {
+    m_lastStep = found == 0 ? StepOutcome::Empty : StepOutcome::Found;
+    if (m_reportFlow.stage == ReportFlow::Stage::ApplicantStep) {
+        // The applicant step of a report is silent; an empty result stays for the deadline step.
+        m_reportFlow.applicantText = step.keptText();
+    } else if (found == 0) {
         messages.warn(condition + QStringLiteral(" はありませんでした。"), QStringLiteral("検索結果"));
         Record1breset();
     } else {
@@ -970,6 +982,84 @@ void MainApp::openPreview()
     preview->raise();
     preview->activateWindow();
     preview->showBrowser();
+}
+
+void MainApp::openDetailedReport()
+{
+    if (m_selection->history().level() > 0 || m_selection->deadlineListActive()) {
+        UiServices::messages().plain(QStringLiteral("絞り込み検索中は、この詳細レポートの作成はできません。全対象に変更してから実行して下さい。"),
+                                     QStringLiteral("レポート作成エラー"));
+        return;
+    }
+    if (!leaveRecord())
+        return;
+    frmReportW wizard(m_reportFlow, this);
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    const bool applicantStep = m_reportFlow.stage == ReportFlow::Stage::ApplicantStep;
+    // Without an applicant step the report names no applicant.
+    m_reportFlow.applicantText.clear();
+    while (m_reportFlow.stage != ReportFlow::Stage::None) {
+        m_lastStep = StepOutcome::Failed;
+        frmExtraction dialog(*m_selection, m_periodPick, m_reportFlow, this);
+        connect(&dialog, &frmExtraction::stepRequested, this, &MainApp::runExtractionStep);
+        // Cancel, the close box or a step that fails ends the flow without a report.
+        if (dialog.exec() != QDialog::Accepted || m_lastStep == StepOutcome::Failed) {
+            m_reportFlow.cancel();
+            break;
+        }
+        if (m_reportFlow.stage == ReportFlow::Stage::ApplicantStep) {
+            m_reportFlow.stage = ReportFlow::Stage::DeadlineStep;
+            continue;
+        }
+        if (m_lastStep == StepOutcome::Empty) {
+            // The empty deadline step went back already; the applicant step goes with it.
+            if (applicantStep)
+                Record1breset();
+            m_reportFlow.cancel();
+            break;
+        }
+        m_reportFlow.stage = ReportFlow::Stage::None;
+        Deadline_report();
+    }
+    showCounts();
+}
+
+void MainApp::Deadline_report()
+{
+    RowSet *rows = m_selection->rows();
+    if (!rows) {
+        UiServices::messages().warn(QStringLiteral("レポートの対象を読み込めないため、レポートを作成できません。"));
+        m_reportFlow.cancel();
+        return;
+    }
+    const bool annuity = m_reportFlow.kind == ReportFlow::Kind::Annuity;
+    if (m_reportFlow.sortRequested) {
+        frmSort dialog(*m_selection, this);
+        dialog.exec();
+    } else {
+        rows->sort(annuity ? QStringLiteral("納付期限日") : QStringLiteral("審査請求期限日"));
+    }
+    rows->moveFirst();
+    const QDate today = UiServices::clock().today();
+    Report report = annuity ? Report::detailedAnnuity(*rows,
+                                                      m_reportFlow.excludeDone ? QStringLiteral("（納付済みの案件を除く）")
+                                                                               : QStringLiteral("（納付済みの案件を含む）"),
+                                                      m_selection->history().condition(), today)
+                            : Report::detailedExamination(*rows, QStringLiteral("[ %1　様]").arg(m_reportFlow.applicantText),
+                                                          QStringLiteral("審査請求期限日： ") + m_reportFlow.periodText, today);
+    // The report's settings end with it; the kept texts stay.
+    m_reportFlow.cancel();
+    auto *preview = new ReportPreview(std::move(report), this);
+    // The report's narrowing ends with its preview.
+    connect(preview, &ReportPreview::closed, this, [this] {
+        show();
+        raise();
+        RecordAllreset();
+    });
+    preview->show();
+    Data_refresh();
+    showState();
 }
 
 void MainApp::openSort()

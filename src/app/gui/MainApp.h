@@ -149,6 +149,10 @@ private:
     void openPreview();
     // ---- field search, sort and period pick
     void openExtraction();
+    // The detailed deadline report: the wizard, the applicant step, the deadline step, then
+    // Deadline_report shows the report; closing it returns to all applications.
+    void openDetailedReport();
+    void Deadline_report();
     void runExtractionStep(const ExtractionStep &step);
     void openSort();
     void pickPeriod();
@@ -164,6 +168,9 @@ private:
     KeywordMemory m_keywords;
     PeriodPick m_periodPick;
     ReportFlow m_reportFlow;
+    // What the last field-search step came to; the report flow goes on only after a found one.
+    enum class StepOutcome { Failed, Empty, Found };
+    StepOutcome m_lastStep = StepOutcome::Failed;
 
     std::unique_ptr<Selection> m_selection;
     std::unique_ptr<ImportCommands> m_imports;

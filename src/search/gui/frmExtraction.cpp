@@ -85,6 +85,14 @@ frmExtraction::frmExtraction(const Selection &selection, PeriodPick &periodPick,
         m_fieldBox->setEditText(periodPickEntry());
         m_fieldBox->setEnabled(false);
         chooseField(periodPickEntry());
+    } else if (m_reportFlow.stage == ReportFlow::Stage::ApplicantStep) {
+        setWindowTitle(QStringLiteral("レポート用　特許出願人絞込み"));
+        m_fieldBox->setEnabled(false);
+    } else if (m_reportFlow.stage == ReportFlow::Stage::DeadlineStep) {
+        setWindowTitle(QStringLiteral("レポート用　期限絞込み"));
+        m_fieldBox->setEditText(m_reportFlow.deadlineField);
+        m_fieldBox->setEnabled(false);
+        chooseField(m_reportFlow.deadlineField);
     }
 }
 

@@ -1,0 +1,168 @@
+#include "DeadlineFixture.h"
+#include "support/MainWindowFixture.h"
+
+#include "deadlines/gui/ReportPreview.h"
+#include "records/Selection.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+using Act = std::function<void(QDialog &)>;
+
+// Answers the modal dialogs that come up one after another while open runs, each with the next
+// act; a dialog that its act leaves open is closed by its close box. Returns the dialogs' titles.
+QStringList throughDialogs(const std::function<void()> &open, QList<Act> acts)
+{
+    QStringList titles;
+    // A dialog goes when it is done: the next one may take its address.
+    QPointer<QDialog> last;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == last || acts.isEmpty())
+            return;
+        last = dialog;
+        titles.append(dialog->windowTitle());
+        acts.takeFirst()(*dialog);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    timer.start(5);
+    open();
+    return titles;
+}
+
+template<typename T> T *child(QWidget &w, const char *name)
+{
+    return w.findChild<T *>(QString::fromUtf8(name));
+}
+
+Act wizard(bool annuity, bool applicant, bool excludeDone)
+{
+    return [=](QDialog &d) {
+        child<QRadioButton>(d, annuity ? "Option1(1)" : "Option1(0)")->setChecked(true);
+        child<QCheckBox>(d, "Check1")->setChecked(applicant);
+        child<QCheckBox>(d, "Check3")->setChecked(excludeDone);
+        child<QPushButton>(d, "Command1")->click();
+    };
+}
+
+Act applicantStep(const QString &applicant)
+{
+    return [=](QDialog &d) {
+        child<QComboBox>(d, "DataCombo2")->setEditText(applicant);
+        child<QPushButton>(d, "Command1")->click();
+    };
+}
+
+Act deadlineStep(const QString &from, const QString &to)
+{
+    return [=](QDialog &d) {
+        child<QLineEdit>(d, "Text1(0)")->setText(from);
+        child<QLineEdit>(d, "Text1(1)")->setText(to);
+        child<QPushButton>(d, "Command1")->click();
+    };
+}
+
+const Act closeBox = [](QDialog &) {};
+
+} // namespace
+
+class TestDetailedReport : public QObject, MainWindowFixture
+{
+    Q_OBJECT
+
+public:
+    TestDetailedReport() : MainWindowFixture(QDate(2024, 1, 5)) {}
+
+private slots:
+    void init()
+    {
+        QVERIFY(reset());
+        DeadlineFixture::fill();
+    }
+    void cleanup() { db.reset(); }
+
+    void flowThroughItsStages_data()
+    {
+        QTest::addColumn<QList<Act>>("acts");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("rows");   // of the report; -1: no report
+        QTest::addColumn<int>("levelAfter");
+        const QString exam = QStringLiteral("レポート用　期限絞込み");
+        const QString applicant = QStringLiteral("レポート用　特許出願人絞込み");
+        QTest::newRow("applicant, open examination requests")
+            << QList<Act>{wizard(false, true, true), applicantStep("山田"), deadlineStep("2024/1/5", "2024/4/5")}
+            << QStringList{"レポート出力ウィザード", applicant, exam} << 1 << 2;
+        QTest::newRow("no applicant, done ones too")
+            << QList<Act>{wizard(false, false, false), deadlineStep("2024/1/5", "2024/4/5")}
+            << QStringList{"レポート出力ウィザード", exam} << 2 << 1;
+        QTest::newRow("annuities unpaid, each its own row")
+            << QList<Act>{wizard(true, false, true), deadlineStep("2024/1/5", "2024/4/5")}
+            << QStringList{"レポート出力ウィザード", exam} << 1 << 1;
+        QTest::newRow("annuities paid and unpaid")
+            << QList<Act>{wizard(true, false, false), deadlineStep("2024/1/5", "2024/4/5")}
+            << QStringList{"レポート出力ウィザード", exam} << 2 << 1;
+        QTest::newRow("nothing found undoes both steps")
+            << QList<Act>{wizard(false, true, true), applicantStep("存在しない出願人"), deadlineStep("2024/1/5", "2024/4/5")}
+            << QStringList{"レポート出力ウィザード", applicant, exam} << -1 << 0;
+        QTest::newRow("close box on the deadline step ends the flow")
+            << QList<Act>{wizard(false, true, true), applicantStep("山田"), closeBox}
+            << QStringList{"レポート出力ウィザード", applicant, exam} << -1 << 1;
+        QTest::newRow("wizard cancelled") << QList<Act>{closeBox} << QStringList{"レポート出力ウィザード"} << -1 << 0;
+    }
+    void flowThroughItsStages()
+    {
+        QFETCH(QList<Act>, acts);
+        QFETCH(QStringList, titles);
+        QFETCH(int, rows);
+        QFETCH(int, levelAfter);
+        auto w = start();
+        QVERIFY(w);
+        QCOMPARE(throughDialogs([&] { w->action(QStringLiteral("mnuReport"))->trigger(); }, acts), titles);
+        const QList<ReportPreview *> previews = w->findChildren<ReportPreview *>();
+        QCOMPARE(previews.size(), rows < 0 ? 0 : 1);
+        QCOMPARE(w->selection().history().level(), levelAfter);
+        if (rows < 0)
+            return;
+        QCOMPARE(w->selection().matchCount(), rows);
+        // The printed report counts its rows.
+        const QString pdf = db->folder() + QStringLiteral("/report.pdf");
+        pickers.queuePath(pdf);
+        previews.first()->savePdf();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        QVERIFY2(printed.contains(QStringLiteral("対象合計件数:%1").arg(rows)), qPrintable(printed.left(400)));
+        // Closing the report returns to all applications.
+        previews.first()->close();
+        QCOMPARE(w->selection().history().level(), 0);
+        QCOMPARE(w->selection().matchCount(), 4);
+    }
+
+    void refusedWhileNarrowedOrWithADeadlineList()
+    {
+        auto w = start();
+        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        w->action(QStringLiteral("mnuReport"))->trigger();
+        QCOMPARE(messages.texts().last(), QStringLiteral("絞り込み検索中は、この詳細レポートの作成はできません。全対象に変更してから実行して下さい。"));
+        QCOMPARE(messages.shown().last().title, QStringLiteral("レポート作成エラー"));
+    }
+};
+
+QTEST_MAIN(TestDetailedReport)
+#include "window_tst_DetailedReport.moc"
