@@ -56,11 +56,17 @@ void Report::takeRows(const RowSet &rowSet)
     rows.clear();
     rows.reserve(rowSet.count());
     for (int r = 0; r < rowSet.count(); ++r) {
-        QStringList cells;
+        QList<QVariant> values;
+        values.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i)
-            cells.append(indexes[i] < 0 ? QString() : ValueText::display(columns[i].field, rowSet.valueAt(r, indexes[i])));
-        rows.append(cells);
+            values.append(indexes[i] < 0 ? QVariant() : rowSet.valueAt(r, indexes[i]));
+        rows.append(values);
     }
+}
+
+QString Report::cell(int row, int column) const
+{
+    return ValueText::display(columns.at(column).field, rows.at(row).value(column));
 }
 
 Report Report::simple(DeadlineKind kind, const RowSet *list, const QString &description, const QDate &today)

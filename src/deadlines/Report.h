@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class RowSet;
 
@@ -56,7 +57,10 @@ struct Report
     // Report footer "対象合計件数：N" at the right, in a frame.
     bool totalInFooter = false;
 
-    QList<QStringList> rows; // one text a column, as the report prints it
+    // The rows' values as they were when the report was made, one a column; their texts are
+    // made only for the pages that are painted, so that a long report shows its first page at once.
+    QList<QList<QVariant>> rows;
+    QString cell(int row, int column) const;
 
     // The three simple reports: the kind's list as shown (none: a report without rows), under
     // the deadline search's description.

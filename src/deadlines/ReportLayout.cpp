@@ -106,7 +106,6 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
     const int height = rowHeight();
     const int first = firstRowOf(page);
     for (int r = first; r < first + rowsOn(page); ++r) {
-        const QStringList &cells = m_report.rows.at(r);
         for (int i = 0; i < m_report.columns.size(); ++i) {
             const Report::Column &c = m_report.columns.at(i);
             const QRectF cell(x(c.left) + 30, y + 45, x(c.width) - 60, height - 90);
@@ -114,10 +113,10 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
             if (c.twoLines) {
                 painter.save();
                 painter.setClipRect(cell);
-                painter.drawText(cell, align | Qt::TextWrapAnywhere, cells.value(i));
+                painter.drawText(cell, align | Qt::TextWrapAnywhere, m_report.cell(r, i));
                 painter.restore();
             } else {
-                drawOneLine(painter, cell, align, cells.value(i));
+                drawOneLine(painter, cell, align, m_report.cell(r, i));
             }
             if (m_report.columnLines && i > 0)
                 painter.drawLine(QPointF(x(c.left) - 15, y), QPointF(x(c.left) - 15, y + height));

@@ -6,6 +6,7 @@
 #include "deadlines/Report.h"
 #include "deadlines/ReportPdf.h"
 
+#include <QPageLayout>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -137,6 +138,25 @@ private slots:
         }
         QCOMPARE(search.list(kind)->count() > 0, true);
         QCOMPARE(pageNumbers(lines), QStringList{"1頁"});
+    }
+
+    void printJobsTakeTheReportsOwnOrientation()
+    {
+        // The orientation goes with the job's page layout; no printer's own settings change.
+        QCOMPARE(ReportPdf::pageLayout(Report::simple(DeadlineKind::Annuity, nullptr, QString(), m_today)).orientation(),
+                 QPageLayout::Portrait);
+        RowSet::Source source;
+        source.statement = QStringLiteral("select * FROM 出願管理");
+        source.table = Schema::applications;
+        QString error;
+        const auto rows = RowSet::open(Connection::name, source, &error);
+        QVERIFY2(rows, qPrintable(error));
+        QCOMPARE(ReportPdf::pageLayout(Report::detailedAnnuity(*rows, QString(), QString(), m_today)).orientation(),
+                 QPageLayout::Landscape);
+        QCOMPARE(ReportPdf::pageLayout(Report::detailedExamination(*rows, QString(), QString(), m_today)).orientation(),
+                 QPageLayout::Landscape);
+        const QStringList lines = render(Report::simple(DeadlineKind::Annuity, nullptr, QString(), m_today));
+        QVERIFY(lineOf(lines, QStringLiteral("［年金納付期限リスト］")) >= 0); // a list without rows still prints its page
     }
 
     void detailedReportWrapsLongFieldsCountsRowsAndNumbersPages()

@@ -1,0 +1,79 @@
+// The detailed annuity report over the mature profile's 32,767 applications (every annuity row
+// its own report row): the time to the preview's first page, which must not lay out the other
+// pages, and the time to a complete PDF with its pages per second.
+// Usage: report_bench; runs on the offscreen platform unless another is chosen.
+
+#include "BenchTiming.h"
+#include "SampleDatabase.h"
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/Schema.h"
+#include "deadlines/Report.h"
+#include "deadlines/ReportLayout.h"
+#include "deadlines/ReportPdf.h"
+#include "records/JoinedQuery.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+const double kTargetFirstPageSeconds = 1.0;
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    try {
+        QString error;
+        const QString sample = SampleDatabase::cached(Schema::maxApplications, SampleCaseMaker::Profile::Mature, &error);
+        Timing::require(!sample.isEmpty(), QStringLiteral("sample database"), error);
+        Timing::require(Connection::open(sample, &error), QStringLiteral("connect"), error);
+        RowSet::Source source;
+        source.statement = JoinedQuery::selectList() + QStringLiteral(", 納付期限日, 納付日, 納付年分") + JoinedQuery::fromClause()
+                           + QStringLiteral(" WHERE 納付期限日 Is Not Null");
+        source.table = Schema::applications;
+        source.identity = QStringLiteral("Ord.rowid");
+        std::unique_ptr<RowSet> rows;
+        const Timing select = Timing::of([&] { rows = RowSet::open(Connection::name, source, &error); });
+        Timing::require(rows != nullptr, QStringLiteral("rows"), error);
+        rows->sort(QStringLiteral("納付期限日"));
+
+        Report report;
+        int pages = 0;
+        const Timing firstPage = Timing::of([&] {
+            report = Report::detailedAnnuity(*rows, QStringLiteral("（納付済みの案件を含む）"), QStringLiteral("[年金：納付期限日] *"),
+                                             QDate::currentDate());
+            const QRectF printable = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
+            const ReportLayout layout(report, QSizeF(printable.width() * 20, printable.height() * 20));
+            pages = layout.pageCount();
+            QImage image(QSize(int(printable.width() * 96 / 72), int(printable.height() * 96 / 72)), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(96.0 / 72 / 20, 96.0 / 72 / 20);
+            layout.paintPage(painter, 0);
+        });
+        const QString pdf = QDir::temp().filePath(QStringLiteral("harvelon-report-bench.pdf"));
+        bool written = false;
+        const Timing whole = Timing::of([&] { written = ReportPdf::write(report, pdf, &error); });
+        Timing::require(written, QStringLiteral("pdf"), error);
+        QFile::remove(pdf);
+        out << "rows of the report: " << report.rows.size() << " (selection read in " << select.ms() << ")\n"
+            << "first page in the preview:  " << firstPage.ms() << "   target under " << kTargetFirstPageSeconds
+            << " s: " << Timing::verdict(firstPage.wall < kTargetFirstPageSeconds) << "\n"
+            << "complete PDF of " << pages << " pages: " << whole.ms() << "   "
+            << QString::number(pages / whole.wall, 'f', 1) << " pages per second\n";
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "report_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
