@@ -84,6 +84,18 @@ private slots:
         QVERIFY(!table->isColumnHidden(0));
     }
 
+    void deletingInTheMainWindowShowsTheNextApplication()
+    {
+        auto w = start();
+        w->listWindow();
+        w->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
+        messages.queueAnswer(Messages::Answer::Yes);
+        messages.queueAnswer(Messages::Answer::Yes);
+        w->findChild<QPushButton *>(QStringLiteral("cmdDelete"))->click();
+        QCOMPARE(docket(*w), QStringLiteral("A-3"));
+        QCOMPARE(child<QTableView>(w->listWindow(), QStringLiteral("DataGrid1"))->currentIndex().row(), 1);
+    }
+
     void deadlineSearchChoicesAndDetails()
     {
         auto w = start();
