@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,4 +111,14 @@ void NamedControls::reserveWidth(QLabel *label, const QStringList &texts)
     }
     label->setText(shown);
     label->setMinimumWidth(widest);
+}
+
+QCalendarWidget *NamedControls::calendar(const QString &name)
+{
+    auto *calendar = new QCalendarWidget;
+    calendar->setObjectName(name);
+    calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    return calendar;
 }

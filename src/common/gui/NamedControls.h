@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QAbstractScrollArea;
+class QCalendarWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,8 @@ public:
     static QPlainTextEdit *multiLineBox(const QString &name, int heightTwips, int lines);
     // An editable list that starts empty; typing never adds to the list.
     static QComboBox *editableList(const QString &name, const QStringList &items);
+    // A month calendar in Japanese over the years every date text of the system can hold.
+    static QCalendarWidget *calendar(const QString &name);
 
     // A box that the toolkit makes by itself (a grid's cell editor, the box inside a spin box)
     // keeps the same rule: no dropped text.

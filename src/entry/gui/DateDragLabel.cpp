@@ -5,9 +5,16 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-DateDragLabel::DateDragLabel(QWidget *parent)
+DateDragLabel::DateDragLabel(const QString &objectName, QWidget *parent)
     : QLabel(parent)
 {
+    setObjectName(objectName);
+    setAlignment(Qt::AlignCenter);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    QPalette yellow = palette();
+    yellow.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
+    setPalette(yellow);
 }
 
 QMimeData *DateDragLabel::dragData() const

@@ -55,21 +55,8 @@ void DateInput::buildControls()
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     panel->setPalette(grey);
 
-    m_calendar = new QCalendarWidget;
-    m_calendar->setObjectName(QStringLiteral("MonthView1"));
-    m_calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    // The same years as every date text of the system.
-    m_calendar->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-
-    m_dateLabel = new DateDragLabel;
-    m_dateLabel->setObjectName(QStringLiteral("Label1"));
-    m_dateLabel->setAlignment(Qt::AlignCenter);
-    m_dateLabel->setFrameShape(QFrame::Box);
-    m_dateLabel->setAutoFillBackground(true);
-    QPalette yellow = m_dateLabel->palette();
-    yellow.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
-    m_dateLabel->setPalette(yellow);
+    m_calendar = NamedControls::calendar(QStringLiteral("MonthView1"));
+    m_dateLabel = new DateDragLabel(QStringLiteral("Label1"));
     m_dateLabel->setToolTip(QStringLiteral("日付形式の項目にドロップできます。"));
 
     m_todayButton = new QPushButton(QStringLiteral("今日に戻す"));

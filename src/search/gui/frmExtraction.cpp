@@ -143,19 +143,8 @@ void frmExtraction::buildControls()
     dates->addWidget(between);
     dates->addWidget(m_toBox, 1);
 
-    m_calendar = new QCalendarWidget;
-    m_calendar->setObjectName(QStringLiteral("MonthView1"));
-    m_calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    m_dateLabel = new DateDragLabel;
-    m_dateLabel->setObjectName(QStringLiteral("Label4"));
-    m_dateLabel->setAlignment(Qt::AlignCenter);
-    m_dateLabel->setFrameShape(QFrame::Box);
-    m_dateLabel->setAutoFillBackground(true);
-    QPalette yellow = m_dateLabel->palette();
-    yellow.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
-    m_dateLabel->setPalette(yellow);
+    m_calendar = NamedControls::calendar(QStringLiteral("MonthView1"));
+    m_dateLabel = new DateDragLabel(QStringLiteral("Label4"));
     m_todayButton = NamedControls::button(QStringLiteral("Command3"), QStringLiteral("今日に戻す"));
 
     m_extractButton = NamedControls::button(QStringLiteral("Command1"), QStringLiteral("抽出(&E)"));
