@@ -3,6 +3,7 @@
 #include "app/SysIni.h"
 #include "brisker/Compaction.h"
 #include "data/DatabaseLock.h"
+#include "support/CliRun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,15 +25,8 @@ struct Run
 
 Run runCli(const QStringList &arguments, const QString &program = QStringLiteral(HARVELON_CLI))
 {
-    QProcess process;
-    process.start(program, QStringList{QStringLiteral("compact")} + arguments);
-    Run run;
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.output = QString::fromUtf8(process.readAllStandardOutput());
-    run.errorOutput = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const CliRun run = CliRun::of(program, QStringList{QStringLiteral("compact")} + arguments);
+    return {run.exitCode, QString::fromUtf8(run.output), run.errorOutput};
 }
 
 } // namespace

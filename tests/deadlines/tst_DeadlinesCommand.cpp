@@ -1,5 +1,6 @@
 #include "CalendarReader.h"
 #include "DeadlineFixture.h"
+#include "support/CliRun.h"
 
 #include "app/SysIni.h"
 #include "common/JapaneseDate.h"
@@ -14,24 +15,11 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray output;
-    QString errorOutput;
-};
+using Run = CliRun;
 
 Run runCli(const QStringList &arguments, const QString &program = QStringLiteral(HARVELON_CLI))
 {
-    QProcess process;
-    process.start(program, QStringList{QStringLiteral("deadlines")} + arguments);
-    Run run;
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.output = process.readAllStandardOutput();
-    run.errorOutput = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return CliRun::of(program, QStringList{QStringLiteral("deadlines")} + arguments);
 }
 
 const QStringList kPeriod = {"--from", "2024/1/5", "--to", "2024/4/5"};

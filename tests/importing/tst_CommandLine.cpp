@@ -1,5 +1,6 @@
 #include "RefusedDocuments.h"
 #include "ShiftJisDocument.h"
+#include "support/CliRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,15 +22,8 @@ struct Run
 
 Run runCli(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(HARVELON_CLI), arguments);
-    Run run;
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.json = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-    run.errorOutput = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    const CliRun run = CliRun::of(QStringLiteral(HARVELON_CLI), arguments);
+    return {run.exitCode, QJsonDocument::fromJson(run.output).object(), run.errorOutput};
 }
 
 QStringList messageTexts(const Run &run)
