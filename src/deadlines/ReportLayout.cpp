@@ -98,7 +98,7 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
     // Page header: the column texts over a rule.
     painter.setFont(fontOf(kDetailPoints));
     for (const Report::Column &c : m_report.columns)
-        painter.drawText(QRectF(x(c.left), y, x(c.width), pageHeaderTwips - 60), Qt::AlignLeft | Qt::AlignBottom, c.header);
+        drawOneLine(painter, QRectF(x(c.left), y, x(c.width), pageHeaderTwips - 60), Qt::AlignLeft | Qt::AlignBottom, c.header);
     y += pageHeaderTwips;
     painter.drawLine(QPointF(x(m_report.headerRule.left), y - 30), QPointF(x(m_report.headerRule.left + m_report.headerRule.width), y - 30));
 

@@ -16,6 +16,7 @@
 #include "data/Schema.h"
 #include "deadlines/gui/Allpre.h"
 #include "deadlines/gui/ReportPreview.h"
+#include "deadlines/gui/frmReportW.h"
 #include "entry/AnnuityContext.h"
 #include "entry/gui/DateInput.h"
 #include "entry/gui/frmAction.h"
@@ -505,6 +506,7 @@ class TestEveryWindow : public QObject
             {QStringLiteral("Allpre, applications"), [] { return listWindow(0); }},
             {QStringLiteral("Allpre, deadlines searched"), [] { return listWindow(1); }},
             {QStringLiteral("Allpre, deadlines, one kind"), [] { return listWindow(2); }},
+            {QStringLiteral("frmReportW"), [this] { return std::make_unique<frmReportW>(m_reportFlow); }},
             {QStringLiteral("ReportPreview, a simple report"),
              []() -> std::unique_ptr<QWidget> {
                  RowSet::Source source;
