@@ -6,6 +6,7 @@
 #include "common/UiServices.h"
 #include "data/Connection.h"
 #include "data/DatabaseBackup.h"
+#include "data/RegisterLeftovers.h"
 #include "data/TemplateDatabase.h"
 
 #include <QFileInfo>
@@ -42,12 +43,20 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
         messages.warn(folderError);
 
     const SysIni::Contents settings = SysIni::read(folder.settingsToRead());
+    if (!settings.error.isEmpty())
+        messages.warn(QStringLiteral("設定ファイルを読めません。\n%1").arg(settings.error), kConnectTitle);
     if (settings.fieldsRead >= 1)
         outcome.databasePath = settings.databasePath;
     outcome.modeFlag = settings.modeFlag;
 
     if (!QFileInfo::exists(outcome.databasePath) && outcome.databasePath != templatePath) {
-        messages.warn(QStringLiteral("前回接続していたデータベースが同場所に存在しません。新規作成起動後、接続変更を行って下さい。"),
+        // An interrupted compaction of an earlier version could leave the data in its temporary
+        // file alone; the user is told where before anything new is made.
+        RegisterLeftovers leftovers(outcome.databasePath);
+        leftovers.tidy();
+        const QString found = leftovers.report();
+        messages.warn(QStringLiteral("前回接続していたデータベースが同場所に存在しません。新規作成起動後、接続変更を行って下さい。")
+                          + (found.isEmpty() ? QString() : QStringLiteral("\n\n") + found),
                       kConnectTitle);
         outcome.databasePath.clear();
     }
@@ -55,7 +64,15 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
         outcome.databasePath = templatePath;
 
     QString error;
-    if (outcome.databasePath != templatePath && !Connection::open(outcome.databasePath, &error)) {
+    while (outcome.databasePath != templatePath && !Connection::open(outcome.databasePath, &error)
+           && Connection::refusedForCompaction()) {
+        // Nothing else is offered while the database is compacted: a new database made now
+        // would only stand in the way of the compacted one.
+        if (!messages.confirm(error + QStringLiteral("\n\n「はい」でもう一度接続します。「いいえ」でHarvelonを終了します。"),
+                              kConnectTitle, Messages::Answer::Yes))
+            return outcome;
+    }
+    if (outcome.databasePath != templatePath && !Connection::isOpen()) {
         messages.warn(QStringLiteral("データベース「%1」を開けません。\n%2\n\n新規作成起動後、接続変更を行って下さい。")
                           .arg(outcome.databasePath, error),
                       kConnectTitle);

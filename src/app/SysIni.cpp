@@ -3,11 +3,15 @@
 #include "common/SequentialFieldReader.h"
 #include "common/SequentialFieldWriter.h"
 
+#include <QFileInfo>
+
 SysIni::Contents SysIni::read(const QString &path)
 {
     Contents contents;
     QString text;
-    if (!SequentialFieldReader::readSettingsFile(path, &text, nullptr))
+    if (!QFileInfo::exists(path))
+        return contents;
+    if (!SequentialFieldReader::readSettingsFile(path, &text, &contents.error))
         return contents;
     SequentialFieldReader reader(text);
     if (reader.atEnd())

@@ -12,6 +12,7 @@ public:
         QString databasePath;
         int modeFlag = 0;
         int fieldsRead = 0; // 0 when the file is missing or unreadable
+        QString error;      // why a file that is there could not be read
     };
 
     // Reads what the file holds; a missing second field leaves the mode at 0, and a mode other

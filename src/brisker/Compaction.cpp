@@ -2,6 +2,7 @@
 
 #include "common/SequentialFieldReader.h"
 #include "data/DatabaseBackup.h"
+#include "data/RegisterLeftovers.h"
 #include "data/SqliteFile.h"
 
 #include <QFileInfo>
@@ -18,10 +19,10 @@ Compaction::Compaction(QString databasePath, std::unique_ptr<CompactionFiles> fi
 
 Compaction::~Compaction() = default;
 
-QString Compaction::databaseInSettings(const QString &settingsFile)
+QString Compaction::databaseInSettings(const QString &settingsFile, QString *error)
 {
     QString text;
-    if (!QFileInfo::exists(settingsFile) || !SequentialFieldReader::readSettingsFile(settingsFile, &text, nullptr))
+    if (!QFileInfo::exists(settingsFile) || !SequentialFieldReader::readSettingsFile(settingsFile, &text, error))
         return QString();
     SequentialFieldReader reader(text);
     return reader.atEnd() ? QString() : reader.next();
@@ -29,7 +30,7 @@ QString Compaction::databaseInSettings(const QString &settingsFile)
 
 QString Compaction::temporaryPath(const QString &databasePath)
 {
-    return databasePath.left(databasePath.size() - 4) + QStringLiteral("_temp.mdb");
+    return RegisterLeftovers::temporaryPath(databasePath);
 }
 
 QString Compaction::backupPath(const QString &databasePath, const QDate &day)
@@ -50,6 +51,17 @@ QString Compaction::sizeText(qint64 bytes)
     return QLocale(QLocale::English).toString(bytes);
 }
 
+QString Compaction::tidyLeftovers(const QString &databasePath)
+{
+    DatabaseLock lock;
+    QString holder;
+    if (databasePath.isEmpty() || lock.take(databasePath, DatabaseLock::Use::Compacting, &holder) != DatabaseLock::Outcome::Taken)
+        return QString();
+    RegisterLeftovers leftovers(databasePath);
+    leftovers.tidy();
+    return leftovers.report();
+}
+
 bool Compaction::fail(Step step, const QString &reason)
 {
     m_failedStep = step;
@@ -58,123 +70,126 @@ bool Compaction::fail(Step step, const QString &reason)
     return false;
 }
 
+QString Compaction::refusal(const RegisterFile::Verdict &database) const
+{
+    switch (database.state) {
+    case RegisterFile::State::Sound:
+        return QString();
+    case RegisterFile::State::Missing:
+        return QStringLiteral("データベースファイル「%1」がありません。").arg(m_database);
+    case RegisterFile::State::HotJournal:
+        // The journal is played back when Harvelon opens the file; until then the file is
+        // not the database as it was last stored.
+        return QStringLiteral("「%1」が残っています。データベースへの前回の変更が途中で終わっています。\n"
+                              "Harvelonでデータベースを一度開いて閉じてから最適化して下さい。")
+            .arg(RegisterFile::journalOf(m_database));
+    case RegisterFile::State::Empty:
+    case RegisterFile::State::NotADatabase:
+    case RegisterFile::State::Damaged:
+        break;
+    }
+    const QString why = database.state == RegisterFile::State::Empty ? QStringLiteral("空のファイルです")
+                        : database.state == RegisterFile::State::Damaged ? QStringLiteral("壊れています：%1").arg(database.detail)
+                                                                         : database.detail;
+    return QStringLiteral("「%1」はHarvelonのデータベースではありません（%2）。最適化できません。").arg(m_database, why);
+}
+
 bool Compaction::run(bool backup, const QDate &today)
 {
     m_backupMade.clear();
+    m_leftovers.clear();
+    m_attributeNote.clear();
     m_whereTheDataLies = QStringLiteral("データベース「%1」には何も変更を加えていません。").arg(m_database);
     if (m_database.isEmpty())
         return fail(Step::Start, QStringLiteral("最適化するデータベースファイルが選択されていません。"));
-    const std::optional<qint64> size = sizeOf(m_database);
-    if (!size)
-        return fail(Step::Start, QStringLiteral("データベースファイル「%1」がありません。").arg(m_database));
     QString holder;
-    switch (m_lock.take(m_database, &holder)) {
+    switch (m_lock.take(m_database, DatabaseLock::Use::Compacting, &holder)) {
     case DatabaseLock::Outcome::Taken:
+    case DatabaseLock::Outcome::Shared:
         break;
-    case DatabaseLock::Outcome::HeldElsewhere:
-        return fail(Step::Start, QStringLiteral("データベースは他のプログラムが使用中のため最適化できません（%1）。\n"
-                                                "Harvelonを終了してから最適化して下さい。\nロックファイル：%2")
-                                     .arg(holder, DatabaseLock::fileOf(m_database)));
+    case DatabaseLock::Outcome::InUse:
+        return fail(Step::Start, QStringLiteral("データベースはHarvelonが使用中のため最適化できません（%1）。\n"
+                                                "Harvelonを終了してから最適化して下さい。")
+                                     .arg(holder));
+    case DatabaseLock::Outcome::Compacting:
+        return fail(Step::Start, QStringLiteral("データベースは別の最適化が実行中です（%1）。\n終わってから最適化して下さい。").arg(holder));
     case DatabaseLock::Outcome::Unwritable:
         return fail(Step::Start, QStringLiteral("ロックファイル「%1」を作成できません（%2）。").arg(DatabaseLock::fileOf(m_database), holder));
     }
-    // A change that ended half-way leaves its journal beside the file; the file must not go
-    // while the journal would still be played back into whatever takes its name.
-    for (const QString &journal : {m_database + QStringLiteral("-journal"), m_database + QStringLiteral("-wal")}) {
-        if (QFileInfo::exists(journal))
-            return fail(Step::Start, QStringLiteral("「%1」が残っています。データベースへの前回の変更が途中で終わっています。\n"
-                                                    "Harvelonでデータベースを一度開いて閉じてから最適化して下さい。")
-                                         .arg(journal));
-    }
-    m_sizeBefore = *size;
+
+    RegisterLeftovers leftovers(m_database);
+    leftovers.tidy();
+    m_leftovers = leftovers.report();
+    if (leftovers.leavesData())
+        return fail(Step::Start, QStringLiteral("このファイルを片付けるまで最適化しません。"));
+    const RegisterFile::Verdict original = RegisterFile::inspect(m_database);
+    if (const QString refused = refusal(original); !refused.isEmpty())
+        return fail(Step::Start, refused);
+    m_sizeBefore = sizeOf(m_database).value_or(0);
 
     QString error;
-    if (!m_files->copy(m_database, m_temporary, &error))
-        return fail(Step::TemporaryCopy, error);
-
-    const QString intact = QStringLiteral("データはすべて元のデータベース「%1」にそのまま残っています。").arg(m_database);
-    const auto dropTemporary = [this, &intact] {
-        QString ignored;
-        m_whereTheDataLies = intact;
-        if (!m_files->remove(m_temporary, &ignored))
-            m_whereTheDataLies += QStringLiteral("\n一時ファイル「%1」も残っています（%2）。").arg(m_temporary, ignored);
-    };
     if (backup) {
         const QString target = backupPath(m_database, today);
-        if (!m_files->copy(m_database, target, &error)) {
-            dropTemporary();
+        if (!m_files->copy(m_database, target, &error))
             return fail(Step::Backup, error);
-        }
         m_backupMade = target;
     }
-    if (!m_files->remove(m_database, &error)) {
-        dropTemporary();
-        return fail(Step::Delete, error);
-    }
-    if (!m_files->compactInto(m_temporary, m_database, &error)) {
-        restore();
+    const QString intact = QStringLiteral("データはすべて元のデータベース「%1」にそのまま残っています。").arg(m_database);
+    m_whereTheDataLies = intact;
+    if (!m_files->compactInto(m_database, m_temporary, &error)) {
+        dropCompacted();
         return fail(Step::Compact, error);
     }
-    if (!checkCompacted(&error)) {
-        restore();
+    if (!checkCompacted(original, &error)) {
+        dropCompacted();
         return fail(Step::Check, error);
     }
+    if (!m_files->adoptAttributes(m_database, m_temporary, &m_attributeNote, &error)) {
+        dropCompacted();
+        return fail(Step::Attributes, error);
+    }
+    if (!m_files->replace(m_temporary, m_database, &error)) {
+        if (QFileInfo::exists(m_temporary)) {
+            dropCompacted();
+            return fail(Step::Replace, error);
+        }
+        // The new name is given but may not be on the disk yet.
+        m_attributeNote += (m_attributeNote.isEmpty() ? QString() : QStringLiteral("\n")) + error;
+    }
     m_sizeAfter = sizeOf(m_database).value_or(0);
-    return true;
-}
-
-bool Compaction::checkCompacted(QString *error) const
-{
-    SqliteFile compacted(m_database, SQLITE_OPEN_READONLY);
-    SqliteFile original(m_temporary, SQLITE_OPEN_READONLY);
-    if (!compacted.isOpen(error) || !original.isOpen(error))
-        return false;
-    const std::optional<QStringList> verdict = compacted.column(QStringLiteral("PRAGMA integrity_check"), error);
-    if (!verdict)
-        return false;
-    if (*verdict != QStringList{QStringLiteral("ok")}) {
-        *error = QStringLiteral("最適化したデータベースが壊れています（%1）。").arg(verdict->join(u'\n'));
-        return false;
-    }
-    const std::optional<SqliteFile::TableCounts> counts = compacted.tableCounts(error);
-    const std::optional<SqliteFile::TableCounts> expected = counts ? original.tableCounts(error) : std::nullopt;
-    if (!counts || !expected)
-        return false;
-    if (*counts != *expected) {
-        *error = QStringLiteral("最適化したデータベースの表または行の数が元のデータベースと一致しません。");
-        return false;
-    }
-    return true;
-}
-
-void Compaction::restore()
-{
-    QString error;
-    // The journal of a compacted file that is given up would be played back into the copy
-    // that takes its name.
-    const QString journal = m_database + QStringLiteral("-journal");
-    const bool restored = (!QFileInfo::exists(journal) || m_files->remove(journal, &error))
-                          && m_files->rename(m_temporary, m_database, &error);
-    m_whereTheDataLies = restored
-                             ? QStringLiteral("最適化前のデータを元の場所「%1」に戻しました。").arg(m_database)
-                             : QStringLiteral("データは一時ファイル「%1」に残っています（元の場所に戻せませんでした：%2）。\n"
-                                              "このファイルの名前を「%3」に変えて下さい。")
-                                   .arg(m_temporary, error, m_database);
-    if (!m_backupMade.isEmpty())
-        m_whereTheDataLies += QStringLiteral("\nバックアップ「%1」にも同じデータがあります。").arg(m_backupMade);
-}
-
-bool Compaction::removeTemporary()
-{
-    QString error;
-    const bool removed = m_files->remove(m_temporary, &error);
     m_lock.release();
-    if (removed)
-        return true;
-    m_failedStep = Step::RemoveTemporary;
-    m_reason = error;
-    m_whereTheDataLies = QStringLiteral("最適化は完了しています。一時ファイル「%1」は不要ですので削除して下さい。").arg(m_temporary);
-    return false;
+    return true;
+}
+
+bool Compaction::checkCompacted(const RegisterFile::Verdict &original, QString *error) const
+{
+    {
+        SqliteFile compacted(m_temporary, SQLITE_OPEN_READONLY);
+        if (!compacted.isOpen(error))
+            return false;
+        const std::optional<QStringList> verdict = compacted.column(QStringLiteral("PRAGMA integrity_check"), error);
+        if (!verdict)
+            return false;
+        if (*verdict != QStringList{QStringLiteral("ok")}) {
+            *error = QStringLiteral("最適化したデータベースが壊れています（%1）。").arg(verdict->join(u'\n'));
+            return false;
+        }
+    }
+    const RegisterFile::Verdict copy = RegisterFile::inspect(m_temporary);
+    if (copy.state != RegisterFile::State::Sound || copy.counts != original.counts || copy.schema != original.schema) {
+        *error = QStringLiteral("最適化したデータベースの表、索引または行の数が元のデータベースと一致しません。");
+        return false;
+    }
+    return true;
+}
+
+void Compaction::dropCompacted()
+{
+    for (const QString &path : {RegisterFile::journalOf(m_temporary), m_temporary}) {
+        QString error;
+        if (QFileInfo::exists(path) && !m_files->remove(path, &error))
+            m_whereTheDataLies += QStringLiteral("\n書きかけの一時ファイル「%1」が残っています（%2）。不要ですので削除して下さい。").arg(path, error);
+    }
 }
 
 QString Compaction::stepName(Step step)
@@ -182,25 +197,34 @@ QString Compaction::stepName(Step step)
     switch (step) {
     case Step::Start:
         break; // refused before any step: the reason says why
-    case Step::TemporaryCopy:
-        return QStringLiteral("一時ファイルへのコピー");
     case Step::Backup:
         return QStringLiteral("バックアップの作成");
-    case Step::Delete:
-        return QStringLiteral("元のデータベースの削除");
     case Step::Compact:
         return QStringLiteral("最適化");
     case Step::Check:
         return QStringLiteral("最適化したデータベースの検査");
-    case Step::RemoveTemporary:
-        return QStringLiteral("一時ファイルの削除");
+    case Step::Attributes:
+        return QStringLiteral("ファイルの属性の設定");
+    case Step::Replace:
+        return QStringLiteral("最適化したデータベースへの置き換え");
     }
     return QString();
 }
 
+QString Compaction::notes() const
+{
+    QStringList parts;
+    if (!m_leftovers.isEmpty())
+        parts.append(m_leftovers);
+    if (!m_attributeNote.isEmpty())
+        parts.append(m_attributeNote);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 QString Compaction::failureText() const
 {
+    const QString found = m_leftovers.isEmpty() ? QString() : m_leftovers + QStringLiteral("\n\n");
     if (m_failedStep == Step::Start)
-        return m_reason + QStringLiteral("\n\n") + m_whereTheDataLies;
-    return QStringLiteral("データベースの最適化は「%1」で失敗しました。\n%2\n\n%3").arg(stepName(m_failedStep), m_reason, m_whereTheDataLies);
+        return found + m_reason + QStringLiteral("\n\n") + m_whereTheDataLies;
+    return found + QStringLiteral("データベースの最適化は「%1」で失敗しました。\n%2\n\n%3").arg(stepName(m_failedStep), m_reason, m_whereTheDataLies);
 }

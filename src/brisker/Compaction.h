@@ -2,29 +2,35 @@
 
 #include "brisker/CompactionFiles.h"
 #include "data/DatabaseLock.h"
+#include "data/RegisterFile.h"
 
 #include <QDate>
 #include <QString>
 #include <memory>
 #include <optional>
 
-// Compacts ("最適化") a Harvelon database file: copies it to a temporary file, optionally makes
-// a dated backup, deletes the file, writes a compacted copy of the temporary file in its place
-// and checks it, and deletes the temporary file last. At every point the data lies complete in
-// at least one file; a failing step says which step it was and where the data lies, and no step
-// after a failure removes a complete copy. The file is locked for the whole work (DatabaseLock),
-// and a file that another program holds is refused.
+// Compacts ("最適化") a Harvelon database file. The database's own name holds, at every
+// instant, either the database as it was or the complete compacted copy: the dated backup,
+// when asked for, is made and checked first; the compacted copy is written beside the database
+// under the temporary name, checked (SQLite's integrity check, the same tables, indexes and
+// rows), given the database's permissions, owner and group, and renamed over the database in
+// one step. The database is never deleted, and no copy is ever replaced by one that holds less.
+//
+// The compaction holds the database's lock alone for the whole work (DatabaseLock), so no
+// program opens the database meanwhile; a database that a program has open is refused. What
+// an interrupted compaction left beside the database is tidied or named first
+// (RegisterLeftovers).
 class Compaction
 {
 public:
-    enum class Step { Start, TemporaryCopy, Backup, Delete, Compact, Check, RemoveTemporary };
+    enum class Step { Start, Backup, Compact, Check, Attributes, Replace };
 
     explicit Compaction(QString databasePath, std::unique_ptr<CompactionFiles> files = std::make_unique<CompactionFiles>());
     ~Compaction();
 
     // The database Harvelon used last: the first field of its settings file, read as Harvelon
-    // writes it; empty when there is no such file or field.
-    static QString databaseInSettings(const QString &settingsFile);
+    // writes it; empty when there is no such file or field, or it cannot be read (*error says why).
+    static QString databaseInSettings(const QString &settingsFile, QString *error = nullptr);
     // The path less its last four characters (its ".mdb") followed by "_temp.mdb".
     static QString temporaryPath(const QString &databasePath);
     // The dated backup made on day (see DatabaseBackup::datedName).
@@ -34,27 +40,35 @@ public:
     // Digits grouped by thousands with commas: 1,234,567.
     static QString sizeText(qint64 bytes);
 
-    // The steps up to the compacted file checked in its place. False when a step failed; the
-    // compaction then lets go of the file.
+    // Tidies what an interrupted compaction left beside the database and tells what was found;
+    // empty when nothing was found or a program has the database open (it tidies then).
+    static QString tidyLeftovers(const QString &databasePath);
+
+    // Every step, the compacted file in place at the end. False when a step failed or the
+    // database was refused; the compaction then lets go of the file.
     bool run(bool backup, const QDate &today);
-    // The last step, after the success has been told: the temporary file goes.
-    bool removeTemporary();
 
     qint64 sizeBefore() const { return m_sizeBefore; }
     qint64 sizeAfter() const { return m_sizeAfter; }
     // The backup made by run; empty without one.
     const QString &backupMade() const { return m_backupMade; }
+    // What was found beside the database before the work (removed leftovers, or files that
+    // hold data of their own), and what could not be kept of the file's owner; empty when
+    // there is nothing to tell.
+    QString notes() const;
 
     Step failedStep() const { return m_failedStep; }
-    // Which step failed, why, and where the data now lies; or why the compaction was refused
-    // before its first step.
+    // What was found beside the database, which step failed, why, and where the data now lies;
+    // or why the compaction was refused before its first step.
     QString failureText() const;
 
 private:
     bool fail(Step step, const QString &reason);
-    bool checkCompacted(QString *error) const;
-    // After a failure with the database gone: the temporary copy takes its place again.
-    void restore();
+    // Why the database cannot be compacted; empty for a sound database.
+    QString refusal(const RegisterFile::Verdict &database) const;
+    bool checkCompacted(const RegisterFile::Verdict &original, QString *error) const;
+    // After a failure, the unfinished compacted copy goes: the database is untouched.
+    void dropCompacted();
     static QString stepName(Step step);
 
     QString m_database;
@@ -64,6 +78,8 @@ private:
     qint64 m_sizeBefore = 0;
     qint64 m_sizeAfter = 0;
     QString m_backupMade;
+    QString m_leftovers;
+    QString m_attributeNote;
     Step m_failedStep = Step::Start;
     QString m_reason;
     QString m_whereTheDataLies;

@@ -54,7 +54,12 @@ int CompactCommand::run(const QStringList &arguments)
     }
     if (path.isEmpty()) {
         const QString settings = AppFolder::ofExecutable().settingsToRead();
-        path = Compaction::databaseInSettings(settings);
+        QString settingsError;
+        path = Compaction::databaseInSettings(settings, &settingsError);
+        if (!settingsError.isEmpty()) {
+            printError(QStringLiteral("cannot read %1: %2").arg(settings, settingsError));
+            return kFailed;
+        }
         if (path.isEmpty()) {
             printError(QStringLiteral("no database: %1 names none (give PATH)").arg(settings));
             return kFailed;
@@ -66,14 +71,14 @@ int CompactCommand::run(const QStringList &arguments)
         printError(compaction.failureText());
         return kFailed;
     }
+    // What was tidied beside the database goes to the error output, so that a nightly job
+    // reports it.
+    if (!compaction.notes().isEmpty())
+        printError(compaction.notes());
     QString report = QStringLiteral("%1\n  size before: %2 bytes\n  size after:  %3 bytes\n")
                          .arg(path, Compaction::sizeText(compaction.sizeBefore()), Compaction::sizeText(compaction.sizeAfter()));
     if (!compaction.backupMade().isEmpty())
         report += QStringLiteral("  backup:      %1\n").arg(compaction.backupMade());
     std::fputs(report.toUtf8().constData(), stdout);
-    if (!compaction.removeTemporary()) {
-        printError(compaction.failureText());
-        return kFailed;
-    }
     return 0;
 }

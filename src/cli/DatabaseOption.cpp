@@ -10,6 +10,10 @@ bool DatabaseOption::open(const QString &given, QString *error)
     if (path.isEmpty()) {
         const QString settings = AppFolder::ofExecutable().settingsToRead();
         const SysIni::Contents contents = SysIni::read(settings);
+        if (!contents.error.isEmpty()) {
+            *error = QStringLiteral("cannot read %1: %2").arg(settings, contents.error);
+            return false;
+        }
         if (contents.fieldsRead < 1 || contents.databasePath.isEmpty()) {
             *error = QStringLiteral("no database: %1 names none (give --db PATH)").arg(settings);
             return false;

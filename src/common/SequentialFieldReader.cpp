@@ -3,6 +3,7 @@
 #include "common/JapaneseText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 SequentialFieldReader::SequentialFieldReader(QString text)
     : m_text(std::move(text))
@@ -11,13 +12,31 @@ SequentialFieldReader::SequentialFieldReader(QString text)
 
 bool SequentialFieldReader::readSettingsFile(const QString &path, QString *text, QString *error)
 {
+    // A settings file is a few lines. Anything else of that name (a pipe that would wait for a
+    // writer for ever, a device without end, a huge file) is refused before it is opened.
+    constexpr qint64 limit = 64 * 1024;
+    const QFileInfo info(path);
+    QString refusal;
+    if (info.exists() && !info.isFile())
+        refusal = QStringLiteral("「%1」は通常のファイルではありません。").arg(path);
+    else if (info.size() > limit)
+        refusal = QStringLiteral("「%1」は設定ファイルとしては大きすぎます（%2 バイト）。").arg(path).arg(info.size());
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (refusal.isEmpty() && !file.open(QIODevice::ReadOnly))
+        refusal = file.errorString();
+    if (!refusal.isEmpty()) {
         if (error)
-            *error = file.errorString();
+            *error = refusal;
         return false;
     }
-    *text = JapaneseText::decodeSettingsFile(file.readAll());
+    // The file may have grown since it was looked at.
+    const QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit) {
+        if (error)
+            *error = QStringLiteral("「%1」は設定ファイルとしては大きすぎます。").arg(path);
+        return false;
+    }
+    *text = JapaneseText::decodeSettingsFile(bytes);
     return true;
 }
 

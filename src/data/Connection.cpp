@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DatabaseLock.h"
+#include "data/RegisterLeftovers.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 
@@ -14,6 +15,11 @@ namespace {
 QString g_path;
 DatabaseLock g_lock;
 QString g_otherHolder;
+QString g_leftoverReport;
+bool g_compacting = false;
+
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
 
 bool fail(QString *error, const QString &text)
 {
@@ -23,12 +29,28 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
+int primaryCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
 bool isDamage(const QSqlError &error)
 {
     constexpr int sqliteCorrupt = 11;
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok && (code & 0xff) == sqliteCorrupt;
+    return primaryCode(error) == sqliteCorrupt;
+}
+
+// Another program writing for longer than the wait is no reason to doubt the file.
+bool isBusy(const QSqlError &error)
+{
+    return primaryCode(error) == kSqliteBusy || primaryCode(error) == kSqliteLocked;
+}
+
+QString busy(const QSqlError &error)
+{
+    return QStringLiteral("データベースは他のプログラムが書き込み中です。しばらく待ってからもう一度開いて下さい。\n（%1）").arg(error.text());
 }
 
 QString damaged(const QString &detail)
@@ -44,6 +66,8 @@ QString notADatabase(QSqlDatabase db)
         return QString();
     if (isDamage(probe.lastError()))
         return damaged(probe.lastError().text());
+    if (isBusy(probe.lastError()))
+        return busy(probe.lastError());
     return QStringLiteral("データベースではありません（%1）。").arg(probe.lastError().text());
 }
 
@@ -54,7 +78,7 @@ QString damage(QSqlDatabase db)
 {
     QSqlQuery check(db);
     if (!check.exec(QStringLiteral("PRAGMA quick_check(3)")))
-        return damaged(check.lastError().text());
+        return isBusy(check.lastError()) ? busy(check.lastError()) : damaged(check.lastError().text());
     QStringList findings;
     while (check.next()) {
         for (const QString &line : check.value(0).toString().split(u'\n', Qt::SkipEmptyParts)) {
@@ -91,16 +115,39 @@ bool usable(QSqlDatabase db, QString *reason)
 bool Connection::open(const QString &path, QString *error)
 {
     close();
+    g_compacting = false;
     const QFileInfo info(path);
     if (!info.exists())
         return fail(error, QStringLiteral("ファイルがありません。"));
     if (!info.isFile())
         return fail(error, QStringLiteral("ファイルではありません。"));
-    // A folder where no lock file can be made is one where no compaction can work either (its
-    // copies are written beside the database), so the program goes on without the lock.
     QString holder;
-    if (g_lock.take(path, &holder) == DatabaseLock::Outcome::HeldElsewhere)
+    switch (g_lock.take(path, DatabaseLock::Use::Working, &holder)) {
+    case DatabaseLock::Outcome::Taken: {
+        // Alone on the file: nothing else can be writing beside it, so what an interrupted
+        // compaction or copy left there is tidied, or the reason not to open the file is told.
+        RegisterLeftovers leftovers(path);
+        leftovers.tidy();
+        g_leftoverReport = leftovers.report();
+        if (leftovers.keepsDatabaseClosed()) {
+            const QString report = g_leftoverReport;
+            return fail(error, report);
+        }
+        break;
+    }
+    case DatabaseLock::Outcome::Shared:
         g_otherHolder = holder;
+        break;
+    case DatabaseLock::Outcome::InUse: // only a compaction is refused for programs at work
+        break;
+    case DatabaseLock::Outcome::Compacting:
+        g_compacting = true;
+        return fail(error, QStringLiteral("データベースは最適化中です（%1）。\n最適化が終わるまでお待ち下さい。").arg(holder));
+    case DatabaseLock::Outcome::Unwritable:
+        // A folder where no lock file can be made is one where no compaction can work either
+        // (its copy is written beside the database), so the program goes on without the lock.
+        break;
+    }
 
     QString reason;
     bool ok = false;
@@ -131,6 +178,7 @@ void Connection::close()
     g_path.clear();
     g_lock.release();
     g_otherHolder.clear();
+    g_leftoverReport.clear();
 }
 
 bool Connection::isOpen()
@@ -151,4 +199,14 @@ QString Connection::path()
 QString Connection::otherHolder()
 {
     return g_otherHolder;
+}
+
+QString Connection::leftoverReport()
+{
+    return g_leftoverReport;
+}
+
+bool Connection::refusedForCompaction()
+{
+    return g_compacting;
 }

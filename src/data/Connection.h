@@ -22,4 +22,10 @@ public:
     // While connected the program holds the database's lock (DatabaseLock). When another
     // program held it at connecting, this names that program; otherwise it is empty.
     static QString otherHolder();
+    // What was tidied or found beside the database at connecting (RegisterLeftovers); empty
+    // when there was nothing.
+    static QString leftoverReport();
+    // The last open was refused because a compaction is at work on the file; it may be tried
+    // again once the compaction has ended.
+    static bool refusedForCompaction();
 };

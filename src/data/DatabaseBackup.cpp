@@ -35,9 +35,6 @@ std::optional<TableCounts> backUp(const QString &source, const QString &temporar
     SqliteFile to(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!from.isOpen(error) || !to.isOpen(error))
         return std::nullopt;
-    // Another program (the compaction tool) may hold the file for a moment.
-    sqlite3_busy_timeout(from.handle(), 5000);
-
     // The counts and the pages come from one read transaction: the backup step uses the read
     // transaction that the source connection already holds.
     if (!from.exec(QStringLiteral("BEGIN"), error))
@@ -124,6 +121,10 @@ bool DatabaseBackup::copy(const QString &source, const QString &target, QString 
     // A link keeps pointing where it did: the file it leads to is the one replaced.
     const QString resolved = QFileInfo(target).canonicalFilePath();
     const QString destination = resolved.isEmpty() ? target : resolved;
+    // A journal beside the target belongs to the file of that name; SQLite would play it back
+    // into whatever file takes the name.
+    if (QFileInfo::exists(destination + QStringLiteral("-journal")))
+        return fail(error, QStringLiteral("「%1-journal」が残っています。「%1」への変更が途中で終わっています。").arg(destination));
     const QString temporary = temporaryNameBeside(destination);
     // Whatever is left under the temporary name (the copy and its rollback journal after a
     // failure) goes at the end.

@@ -9,6 +9,9 @@ SqliteFile::SqliteFile(const QString &path, int flags)
 {
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK)
         m_openError = m_db ? lastError() : QStringLiteral("out of memory");
+    // A file that another program is writing is waited for, as the program's own connection does.
+    else
+        sqlite3_busy_timeout(m_db, 5000);
 }
 
 SqliteFile::~SqliteFile()

@@ -10,6 +10,7 @@
 #include "data/Schema.h"
 #include "data/TemplateDatabase.h"
 #include "support/FileSizeLimit.h"
+#include "support/ForeignLock.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -71,6 +72,47 @@ private slots:
         QCOMPARE(outcome.modeFlag, 1);
         QVERIFY(!createAsked);
         QVERIFY(messages.shown().isEmpty());
+    }
+
+    // While a compaction holds the database nothing is opened and nothing new is offered: the
+    // user waits and tries again, or ends the program.
+    void aDatabaseBeingCompactedIsWaitedFor_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("tried again after the compaction") << true;
+        QTest::newRow("given up") << false;
+    }
+    void aDatabaseBeingCompactedIsWaitedFor()
+    {
+        QFETCH(bool, retry);
+        QTemporaryDir dir;
+        const AppFolder folder(dir.path());
+        QVERIFY(TemplateDatabase::create(folder.defaultDatabase(), nullptr));
+        QVERIFY(SysIni::write(folder.settingsFile(), folder.defaultDatabase(), 0, nullptr));
+        ForeignLock compaction(folder.defaultDatabase(), DatabaseLock::Use::Compacting);
+        QVERIFY(compaction.isHeld());
+        // The compaction ends while the question is up.
+        struct EndingCompaction : ScriptedMessages
+        {
+            ForeignLock *compaction = nullptr;
+            Answer show(const Message &message) override
+            {
+                compaction->ended();
+                return ScriptedMessages::show(message);
+            }
+        } waiting;
+        waiting.compaction = &compaction;
+        waiting.queueAnswer(retry ? Messages::Answer::Yes : Messages::Answer::No);
+        UiServices::install(&waiting, &pickers, nullptr);
+        bool createAsked = false;
+        const auto outcome = DatabaseStartup::run(folder, [&] { createAsked = true; return QString(); });
+        QCOMPARE(waiting.shown().size(), 1);
+        QVERIFY2(waiting.texts().first().contains(QStringLiteral("最適化中です")), qPrintable(waiting.texts().first()));
+        QCOMPARE(outcome.connected, retry);
+        QCOMPARE(Connection::path(), retry ? folder.defaultDatabase() : QString());
+        QVERIFY(!createAsked);
+        QVERIFY(pickers.requests().isEmpty());
+        UiServices::install(&messages, &pickers, nullptr);
     }
 
     void missingDatabaseFallsBackToTemplateThenCreates()

@@ -2,9 +2,12 @@
 #include "common/JapaneseText.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 void writeBytes(const QString &path, const QByteArray &bytes)
@@ -74,6 +77,34 @@ private slots:
         if (!path.isNull())
             QCOMPARE(read.databasePath, path);
         QCOMPARE(read.modeFlag, mode);
+    }
+
+    // Anything but a small regular file under the name is refused with a reason, without
+    // waiting for a writer or reading without end.
+    void onlyASmallRegularFileIsRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe") << "fifo";
+        QTest::newRow("a link to a device without end") << "zero";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a huge file") << "huge";
+    }
+    void onlyASmallRegularFileIsRead()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sys.ini"));
+        if (kind == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else if (kind == QStringLiteral("zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else if (kind == QStringLiteral("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sys.ini")));
+        else
+            writeBytes(path, "\"/srv/MainDB.mdb\"\r\n" + QByteArray(1024 * 1024, ' '));
+        const SysIni::Contents contents = SysIni::read(path);
+        QCOMPARE(contents.fieldsRead, 0);
+        QVERIFY2(contents.error.contains(path), qPrintable(contents.error));
     }
 
     void missingFileReadsNothing()

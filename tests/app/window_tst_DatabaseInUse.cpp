@@ -46,7 +46,6 @@ private slots:
         QCOMPARE(warning.title, QStringLiteral("データベース使用中"));
         QVERIFY(warning.text.contains(db->databasePath()));
         QVERIFY(warning.text.contains(QString::number(other->pid())));
-        QVERIFY(warning.text.contains(DatabaseLock::fileOf(db->databasePath())));
     }
 
     void switchingToADatabaseInUseIsTold()

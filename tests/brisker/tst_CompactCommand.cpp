@@ -2,7 +2,6 @@
 
 #include "app/SysIni.h"
 #include "brisker/Compaction.h"
-#include "data/DatabaseLock.h"
 #include "support/CliRun.h"
 
 #include <QFile>
@@ -78,7 +77,7 @@ private slots:
         const QByteArray bytes = contents(m_db->databasePath());
         const Run run = runCli({m_db->databasePath()});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errorOutput.contains(DatabaseLock::fileOf(m_db->databasePath())), qPrintable(run.errorOutput));
+        QVERIFY2(run.errorOutput.contains(QStringLiteral("Harvelonを終了してから")), qPrintable(run.errorOutput));
         QVERIFY(run.output.isEmpty());
         QCOMPARE(contents(m_db->databasePath()), bytes);
         QCOMPARE(filesIn(dataFolder()), (QStringList{QStringLiteral("MainDB.mdb"), QStringLiteral("MainDB.mdb.lock")}));

@@ -10,41 +10,40 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace CompactionFixture;
 
 namespace {
 
 const QDate kDay(2003, 3, 10);
+const QString kDatabase = QStringLiteral("MainDB.mdb");
+const QString kTemporary = QStringLiteral("MainDB_temp.mdb");
+const QString kBackup = QStringLiteral("MainDB20030310.mdb");
 
-enum class Failing { TemporaryCopy, Backup, Delete, Compact, Check, CompactAndRestore, RemoveTemporary };
+enum class Failing { Backup, Compact, Check, Attributes, Replace };
 
 // The files of a compaction, one of whose steps fails as a full disk or a refused file would
 // make it fail.
 class FailingFiles : public CompactionFiles
 {
 public:
-    FailingFiles(Failing failing, QString database)
+    explicit FailingFiles(Failing failing)
         : m_failing(failing)
-        , m_database(std::move(database))
-        , m_temporary(Compaction::temporaryPath(m_database))
     {
     }
 
     bool copy(const QString &database, const QString &target, QString *error) override
     {
-        if ((m_failing == Failing::TemporaryCopy && target == m_temporary) || (m_failing == Failing::Backup && target != m_temporary))
-            return refuse(error);
-        return CompactionFiles::copy(database, target, error);
-    }
-    bool remove(const QString &path, QString *error) override
-    {
-        if ((m_failing == Failing::Delete && path == m_database) || (m_failing == Failing::RemoveTemporary && path == m_temporary))
-            return refuse(error);
-        return CompactionFiles::remove(path, error);
+        return m_failing == Failing::Backup ? refuse(error) : CompactionFiles::copy(database, target, error);
     }
     bool compactInto(const QString &database, const QString &target, QString *error) override
     {
-        if (m_failing == Failing::Compact || m_failing == Failing::CompactAndRestore) {
+        if (m_failing == Failing::Compact) {
             // The disk filled up half-way: part of a file lies at the target.
             QFile partial(target);
             if (partial.open(QIODevice::WriteOnly))
@@ -60,11 +59,13 @@ public:
         }
         return true;
     }
-    bool rename(const QString &from, const QString &to, QString *error) override
+    bool adoptAttributes(const QString &original, const QString &copy, QString *note, QString *error) override
     {
-        if (m_failing == Failing::CompactAndRestore)
-            return refuse(error);
-        return CompactionFiles::rename(from, to, error);
+        return m_failing == Failing::Attributes ? refuse(error) : CompactionFiles::adoptAttributes(original, copy, note, error);
+    }
+    bool replace(const QString &from, const QString &to, QString *error) override
+    {
+        return m_failing == Failing::Replace ? refuse(error) : CompactionFiles::replace(from, to, error);
     }
 
 private:
@@ -75,9 +76,53 @@ private:
     }
 
     Failing m_failing;
-    QString m_database;
-    QString m_temporary;
 };
+
+// The files of a compaction whose program is killed right after one of its steps, as a power
+// cut or an impatient user would end it.
+class KilledFiles : public CompactionFiles
+{
+public:
+    explicit KilledFiles(int killedAfter)
+        : m_killedAfter(killedAfter)
+    {
+    }
+
+    bool copy(const QString &database, const QString &target, QString *error) override
+    {
+        return stepped(CompactionFiles::copy(database, target, error));
+    }
+    bool compactInto(const QString &database, const QString &target, QString *error) override
+    {
+        return stepped(CompactionFiles::compactInto(database, target, error));
+    }
+    bool adoptAttributes(const QString &original, const QString &copy, QString *note, QString *error) override
+    {
+        return stepped(CompactionFiles::adoptAttributes(original, copy, note, error));
+    }
+    bool replace(const QString &from, const QString &to, QString *error) override
+    {
+        return stepped(CompactionFiles::replace(from, to, error));
+    }
+
+private:
+    bool stepped(bool done)
+    {
+        if (++m_steps == m_killedAfter)
+            ::raise(SIGKILL);
+        return done;
+    }
+
+    int m_killedAfter;
+    int m_steps = 0;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
 
 } // namespace
 
@@ -90,6 +135,17 @@ class TestCompaction : public QObject
 
     QString database() const { return m_db->databasePath(); }
     QString dataFolder() const { return QFileInfo(database()).absolutePath(); }
+    QString inData(const QString &name) const { return dataFolder() + u'/' + name; }
+
+    // Every row of the database as it was: in the database itself after any compaction.
+    void compactsAgainKeepingEveryRow()
+    {
+        Compaction again(database());
+        QVERIFY2(again.run(true, kDay), qPrintable(again.failureText()));
+        QCOMPARE(counts(database()), m_counts);
+        QCOMPARE(counts(inData(kBackup)), m_counts);
+        QCOMPARE(filesIn(dataFolder()), (QStringList{kDatabase, kBackup}));
+    }
 
 private slots:
     void init()
@@ -140,14 +196,11 @@ private slots:
         QCOMPARE(compacted.column(QStringLiteral("PRAGMA integrity_check"), &error), QStringList{QStringLiteral("ok")});
         QCOMPARE(compacted.column(QStringLiteral("SELECT 整理番号 FROM 出願管理 WHERE 出願ID = 7"), &error), QStringList{QStringLiteral("P-7")});
 
-        // The temporary copy stays until the success has been told; the file stays locked.
-        QVERIFY(QFileInfo::exists(Compaction::temporaryPath(database())));
-        QVERIFY(QFileInfo::exists(DatabaseLock::fileOf(database())));
-        QVERIFY(compaction.removeTemporary());
-        const QString backupName = QStringLiteral("MainDB20030310.mdb");
-        const QStringList expected = backup ? QStringList{QStringLiteral("MainDB.mdb"), backupName} : QStringList{QStringLiteral("MainDB.mdb")};
+        // Neither a temporary file nor the lock stays behind.
+        const QStringList expected = backup ? QStringList{kDatabase, kBackup} : QStringList{kDatabase};
         QCOMPARE(filesIn(dataFolder()), expected);
-        QCOMPARE(compaction.backupMade(), backup ? dataFolder() + u'/' + backupName : QString());
+        QCOMPARE(compaction.backupMade(), backup ? inData(kBackup) : QString());
+        QCOMPARE(compaction.notes(), QString());
         if (backup)
             QCOMPARE(counts(compaction.backupMade()), m_counts);
     }
@@ -156,7 +209,7 @@ private slots:
     {
         {
             Compaction first(database());
-            QVERIFY(first.run(true, kDay) && first.removeTemporary());
+            QVERIFY(first.run(true, kDay));
         }
         QString error;
         QVERIFY2(Connection::open(database(), &error), qPrintable(error));
@@ -164,122 +217,266 @@ private slots:
         Connection::close();
         Compaction second(database());
         QVERIFY2(second.run(true, kDay), qPrintable(second.failureText()));
-        QVERIFY(second.removeTemporary());
         QCOMPARE(counts(Compaction::backupPath(database(), kDay)).value(Schema::applications), 11);
         QCOMPARE(filesIn(dataFolder()).size(), 2);
     }
 
-    void refusedWhileTheDatabaseIsInUse_data()
+    // An office register shared by a group keeps its permissions, owner and group, whatever
+    // the umask of the user who compacts it.
+    void permissionsOwnerAndGroupSurvive()
     {
-        QTest::addColumn<bool>("harvelonHere");
-        QTest::newRow("connected in this program") << true;
-        QTest::newRow("another program") << false;
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(database()).constData(), &before), 0);
+        // A group the user may give files: any group when the superuser compacts, otherwise
+        // one of the user's own groups other than the primary one, where there is one.
+        gid_t group = before.st_gid;
+        uid_t owner = before.st_uid;
+        if (::geteuid() == 0) {
+            group = 100;
+            owner = 65534;
+        } else {
+            gid_t groups[64];
+            const int n = ::getgroups(64, groups);
+            for (int i = 0; i < n; ++i)
+                if (groups[i] != before.st_gid)
+                    group = groups[i];
+        }
+        QCOMPARE(::chown(QFile::encodeName(database()).constData(), owner, group), 0);
+        QCOMPARE(::chmod(QFile::encodeName(database()).constData(), 0664), 0);
+        const mode_t umask = ::umask(077);
+        Compaction compaction(database());
+        const bool compacted = compaction.run(false, kDay);
+        ::umask(umask);
+        QVERIFY2(compacted, qPrintable(compaction.failureText()));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(database()).constData(), &after), 0);
+        QCOMPARE(after.st_mode & 07777, mode_t(0664));
+        QCOMPARE(after.st_gid, group);
+        QCOMPARE(after.st_uid, owner);
+        QCOMPARE(compaction.notes(), QString());
     }
-    void refusedWhileTheDatabaseIsInUse()
+
+    void refusedWhileAnotherProgramHasTheDatabase_data()
     {
-        QFETCH(bool, harvelonHere);
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("connected in this program") << "here" << "Harvelonを終了してから";
+        QTest::newRow("a Harvelon elsewhere") << "working" << "Harvelonを終了してから";
+        QTest::newRow("another compaction") << "compacting" << "別の最適化が実行中です";
+    }
+    void refusedWhileAnotherProgramHasTheDatabase()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QString, said);
         std::unique_ptr<ForeignLock> other;
         QString error;
-        if (harvelonHere) {
+        if (holder == QStringLiteral("here")) {
             QVERIFY2(Connection::open(database(), &error), qPrintable(error));
         } else {
-            other = std::make_unique<ForeignLock>(database());
+            other = std::make_unique<ForeignLock>(database(), holder == QStringLiteral("working") ? DatabaseLock::Use::Working
+                                                                                                  : DatabaseLock::Use::Compacting);
             QVERIFY(other->isHeld());
         }
         const QByteArray bytes = contents(database());
         Compaction compaction(database());
         QVERIFY(!compaction.run(true, kDay));
         QCOMPARE(compaction.failedStep(), Compaction::Step::Start);
-        QVERIFY2(compaction.failureText().contains(DatabaseLock::fileOf(database())), qPrintable(compaction.failureText()));
+        const QString text = compaction.failureText();
+        QVERIFY2(text.contains(said), qPrintable(text));
+        if (other) {
+            QVERIFY2(text.contains(QString::number(other->pid())), qPrintable(text));
+            QVERIFY2(holder != QStringLiteral("compacting") || !text.contains(QStringLiteral("Harvelonを終了")), qPrintable(text));
+        }
         QCOMPARE(contents(database()), bytes);
         QVERIFY(!QFileInfo::exists(Compaction::temporaryPath(database())));
         QVERIFY(!QFileInfo::exists(Compaction::backupPath(database(), kDay)));
+        Connection::close();
     }
 
+    // A file that is no sound database is never copied over a backup or compacted.
     void refusedBeforeAnyStep_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("replacement"); // written over the database first; "-" leaves it
         QTest::addColumn<QString>("leftover");
         QTest::addColumn<QString>("said");
-        QTest::newRow("no database chosen") << QString() << QString() << "選択されていません";
-        QTest::newRow("no such file") << "gone.mdb" << QString() << "gone.mdb";
-        QTest::newRow("a change left half-way") << "MainDB.mdb" << "MainDB.mdb-journal" << "MainDB.mdb-journal";
+        QTest::newRow("no database chosen") << QString() << QByteArray("-") << QString() << "選択されていません";
+        QTest::newRow("no such file") << "gone.mdb" << QByteArray("-") << QString() << "gone.mdb";
+        QTest::newRow("a change left half-way") << kDatabase << QByteArray("-") << "MainDB.mdb-journal" << "MainDB.mdb-journal";
+        QTest::newRow("an empty file") << kDatabase << QByteArray() << QString() << "Harvelonのデータベースではありません";
+        QTest::newRow("a text file") << kDatabase << QByteArray("not a database at all") << QString()
+                                     << "Harvelonのデータベースではありません";
+        QTest::newRow("a database of another program") << kDatabase << QByteArray("other") << QString()
+                                                       << "Harvelonのデータベースではありません";
     }
     void refusedBeforeAnyStep()
     {
         QFETCH(QString, path);
+        QFETCH(QByteArray, replacement);
         QFETCH(QString, leftover);
         QFETCH(QString, said);
-        if (!leftover.isEmpty()) {
-            QFile journal(dataFolder() + u'/' + leftover);
-            QVERIFY(journal.open(QIODevice::WriteOnly));
+        if (replacement == "other") {
+            QVERIFY(QFile::remove(database()));
+            SqliteFile other(database(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            QString error;
+            QVERIFY(other.exec(QStringLiteral("CREATE TABLE notes(text); INSERT INTO notes VALUES ('x')"), &error));
+        } else if (replacement != "-") {
+            writeFile(database(), replacement);
         }
+        if (!leftover.isEmpty())
+            writeFile(inData(leftover), QByteArray(512, 'j'));
+        // A backup of the same day that a refused compaction must never replace.
+        writeFile(inData(kBackup), "an earlier backup");
         const QStringList files = filesIn(dataFolder());
-        Compaction compaction(path.isEmpty() ? QString() : dataFolder() + u'/' + path);
+        const QByteArray bytes = contents(database());
+        Compaction compaction(path.isEmpty() ? QString() : inData(path));
         QVERIFY(!compaction.run(true, kDay));
         QCOMPARE(compaction.failedStep(), Compaction::Step::Start);
         QVERIFY2(compaction.failureText().contains(said), qPrintable(compaction.failureText()));
         QCOMPARE(filesIn(dataFolder()), files);
-        QCOMPARE(counts(database()), m_counts);
+        QCOMPARE(contents(database()), bytes);
+        QCOMPARE(contents(inData(kBackup)), QByteArray("an earlier backup"));
     }
 
-    void eachFailingStepLeavesACompleteCopy_data()
+    void eachFailingStepLeavesTheDatabaseUntouched_data()
     {
         QTest::addColumn<int>("failing");
-        QTest::addColumn<int>("step");
         QTest::addColumn<QString>("stepSaid");
-        QTest::addColumn<QString>("dataLiesIn"); // the file the message names as holding the data
         QTest::addColumn<QStringList>("files");
-        const QString db = QStringLiteral("MainDB.mdb");
-        const QString temporary = QStringLiteral("MainDB_temp.mdb");
-        const QString backup = QStringLiteral("MainDB20030310.mdb");
-        QTest::newRow("temporary copy") << int(Failing::TemporaryCopy) << int(Compaction::Step::TemporaryCopy) << "一時ファイルへのコピー"
-                                        << db << QStringList{db};
-        QTest::newRow("backup") << int(Failing::Backup) << int(Compaction::Step::Backup) << "バックアップの作成" << db << QStringList{db};
-        QTest::newRow("delete") << int(Failing::Delete) << int(Compaction::Step::Delete) << "元のデータベースの削除" << db
-                                << QStringList{db, backup};
-        QTest::newRow("compact, restored") << int(Failing::Compact) << int(Compaction::Step::Compact) << "「最適化」" << db
-                                           << QStringList{db, backup};
-        QTest::newRow("check, restored") << int(Failing::Check) << int(Compaction::Step::Check) << "最適化したデータベースの検査" << db
-                                         << QStringList{db, backup};
-        QTest::newRow("compact, not restored") << int(Failing::CompactAndRestore) << int(Compaction::Step::Compact) << "「最適化」"
-                                               << temporary << QStringList{db, backup, temporary};
+        QTest::newRow("backup") << int(Failing::Backup) << "バックアップの作成" << QStringList{kDatabase};
+        QTest::newRow("compact") << int(Failing::Compact) << "「最適化」" << QStringList{kDatabase, kBackup};
+        QTest::newRow("check") << int(Failing::Check) << "最適化したデータベースの検査" << QStringList{kDatabase, kBackup};
+        QTest::newRow("attributes") << int(Failing::Attributes) << "ファイルの属性の設定" << QStringList{kDatabase, kBackup};
+        QTest::newRow("replace") << int(Failing::Replace) << "置き換え" << QStringList{kDatabase, kBackup};
     }
-    void eachFailingStepLeavesACompleteCopy()
+    void eachFailingStepLeavesTheDatabaseUntouched()
     {
         QFETCH(int, failing);
-        QFETCH(int, step);
         QFETCH(QString, stepSaid);
-        QFETCH(QString, dataLiesIn);
         QFETCH(QStringList, files);
         const QByteArray original = contents(database());
-        Compaction compaction(database(), std::make_unique<FailingFiles>(Failing(failing), database()));
+        Compaction compaction(database(), std::make_unique<FailingFiles>(Failing(failing)));
         QVERIFY(!compaction.run(true, kDay));
-        QCOMPARE(int(compaction.failedStep()), step);
         const QString text = compaction.failureText();
-        const QString place = dataFolder() + u'/' + dataLiesIn;
-        QVERIFY2(text.contains(stepSaid) && text.contains(place), qPrintable(text));
-        QCOMPARE(counts(place), m_counts);
-        // Up to the deletion the database is never touched.
-        if (step < int(Compaction::Step::Compact))
-            QCOMPARE(contents(database()), original);
+        QVERIFY2(text.contains(stepSaid) && text.contains(database()), qPrintable(text));
+        QCOMPARE(contents(database()), original);
         QCOMPARE(filesIn(dataFolder()), files);
-        // The backup, when made, is a complete copy as well, and the message says so.
-        if (files.contains(QStringLiteral("MainDB20030310.mdb")))
-            QCOMPARE(counts(Compaction::backupPath(database(), kDay)), m_counts);
+        if (files.contains(kBackup))
+            QCOMPARE(counts(inData(kBackup)), m_counts);
         // A failed compaction lets go of the file.
         QVERIFY(!QFileInfo::exists(DatabaseLock::fileOf(database())));
+        compactsAgainKeepingEveryRow();
     }
 
-    void aTemporaryFileThatStaysIsReported()
+    // The program is killed after each step; the database keeps every row at its own name, and
+    // the next compaction tidies what the killed one left and loses nothing.
+    void killedAfterEachStep_data()
     {
-        Compaction compaction(database(), std::make_unique<FailingFiles>(Failing::RemoveTemporary, database()));
-        QVERIFY(compaction.run(false, kDay));
-        QVERIFY(!compaction.removeTemporary());
-        QCOMPARE(compaction.failedStep(), Compaction::Step::RemoveTemporary);
-        QVERIFY(compaction.failureText().contains(Compaction::temporaryPath(database())));
+        QTest::addColumn<int>("killedAfter");
+        QTest::newRow("backup") << 1;
+        QTest::newRow("compact") << 2;
+        QTest::newRow("attributes") << 3;
+        QTest::newRow("replace") << 4;
+    }
+    void killedAfterEachStep()
+    {
+        QFETCH(int, killedAfter);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            Compaction compaction(database(), std::make_unique<KilledFiles>(killedAfter));
+            compaction.run(true, kDay);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         QCOMPARE(counts(database()), m_counts);
-        QVERIFY(!QFileInfo::exists(DatabaseLock::fileOf(database())));
+        QCOMPARE(counts(inData(kBackup)), m_counts);
+        compactsAgainKeepingEveryRow();
+    }
+
+    // What a kill in the middle of a step leaves, and what an earlier version of the compaction
+    // could leave: the next compaction removes only what is provably redundant, refuses while a
+    // file holds data of its own, and its advice loses nothing when followed.
+    void leftoversAreTidiedOrNamed_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("tidied");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("half-written backup copy") << "backup tmp" << true << "MainDB20030310.mdb.k3x9.tmp";
+        QTest::newRow("half-written compacted copy") << "partial temporary" << true << kTemporary;
+        QTest::newRow("compacted copy not yet renamed") << "complete temporary" << true << kTemporary;
+        QTest::newRow("temporary file with other data") << "other temporary" << false << "内容が異なります";
+        QTest::newRow("killed while compacting into the database") << "old compact" << false << "名前を「MainDB.mdb」に変えて";
+        QTest::newRow("killed after deleting the database") << "old delete" << false << "名前を「MainDB.mdb」に変えて";
+    }
+    void leftoversAreTidiedOrNamed()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, tidied);
+        QFETCH(QString, said);
+        const QString temporary = inData(kTemporary);
+        QString error;
+        if (state == QStringLiteral("backup tmp")) {
+            writeFile(inData(kBackup + QStringLiteral(".k3x9.tmp")), QByteArray(8192, 'b'));
+            writeFile(inData(kBackup + QStringLiteral(".k3x9.tmp-journal")), QByteArray(512, 'j'));
+        } else if (state == QStringLiteral("partial temporary")) {
+            writeFile(temporary, QByteArray(4096, '\0'));
+            writeFile(temporary + QStringLiteral("-journal"), QByteArray(512, 'j'));
+        } else if (state == QStringLiteral("complete temporary") || state == QStringLiteral("other temporary")) {
+            QVERIFY(CompactionFiles().compactInto(database(), temporary, &error));
+            if (state == QStringLiteral("other temporary")) {
+                SqliteFile other(temporary, SQLITE_OPEN_READWRITE);
+                QVERIFY(other.exec(QStringLiteral("INSERT INTO 出願管理 (出願ID) VALUES (99)"), &error));
+            }
+        } else {
+            // The data only in the temporary copy and the backup; the database half-written
+            // with a journal that would empty it, or gone.
+            QVERIFY(QFile::copy(database(), temporary));
+            QVERIFY(QFile::copy(database(), inData(kBackup)));
+            QVERIFY(QFile::remove(database()));
+            if (state == QStringLiteral("old compact")) {
+                writeFile(database(), QByteArray(1024, 'p'));
+                writeFile(database() + QStringLiteral("-journal"), QByteArray(1024, 'j'));
+            }
+        }
+        const QStringList files = filesIn(dataFolder());
+        const QByteArray temporaryBytes = contents(temporary);
+
+        Compaction compaction(database());
+        const bool compacted = compaction.run(true, kDay);
+        QCOMPARE(compacted, tidied);
+        const QString told = compacted ? compaction.notes() : compaction.failureText();
+        QVERIFY2(told.contains(said), qPrintable(told));
+        if (tidied) {
+            QCOMPARE(counts(database()), m_counts);
+            QCOMPARE(filesIn(dataFolder()), (QStringList{kDatabase, kBackup}));
+            return;
+        }
+        // Nothing was touched, and Harvelon does not open the database either.
+        QCOMPARE(filesIn(dataFolder()), files);
+        QCOMPARE(contents(temporary), temporaryBytes);
+        if (state == QStringLiteral("other temporary")) {
+            QCOMPARE(counts(database()), m_counts);
+            return;
+        }
+        if (state == QStringLiteral("old compact")) {
+            QVERIFY(!Connection::open(database(), &error));
+            QVERIFY2(error.contains(kTemporary), qPrintable(error));
+            QCOMPARE(filesIn(dataFolder()), files);
+        }
+        // Following the advice: the broken file and its journal go elsewhere, the temporary
+        // file takes the database's name.
+        QTemporaryDir aside;
+        for (const QString &name : {kDatabase, kDatabase + QStringLiteral("-journal")})
+            if (QFileInfo::exists(inData(name)))
+                QVERIFY(QFile::rename(inData(name), aside.filePath(name)));
+        QVERIFY(QFile::rename(temporary, database()));
+        QVERIFY2(Connection::open(database(), &error), qPrintable(error));
+        Connection::close();
+        QCOMPARE(counts(database()), m_counts);
+        compactsAgainKeepingEveryRow();
     }
 };
 

@@ -4,7 +4,6 @@
 #include "brisker/Compaction.h"
 #include "brisker/gui/BriskerMain.h"
 #include "common/Twips.h"
-#include "data/DatabaseLock.h"
 #include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
@@ -157,7 +156,7 @@ private slots:
             QVERIFY(SysIni::write(settingsFile(), db->databasePath(), 0, nullptr));
             QString error;
             QVERIFY2(Connection::open(db->databasePath(), &error), qPrintable(error));
-            expected = DatabaseLock::fileOf(db->databasePath());
+            expected = QStringLiteral("Harvelonを終了してから");
         }
         BriskerMain w(settingsFile());
         const QStringList files = filesIn(QFileInfo(db->databasePath()).absolutePath());

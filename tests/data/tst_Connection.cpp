@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,6 +105,43 @@ private slots:
 
         // The next file opens as usual.
         QVERIFY2(Connection::open(db.databasePath(), &reason), qPrintable(reason));
+    }
+
+    // Another program writing is waited for; one that writes for longer than the wait is told
+    // as busy, never as a file that is no database.
+    void aDatabaseBeingWrittenIsWaitedForOrToldAsBusy_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a store of a moment") << 1.0 << true;
+        QTest::newRow("a writer that holds on") << 12.0 << false;
+    }
+    void aDatabaseBeingWrittenIsWaitedForOrToldAsBusy()
+    {
+        QFETCH(double, seconds);
+        QFETCH(bool, opens);
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        Connection::close();
+        QProcess writer;
+        writer.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sqlite3, sys, time\n"
+                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                     "c.execute('BEGIN EXCLUSIVE')\n"
+                                     "print('held', flush=True)\n"
+                                     "time.sleep(float(sys.argv[2]))\n"
+                                     "c.execute('COMMIT')\n"),
+                      db.databasePath(), QString::number(seconds)});
+        QVERIFY(writer.waitForReadyRead(10000));
+        QString error;
+        QCOMPARE(Connection::open(db.databasePath(), &error), opens);
+        if (!opens) {
+            QVERIFY2(error.contains(QStringLiteral("書き込み中")), qPrintable(error));
+            QVERIFY2(!error.contains(QStringLiteral("データベースではありません")), qPrintable(error));
+        }
+        QVERIFY(writer.waitForFinished(20000));
+        QCOMPARE(writer.exitCode(), 0);
     }
 };
 

@@ -11,59 +11,81 @@
 
 #include <memory>
 
+using Use = DatabaseLock::Use;
+using Outcome = DatabaseLock::Outcome;
+Q_DECLARE_METATYPE(Use)
+Q_DECLARE_METATYPE(Outcome)
+
 class TestDatabaseLock : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void heldWhileItsProgramRuns_data()
+    // Harvelons work side by side; a compaction works alone and keeps every Harvelon away.
+    void workingProgramsShareAndACompactionIsAlone_data()
     {
         QTest::addColumn<QString>("holder");
-        QTest::addColumn<bool>("held");
-        QTest::newRow("another lock of this program") << "this program" << true;
-        QTest::newRow("a program that runs") << "running" << true;
-        QTest::newRow("a program that runs, lock an hour old") << "running, old" << true;
-        QTest::newRow("a program that ended") << "ended" << false;
-        QTest::newRow("a program on another computer") << "other computer" << true;
+        QTest::addColumn<Use>("use");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::newRow("free, working") << "none" << Use::Working << Outcome::Taken;
+        QTest::newRow("free, compacting") << "none" << Use::Compacting << Outcome::Taken;
+        QTest::newRow("a Harvelon here, working") << "this program" << Use::Working << Outcome::Shared;
+        QTest::newRow("a Harvelon elsewhere, working") << "working" << Use::Working << Outcome::Shared;
+        QTest::newRow("a Harvelon elsewhere, compacting") << "working" << Use::Compacting << Outcome::InUse;
+        QTest::newRow("a Harvelon here, compacting") << "this program" << Use::Compacting << Outcome::InUse;
+        QTest::newRow("a compaction, working") << "compacting" << Use::Working << Outcome::Compacting;
+        QTest::newRow("a compaction, compacting") << "compacting" << Use::Compacting << Outcome::Compacting;
+        QTest::newRow("a compaction that ended") << "ended" << Use::Working << Outcome::Taken;
     }
-    void heldWhileItsProgramRuns()
+    void workingProgramsShareAndACompactionIsAlone()
     {
         QFETCH(QString, holder);
-        QFETCH(bool, held);
+        QFETCH(Use, use);
+        QFETCH(Outcome, outcome);
         QTemporaryDir dir;
         const QString database = dir.filePath(QStringLiteral("MainDB.mdb"));
         DatabaseLock own;
         std::unique_ptr<ForeignLock> foreign;
         QString ignored;
         if (holder == QStringLiteral("this program")) {
-            QCOMPARE(own.take(database, &ignored), DatabaseLock::Outcome::Taken);
-        } else {
-            foreign = std::make_unique<ForeignLock>(database, holder == QStringLiteral("other computer") ? QStringLiteral("office-pc-2")
-                                                                                                        : QString());
+            QCOMPARE(own.take(database, Use::Working, &ignored), Outcome::Taken);
+        } else if (holder != QStringLiteral("none")) {
+            foreign = std::make_unique<ForeignLock>(database, holder == QStringLiteral("working") ? Use::Working : Use::Compacting,
+                                                    QStringLiteral("office-pc-2"));
             QVERIFY(foreign->isHeld());
-            if (holder == QStringLiteral("running, old")) {
-                QFile file(DatabaseLock::fileOf(database));
-                QVERIFY(file.open(QIODevice::ReadWrite));
-                QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-            }
-            if (holder == QStringLiteral("ended") || holder == QStringLiteral("other computer"))
+            if (holder == QStringLiteral("ended"))
                 foreign->ended();
         }
 
         DatabaseLock lock;
         QString found;
-        const DatabaseLock::Outcome outcome = lock.take(database, &found);
-        QCOMPARE(outcome, held ? DatabaseLock::Outcome::HeldElsewhere : DatabaseLock::Outcome::Taken);
-        QCOMPARE(lock.isHeld(), !held);
-        if (held) {
-            const qint64 pid = foreign ? foreign->pid() : QCoreApplication::applicationPid();
-            QVERIFY2(found.contains(QString::number(pid)), qPrintable(found));
+        QCOMPARE(lock.take(database, use, &found), outcome);
+        QCOMPARE(lock.isHeld(), outcome == Outcome::Taken || outcome == Outcome::Shared);
+        if (outcome != Outcome::Taken) {
+            const QString expected = foreign ? QString::number(foreign->pid()) : QString::number(QCoreApplication::applicationPid());
+            QVERIFY2(found.contains(expected), qPrintable(found));
         }
-        // Letting go removes the file, so that the next program finds the database free.
+        // The last program to let go removes the file.
         own.release();
         lock.release();
-        if (!foreign)
+        if (!foreign || holder == QStringLiteral("ended"))
             QVERIFY(!QFileInfo::exists(DatabaseLock::fileOf(database)));
+    }
+
+    void theLockFollowsLinksToTheFile()
+    {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("MainDB.mdb"));
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString link = dir.filePath(QStringLiteral("Link.mdb"));
+        QVERIFY(QFile::link(database, link));
+        DatabaseLock working;
+        QString ignored;
+        QCOMPARE(working.take(link, Use::Working, &ignored), Outcome::Taken);
+        DatabaseLock compacting;
+        QCOMPARE(compacting.take(database, Use::Compacting, &ignored), Outcome::InUse);
     }
 
     void theConnectionHoldsTheLockAndNamesAnotherHolder()
@@ -79,14 +101,32 @@ private slots:
         ForeignLock foreign(db.databasePath());
         QVERIFY(foreign.isHeld());
         QString error;
-        // A database in use elsewhere is still connected; the window tells the user.
+        // A database in use by another Harvelon is still connected; the window tells the user.
         QVERIFY2(Connection::open(db.databasePath(), &error), qPrintable(error));
-        QVERIFY(Connection::otherHolder().contains(QStringLiteral("sleep")));
+        QVERIFY(Connection::otherHolder().contains(QStringLiteral("flock")));
         QVERIFY(Connection::otherHolder().contains(QString::number(foreign.pid())));
         Connection::close();
         QCOMPARE(Connection::otherHolder(), QString());
-        // The other program's lock is its own.
+        // The other program still holds it.
         QVERIFY(QFileInfo::exists(lockFile));
+    }
+
+    // A Harvelon started while a compaction runs would write into the file that is about to be
+    // replaced: it is refused, and may try again.
+    void theConnectionIsRefusedWhileACompactionRuns()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        Connection::close();
+        ForeignLock compaction(db.databasePath(), Use::Compacting);
+        QVERIFY(compaction.isHeld());
+        QString error;
+        QVERIFY(!Connection::open(db.databasePath(), &error));
+        QVERIFY(Connection::refusedForCompaction());
+        QVERIFY2(error.contains(QStringLiteral("最適化中です")) && error.contains(QString::number(compaction.pid())), qPrintable(error));
+        compaction.ended();
+        QVERIFY2(Connection::open(db.databasePath(), &error), qPrintable(error));
+        QVERIFY(!Connection::refusedForCompaction());
     }
 
     void aRefusedFileLeavesNoLock()

@@ -1,35 +1,28 @@
 #include "support/ForeignLock.h"
 
-#include "data/DatabaseLock.h"
-
 #include <QFile>
 #include <QSysInfo>
 
-ForeignLock::ForeignLock(const QString &databasePath, const QString &computer)
-    : m_file(DatabaseLock::fileOf(databasePath))
+ForeignLock::ForeignLock(const QString &databasePath, DatabaseLock::Use use, const QString &computer)
 {
-    m_process.start(QStringLiteral("sleep"), {QStringLiteral("300")});
-    if (!m_process.waitForStarted())
+    const QString file = DatabaseLock::fileOf(databasePath);
+    // util-linux flock holds the lock itself (-o: the command does not inherit it), so that
+    // ending the flock process lets the lock go.
+    m_process.start(QStringLiteral("flock"), {use == DatabaseLock::Use::Compacting ? QStringLiteral("-x") : QStringLiteral("-s"),
+                                              QStringLiteral("-n"), QStringLiteral("-o"), file, QStringLiteral("sh"),
+                                              QStringLiteral("-c"), QStringLiteral("echo held; exec sleep 300")});
+    if (!m_process.waitForStarted() || !m_process.waitForReadyRead(5000) || !m_process.readAll().startsWith("held"))
         return;
     m_pid = m_process.processId();
-    QFile lock(m_file);
-    if (!lock.open(QIODevice::NewOnly | QIODevice::WriteOnly))
-        return;
-    // As QLockFile writes it: the process, its program and the computer.
-    m_contents = QByteArray::number(m_pid) + "\nsleep\n"
-                 + (computer.isEmpty() ? QSysInfo::machineHostName() : computer).toUtf8() + '\n';
-    m_held = lock.write(m_contents) == m_contents.size() && lock.flush();
+    QFile lock(file);
+    const QByteArray contents = QByteArray::number(m_pid) + "\nflock\n"
+                                + (computer.isEmpty() ? QSysInfo::machineHostName() : computer).toUtf8() + '\n';
+    m_held = lock.open(QIODevice::WriteOnly | QIODevice::Truncate) && lock.write(contents) == contents.size() && lock.flush();
 }
 
 ForeignLock::~ForeignLock()
 {
     ended();
-    // A lock that another program took over is that program's to remove.
-    QFile lock(m_file);
-    if (m_held && lock.open(QIODevice::ReadOnly) && lock.readAll() == m_contents) {
-        lock.close();
-        lock.remove();
-    }
 }
 
 void ForeignLock::ended()

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "data/DatabaseLock.h"
+
 #include <QProcess>
 #include <QString>
 
-// The lock of a database as another program leaves it (see DatabaseLock): a lock file naming a
-// process that runs, until ended() lets that process go, so that the lock is one left over by a
-// program that has ended. computer names the computer the program runs on (empty: this one).
+// The lock of a database as another program holds it (see DatabaseLock): a process of its own
+// that locks the lock file (a working program's shared lock, or a compaction's exclusive one)
+// and names itself in it, until ended() ends that process. computer names the computer the
+// program runs on (empty: this one).
 class ForeignLock
 {
 public:
-    explicit ForeignLock(const QString &databasePath, const QString &computer = QString());
+    explicit ForeignLock(const QString &databasePath, DatabaseLock::Use use = DatabaseLock::Use::Working,
+                         const QString &computer = QString());
     ~ForeignLock();
     ForeignLock(const ForeignLock &) = delete;
     ForeignLock &operator=(const ForeignLock &) = delete;
@@ -19,9 +23,7 @@ public:
     void ended();
 
 private:
-    QString m_file;
-    QByteArray m_contents;
-    qint64 m_pid = 0;
     QProcess m_process;
+    qint64 m_pid = 0;
     bool m_held = false;
 };

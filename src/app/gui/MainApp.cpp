@@ -19,7 +19,6 @@
 #include "common/gui/WindowFit.h"
 #include "customers/gui/MainCus.h"
 #include "data/Connection.h"
-#include "data/DatabaseLock.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
@@ -256,14 +255,15 @@ void MainApp::adoptDatabase(const QString &path)
 
 void MainApp::warnOfOtherUser()
 {
+    const QString leftovers = Connection::leftoverReport();
+    if (!leftovers.isEmpty())
+        UiServices::messages().warn(leftovers, QStringLiteral("前回の最適化の残り"));
     const QString holder = Connection::otherHolder();
     if (holder.isEmpty())
         return;
-    const QString path = Connection::path();
     UiServices::messages().warn(QStringLiteral("データベース「%1」は別のプログラムが使用中です（%2）。\n"
-                                               "同時に変更すると、互いの変更が失われることがあります。\n\n"
-                                               "そのプログラムが既に終了している場合は、ロックファイル「%3」を削除して下さい。")
-                                    .arg(path, holder, DatabaseLock::fileOf(path)),
+                                               "同時に変更すると、互いの変更が失われることがあります。")
+                                    .arg(Connection::path(), holder),
                                 QStringLiteral("データベース使用中"));
 }
 

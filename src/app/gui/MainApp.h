@@ -97,7 +97,8 @@ private:
     void showSplash();
     void setConnectedCaption();
     void adoptDatabase(const QString &path);
-    // A second program on the database (another Harvelon, the compaction) is told to the user.
+    // What the connection found is told to the user: another Harvelon on the database, files
+    // that an interrupted compaction left beside it.
     void warnOfOtherUser();
     void createDatabase();
     void backupDatabase();

@@ -52,8 +52,12 @@ BriskerMain::BriskerMain(const QString &settingsFile, QWidget *parent)
     setWindowTitle(QStringLiteral("Brisker [Harvelonデータベースファイルの最適化ツール]"));
     buildControls();
     WindowFit::keep(this, kWidthTwips, kStartTwips);
-    // Without a settings file, a path or a file, the window starts with what it could show.
-    setDatabase(Compaction::databaseInSettings(settingsFile));
+    // Without a settings file, a path or a file, the window starts with what it could show; a
+    // settings file that is there but cannot be read is told.
+    QString settingsError;
+    setDatabase(Compaction::databaseInSettings(settingsFile, &settingsError));
+    if (!settingsError.isEmpty())
+        UiServices::messages().warn(QStringLiteral("設定ファイルを読めません。\n%1").arg(settingsError), windowTitle());
 }
 
 void BriskerMain::buildControls()
@@ -119,6 +123,9 @@ void BriskerMain::setDatabase(const QString &path)
     m_sizeAfter->clear();
     const std::optional<qint64> size = Compaction::sizeOf(path);
     m_sizeBefore->setText(size ? Compaction::sizeText(*size) : QString());
+    const QString leftovers = Compaction::tidyLeftovers(path);
+    if (!leftovers.isEmpty())
+        UiServices::messages().warn(leftovers, QStringLiteral("前回の最適化の残り"));
 }
 
 void BriskerMain::showBackupOption()
@@ -159,7 +166,7 @@ void BriskerMain::compact()
     }
     m_sizeBefore->setText(Compaction::sizeText(compaction.sizeBefore()));
     m_sizeAfter->setText(Compaction::sizeText(compaction.sizeAfter()));
-    messages.inform(QStringLiteral("指定データベースファイルの最適化が完了しました。"), QStringLiteral("データベース最適化完了！"));
-    if (!compaction.removeTemporary())
-        messages.warn(compaction.failureText(), QStringLiteral("データベース最適化エラー"));
+    const QString notes = compaction.notes();
+    messages.inform(QStringLiteral("指定データベースファイルの最適化が完了しました。") + (notes.isEmpty() ? QString() : QStringLiteral("\n\n") + notes),
+                    QStringLiteral("データベース最適化完了！"));
 }
