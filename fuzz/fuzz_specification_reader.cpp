@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const QString text = JapaneseText::decodeDocument(QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
-    ImportedRecord record(data[0] % 5);
+    ImportedRecord record(LawKind(data[0] % 5));
     QString error;
     const bool read = SpecificationReader::readText(text, QStringLiteral("fuzz.htm"), record, &error);
     if (read != record.examinationButtonEnabled() || (!read && error.isEmpty()))

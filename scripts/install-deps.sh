@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Harvelon needs to build, test, package and run, when
-# missing (dpkg-dev, desktop-file-utils, appstream and file for scripts/package-check.sh).
+# missing (dpkg-dev, desktop-file-utils, appstream and file for scripts/package-check.sh; clang with
+# its libFuzzer runtime for the fuzz targets).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libical-dev python3 poppler-utils
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
+  clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils appstream file
 )
 

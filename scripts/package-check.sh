@@ -54,6 +54,7 @@ done
 # Every windowed program the build made comes with its desktop entry and icons.
 expected=(
   ./usr/bin/harvelon-cli
+  ./usr/share/doc/harvelon/copyright
   ./usr/share/harvelon/DBS.mdb
   ./usr/share/harvelon/HarvelonHelp.html
   ./usr/share/metainfo/jp.harvelon.harvelon.metainfo.xml
@@ -116,10 +117,13 @@ EOF
 check "harvelon-cli deadlines --db sample --within 3 月" \
   grep -q 'PKG-0001' <("$cli" deadlines --db "$sample" --within 3 月 --format csv)
 
-# The template is read by users who cannot write it.
+# The template is read by users who cannot write it: root reads it as nobody; any other user
+# cannot write the tree once it is read-only.
 chmod -R a-w "$tree/usr"
+as_reader=()
+[ "$(id -u)" -eq 0 ] && as_reader=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 check "the read-only template opens for a user" \
-  setpriv --reuid=65534 --regid=65534 --clear-groups "$cli" deadlines --db "$tree/usr/share/harvelon/DBS.mdb" --within 3 月
+  "${as_reader[@]}" "$cli" deadlines --db "$tree/usr/share/harvelon/DBS.mdb" --within 3 月
 chmod -R u+w "$tree/usr"
 
 # Installed, the programs keep their settings in the user's data folder (here the sample is

@@ -6,6 +6,7 @@
 #include "common/gui/WidgetPickers.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTranslator>
 
 // Brisker compacts the database that Harvelon used last, named in the sys.ini that Harvelon keeps.
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brisker"));
+    QApplication::setDesktopFileName(QStringLiteral("jp.harvelon.brisker"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("jp.harvelon.brisker")));
     // The user interface is Japanese, the open-file dialog and the buttons of the toolkit included.
     QTranslator toolkitTexts;
     JapaneseLocale::install(toolkitTexts);
