@@ -61,9 +61,16 @@ QString ImportCommands::chooseFile(const QString &title, const QString &htmlFilt
     return UiServices::pickers().openFile(request);
 }
 
-// A reader failure ends a command with no message of its own (a refused document leaves its
-// warning among the record's messages): what was filled stays, and the record stays in the
-// adding state. Every command below applies what was read before it returns.
+void ImportCommands::readAndApply(const std::function<bool(ImportedRecord &, QString *)> &read)
+{
+    ImportedRecord record(m_target.currentLawKind());
+    // The one place where a reader's failure ends a command with no message of its own: a
+    // refused document leaves its warning among the record's messages, what was filled stays,
+    // and the record stays in the adding state.
+    QString endsSilently;
+    read(record, &endsSilently);
+    apply(record);
+}
 
 void ImportCommands::importSpecification()
 {
@@ -73,10 +80,7 @@ void ImportCommands::importSpecification()
                                     QStringLiteral("ハイパーテキスト ファイル(明細書） (*.htm *.html)"));
     if (path.isEmpty())
         return;
-    ImportedRecord record(m_target.currentLawKind());
-    QString ignoredFailure;
-    m_reader.readSpecification(path, record, &ignoredFailure);
-    apply(record);
+    readAndApply([&](ImportedRecord &record, QString *failure) { return m_reader.readSpecification(path, record, failure); });
 }
 
 void ImportCommands::importReceipt()
@@ -87,10 +91,7 @@ void ImportCommands::importReceipt()
                                     QStringLiteral("ハイパーテキスト ファイル（受領書） (*.htm *.html)"));
     if (path.isEmpty())
         return;
-    ImportedRecord record(m_target.currentLawKind());
-    QString ignoredFailure;
-    m_reader.readReceipt(path, record, &ignoredFailure);
-    apply(record);
+    readAndApply([&](ImportedRecord &record, QString *failure) { return m_reader.readReceipt(path, record, failure); });
 }
 
 QString ImportCommands::Browse_folder(const QString &prompt)
@@ -106,10 +107,7 @@ void ImportCommands::importFolder()
                                                         "  *指定したフォルダ内に各.htmファイルがない場合は無視されます。"));
     if (folder.isEmpty())
         return;
-    ImportedRecord record(m_target.currentLawKind());
-    QString ignoredFailure;
-    m_reader.readFolder(folder, record, &ignoredFailure);
-    apply(record);
+    readAndApply([&](ImportedRecord &record, QString *failure) { return m_reader.readFolder(folder, record, failure); });
 }
 
 void ImportCommands::drop(const QStringList &paths, bool isFileList)
@@ -120,8 +118,5 @@ void ImportCommands::drop(const QStringList &paths, bool isFileList)
         m_reader.clearPaths();
         return;
     }
-    ImportedRecord record(m_target.currentLawKind());
-    QString ignoredFailure;
-    m_reader.readDropped(paths, record, &ignoredFailure);
-    apply(record);
+    readAndApply([&](ImportedRecord &record, QString *failure) { return m_reader.readDropped(paths, record, failure); });
 }

@@ -3,6 +3,7 @@
 #include "importing/DocumentBatchReader.h"
 
 #include <QStringList>
+#include <functional>
 
 class ImportTarget;
 class ImportedRecord;
@@ -28,6 +29,8 @@ public:
 private:
     bool opening(const QString &title, bool isDrop);
     void apply(const ImportedRecord &record);
+    // Reads into a new record for the current law kind and applies what was read.
+    void readAndApply(const std::function<bool(ImportedRecord &, QString *)> &read);
     QString chooseFile(const QString &title, const QString &htmlFilter);
 
     ImportTarget &m_target;
