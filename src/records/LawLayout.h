@@ -15,9 +15,5 @@ public:
     bool coverInventorAndTitle = false;
     bool examinationRequestShown = false; // Command4, 出願日：, Label25 and Frame6
 
-    // Caption width plus box width of the three rows, in twips.
-    static constexpr int rowWidthTwips = 7965;
-    int boxWidthTwips() const { return rowWidthTwips - captionWidthTwips; }
-
     static LawLayout forKind(LawKind lawKind);
 };

@@ -24,6 +24,8 @@ void recordWarnings(QtMsgType type, const QMessageLogContext &, const QString &m
 void writeApplications(TestDatabase &db, int count)
 {
     QVERIFY(db.isValid());
+    QSqlDatabase connection = Connection::database();
+    QVERIFY(connection.transaction());
     for (int id = 1; id <= count; ++id) {
         TestDatabase::insert(Schema::applications,
                              {{"出願ID", id},
@@ -31,6 +33,7 @@ void writeApplications(TestDatabase &db, int count)
                               {"発明の名称", QStringLiteral("発明%1").arg(id)},
                               {"備考", QString(300, u'記')}});
     }
+    QVERIFY(connection.commit());
     Connection::close();
 }
 

@@ -83,8 +83,10 @@ private slots:
     void failedStepIsAnErrorNotTheEndOfTheRows()
     {
         TestDatabase db;
+        QVERIFY(Connection::database().transaction());
         for (int id = 1; id <= 300; ++id)
             TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"備考", QString(300, u'記')}});
+        QVERIFY(Connection::database().commit());
         Connection::close();
         const QString damaged = db.folder() + QStringLiteral("/damaged.mdb");
         QVERIFY(QFile::copy(db.databasePath(), damaged));

@@ -137,7 +137,7 @@ private slots:
     void droppedFolderReadsItsLastReceiptAndLastSpecification()
     {
         QTemporaryDir dir;
-        for (const QString &name : {"受領書1.htm", "明細書a.htm", "受領書2.HTM", "明細書B.htm", "明細書c.html"})
+        for (const QString name : {"受領書1.htm", "明細書a.htm", "受領書2.HTM", "明細書B.htm", "明細書c.html"})
             QVERIFY(!ShiftJisDocument::write(dir.path(), name, {"【書類名】特許願", "【整理番号】" + name}).isEmpty());
         DocumentBatchReader reader;
         ImportedRecord record(LawKind::Patent);

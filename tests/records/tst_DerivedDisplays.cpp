@@ -74,7 +74,6 @@ private slots:
         QCOMPARE(layout.applicantCaption, applicant);
         QCOMPARE(layout.coverInventorAndTitle, covered);
         QCOMPARE(layout.examinationRequestShown, examination);
-        QCOMPARE(layout.captionWidthTwips + layout.boxWidthTwips(), 7965);
         QCOMPARE(layout.captionWidthTwips, captionWidth);
     }
 
