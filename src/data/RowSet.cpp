@@ -175,6 +175,20 @@ QVariant RowSet::valueAt(int row, int column) const
     return m_rows[row].values[column];
 }
 
+qint64 RowSet::identityAt(int row) const
+{
+    return row >= 0 && row < count() ? m_rows[row].identity : 0;
+}
+
+int RowSet::rowOfIdentity(qint64 identity) const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (m_rows[row].state != Row::State::New && m_rows[row].identity == identity)
+            return row;
+    }
+    return -1;
+}
+
 bool RowSet::isNull(const QString &column) const
 {
     return isEmptyValue(value(column));
@@ -213,10 +227,10 @@ bool RowSet::isAdding() const
     return hasCurrent() && m_rows[m_position].state == Row::State::New;
 }
 
-void RowSet::addNew()
+bool RowSet::addNew(QString *error)
 {
-    if (!storeBeforeLeaving(nullptr))
-        return;
+    if (!storeBeforeLeaving(error))
+        return false;
     Row row;
     row.values.resize(m_columns.size());
     row.serial = m_nextSerial++;
@@ -225,6 +239,7 @@ void RowSet::addNew()
     m_position = count() - 1;
     emit rowInserted(m_position);
     emit currentChanged();
+    return true;
 }
 
 bool RowSet::update(QString *error)
@@ -250,10 +265,21 @@ QVariant RowSet::storageValue(const QString &column, const QVariant &value, QStr
         return JapaneseDate::iso(*date);
     }
     case Schema::Kind::Integer: {
+        // Typed numbers may come in full-width digits, as every number box takes them.
         bool ok = false;
-        const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+        const qlonglong number = JapaneseDate::narrowDigitsAndSpaces(value.toString()).trimmed().toLongLong(&ok);
         if (!ok) {
             fail(error, QStringLiteral("「%1」の値「%2」は整数ではありません。").arg(column, value.toString()));
+            return QVariant();
+        }
+        // A number outside the column's range would be stored as it is and break what counts on
+        // the range (the next number given, a 16-bit count).
+        if (const Schema::Column *declared = Schema::column(m_source.table, column);
+            declared && (number < declared->lowest || number > declared->highest)) {
+            fail(error, QStringLiteral("「%1」の値「%2」は範囲外です（%3～%4）。")
+                            .arg(column, value.toString())
+                            .arg(declared->lowest)
+                            .arg(declared->highest));
             return QVariant();
         }
         return number;

@@ -373,6 +373,104 @@ private slots:
         }
     }
 
+    // A 回答 typed into a grid cell whose editor is still open (no Enter, no click elsewhere).
+    void openCellEditorIsKeptEveryWayTheRecordIsLeft_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("menu navigation") << "mnuNext";
+        QTest::newRow("toolbar: all applications") << "mnuRecordAllreset";
+        QTest::newRow("window closed, answered Yes") << "close";
+    }
+    void openCellEditorIsKeptEveryWayTheRecordIsLeft()
+    {
+        QFETCH(QString, leave);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "拒絶理由通知"}});
+        auto w = start();
+        click(*w, "Command7");
+        QTableView *grid = w->view().intermediateGrid();
+        const QModelIndex reply = grid->model()->index(0, 3); // 回答
+        grid->setCurrentIndex(reply);
+        grid->edit(reply);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(reply));
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("意見書提出"));
+        if (leave == QStringLiteral("close")) {
+            messages.queueAnswer(Messages::Answer::Yes);
+            w->close();
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("編集中の内容を登録しますか？")});
+            QVERIFY(!w->isVisible());
+        } else {
+            w->action(leave)->trigger();
+            QVERIFY(messages.shown().isEmpty());
+        }
+        QCOMPARE(TestDatabase::scalar("select 回答 from 中間処理管理").toString(), QStringLiteral("意見書提出"));
+        QVERIFY(!grid->indexWidget(reply));
+    }
+
+    // A new application into which nothing was typed goes without a question, whatever began it.
+    void closingDropsAnUntouchedNewApplication_data()
+    {
+        QTest::addColumn<QString>("begin");
+        QTest::newRow("add") << "cmdAdd";
+        QTest::newRow("delete all") << "mnuAlldelete";
+    }
+    void closingDropsAnUntouchedNewApplication()
+    {
+        QFETCH(QString, begin);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        auto w = start();
+        if (begin == QStringLiteral("cmdAdd")) {
+            click(*w, "cmdAdd");
+        } else {
+            messages.queueAnswer(Messages::Answer::Yes);
+            messages.queueAnswer(Messages::Answer::Yes);
+            w->action(begin)->trigger();
+            messages.clear();
+        }
+        QVERIFY(w->isAdding());
+        const int before = TestDatabase::scalar("select count(*) from 出願管理").toInt();
+        w->close();
+        QVERIFY(messages.shown().isEmpty());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), before);
+    }
+
+    // The customer window refuses to close over a 顧客ID it cannot store: the program stays,
+    // the edit with it, and the refusal is said once.
+    void aCustomerWindowThatCannotCloseKeepsTheProgramOpen()
+    {
+        TestDatabase::insert(Schema::customers, {{"顧客ID", 1}, {"会社名", "甲社"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        auto w = start();
+        click(*w, "Command7");
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("X"));
+        w->action(QStringLiteral("mnukokyakuinfo"))->trigger();
+        auto *customers = w->findChild<QWidget *>(QStringLiteral("MainCus"));
+        QVERIFY(customers && customers->isVisible());
+        customers->findChild<QPushButton *>(QStringLiteral("Command7"))->click();
+        auto *id = customers->findChild<QLineEdit *>(NamedControls::boxName(QStringLiteral("顧客ID")));
+        id->setText(QStringLiteral("40000"));
+        w->close();
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(messages.texts().first().contains(QStringLiteral("40000")));
+        QVERIFY(w->isVisible());
+        QVERIFY(customers->isVisible());
+        QCOMPARE(id->text(), QStringLiteral("40000"));
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("XK1")); // nothing asked, nothing stored
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("K1"));
+        QCOMPARE(TestDatabase::scalar("select max(顧客ID) from 顧客管理").toInt(), 1);
+
+        // Mended, it closes with the rest.
+        id->setText(QStringLiteral("２"));
+        messages.queueAnswer(Messages::Answer::No);
+        w->close();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(TestDatabase::scalar("select max(顧客ID) from 顧客管理").toInt(), 2);
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("K1"));
+    }
+
     void addingClosesEveryWayOffTheNewRow()
     {
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}});

@@ -16,6 +16,7 @@
 #include "common/UiServices.h"
 #include "common/gui/DateRefusal.h"
 #include "common/gui/NamedControls.h"
+#include "common/gui/OpenEditors.h"
 #include "common/gui/WindowFit.h"
 #include "customers/gui/MainCus.h"
 #include "data/Connection.h"
@@ -356,7 +357,7 @@ Allpre &MainApp::listWindow()
         m_allpre = new Allpre(*m_selection, this);
         m_allpre->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_allpre, &Allpre::rowChosen, this, &MainApp::showRow);
-        connect(m_allpre, &Allpre::docketChosen, this, &MainApp::showDocket);
+        connect(m_allpre, &Allpre::applicationChosen, this, &MainApp::showApplication);
         connect(m_allpre, &Allpre::descriptionChanged, m_connectionFrame, &ConnectionFrame::setCondition);
         connect(m_allpre, &Allpre::previewRequested, this, &MainApp::openPreview);
         connect(m_allpre, &Allpre::periodPickRequested, this, &MainApp::pickPeriod);
@@ -421,7 +422,23 @@ void MainApp::closeForShutdown()
 
 void MainApp::closeEvent(QCloseEvent *event)
 {
-    if (m_editing.hasPendingChanges()) {
+    // The other windows go first: one that keeps an edit it cannot store (the customer window)
+    // refuses, and the program stays as it was. A logout waits for no one.
+    for (QWidget *window : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (window->isWindow() && window->isVisible() && !window->close() && !m_closingForShutdown) {
+            event->ignore();
+            return;
+        }
+    }
+    OpenEditors::commit(this);
+    switch (m_editing.leaving()) {
+    case RecordEditing::Leaving::Nothing:
+        break;
+    case RecordEditing::Leaving::DropNewRow:
+        cancelRecord();
+        break;
+    case RecordEditing::Leaving::StoreNewRow:
+    case RecordEditing::Leaving::WriteChanges:
         if (m_closingForShutdown) {
             if (!passesStoreChecks(false) || !writeRecord(false))
                 cancelRecord();
@@ -434,14 +451,11 @@ void MainApp::closeEvent(QCloseEvent *event)
         } else {
             cancelRecord();
         }
+        break;
     }
     // Reports print with their own page orientation and never change the default printer's,
     // so there is nothing to set back here.
     writeSettings();
-    for (QWidget *window : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (window->isWindow())
-            window->close();
-    }
     event->accept();
 }
 
@@ -676,6 +690,8 @@ bool MainApp::writeRecord(bool showFailure)
 
 bool MainApp::leaveRecord()
 {
+    // What waits in a grid cell's editor belongs to the record as much as the boxes do.
+    OpenEditors::commit(this);
     switch (m_editing.leaving()) {
     case RecordEditing::Leaving::Nothing:
         return true;
@@ -718,19 +734,13 @@ void MainApp::showRow(int row)
     showState();
 }
 
-void MainApp::showDocket(const QString &docket)
+void MainApp::showApplication(qint64 identity)
 {
+    // An application outside the selection leaves the window as it is.
     const RowSet *rows = m_selection->rows();
-    const int column = rows ? rows->columnIndex(QStringLiteral("整理番号")) : -1;
-    if (column < 0)
-        return;
-    // An exact comparison of values; an application outside the selection leaves the window.
-    for (int row = 0; row < rows->count(); ++row) {
-        if (rows->valueAt(row, column).toString() == docket) {
-            showRow(row);
-            return;
-        }
-    }
+    const int row = rows ? rows->rowOfIdentity(identity) : -1;
+    if (row >= 0)
+        showRow(row);
 }
 
 void MainApp::editSwitch()
