@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DatabaseLock.h"
+#include "data/JapaneseCollation.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 
@@ -108,7 +109,7 @@ bool Connection::open(const QString &path, QString *error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (db.open())
-            ok = usable(db, &reason);
+            ok = usable(db, &reason) && JapaneseCollation::install(db, &reason);
         else
             reason = db.lastError().text();
     }

@@ -1,6 +1,7 @@
 #include "data/RowSet.h"
 
 #include "common/JapaneseDate.h"
+#include "data/JapaneseCollation.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
@@ -12,6 +13,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -495,28 +497,39 @@ void RowSet::sort(const QString &key)
     if (keys.isEmpty())
         return;
 
-    // Every key value is examined once, not at each of the n log n comparisons.
+    // Every key value is examined once, not at each of the n log n comparisons. A column whose
+    // texts all order by their code points (dates, numbers, docket numbers) compares them so;
+    // any other compares collation keys, made once per value.
     struct KeyValue
     {
         bool empty;
         bool number;
         double numeric;
-        QString text; // only for values that are not numbers
-        const QVariant *value;
+        QString text; // also for numbers in a column of texts
+        std::optional<QCollatorSortKey> collated;
     };
     const qsizetype n = m_rows.size();
     const qsizetype width = keys.size();
     std::vector<KeyValue> values(static_cast<size_t>(n * width));
-    for (qsizetype r = 0; r < n; ++r) {
-        for (qsizetype k = 0; k < width; ++k) {
+    for (qsizetype k = 0; k < width; ++k) {
+        bool byCodePoint = true;
+        for (qsizetype r = 0; r < n; ++r) {
             const QVariant &v = m_rows[r].values[keys[k].column];
             KeyValue &kv = values[size_t(r * width + k)];
-            kv.value = &v;
             kv.empty = isEmptyValue(v);
             kv.number = !kv.empty && isNumber(v);
             kv.numeric = kv.number ? v.toDouble() : 0;
-            if (!kv.empty && !kv.number)
+            if (!kv.empty)
                 kv.text = v.toString();
+            if (!kv.empty && !kv.number)
+                byCodePoint = byCodePoint && JapaneseCollation::ordersByCodePoint(kv.text);
+        }
+        if (byCodePoint)
+            continue;
+        for (qsizetype r = 0; r < n; ++r) {
+            KeyValue &kv = values[size_t(r * width + k)];
+            if (!kv.empty)
+                kv.collated = JapaneseCollation::sortKey(kv.text);
         }
     }
     auto compareKey = [](const KeyValue &a, const KeyValue &b) {
@@ -524,7 +537,9 @@ void RowSet::sort(const QString &key)
             return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
         if (a.number && b.number)
             return a.numeric < b.numeric ? -1 : (a.numeric > b.numeric ? 1 : 0);
-        return TextOrder::compare(a.number ? a.value->toString() : a.text, b.number ? b.value->toString() : b.text);
+        if (a.collated && b.collated)
+            return a.collated->compare(*b.collated);
+        return TextOrder::compare(a.text, b.text);
     };
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype r = 0; r < n; ++r)

@@ -92,8 +92,8 @@ public:
     void acceptWritten();
 
     // "column", "column Asc" or "column Desc", several joined by commas. Nulls come first in
-    // ascending order; texts compare as TextOrder does (apple before Banana); equal keys keep
-    // their order. The current row stays current.
+    // ascending order; texts in Japanese order (JapaneseCollation: apple before Banana, 及び
+    // before 並びに); equal keys keep their order. The current row stays current.
     void sort(const QString &key);
 
     Bookmark bookmark() const;

@@ -1,6 +1,7 @@
 #include "search/ValueList.h"
 
 #include "data/StatementTranslator.h"
+#include "data/ValueText.h"
 #include "records/FilterHistory.h"
 #include "records/JoinedQuery.h"
 #include "search/FieldEntry.h"
@@ -45,7 +46,7 @@ std::optional<QStringList> ValueList::values(const QString &connectionName, cons
     }
     QStringList list;
     while (query.next())
-        list.append(query.value(0).toString());
+        list.append(ValueText::display(FieldEntry::column(entry), query.value(0)));
     if (query.lastError().isValid()) {
         if (error)
             *error = query.lastError().text();

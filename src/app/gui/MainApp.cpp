@@ -911,9 +911,9 @@ void MainApp::searchSpecifications()
     if (!releaseDeadlineListToSearch() || !leaveRecord())
         return;
     Dialogfind dialog(*m_selection, m_folder.keywordHistory(), m_keywords, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // The new selection came sorted by 出願ID, its first application shown.
+    dialog.exec();
+    // A new selection, or the one searched (shown from its first application when nothing was
+    // found, in number order after an interruption).
     Data_refresh();
     showState();
 }
@@ -1045,7 +1045,7 @@ void MainApp::Deadline_report()
     }
     const bool annuity = m_reportFlow.kind == ReportFlow::Kind::Annuity;
     if (m_reportFlow.sortRequested) {
-        frmSort dialog(*m_selection, this);
+        frmSort dialog(*m_selection, this, frmSort::Purpose::Report);
         dialog.exec();
     } else {
         rows->sort(annuity ? QStringLiteral("納付期限日") : QStringLiteral("審査請求期限日"));
