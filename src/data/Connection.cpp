@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "data/DatabaseError.h"
 #include "data/DatabaseLock.h"
 #include "data/JapaneseCollation.h"
 #include "data/Schema.h"
@@ -34,7 +35,7 @@ bool isDamage(const QSqlError &error)
 
 QString damaged(const QString &detail)
 {
-    return QStringLiteral("データベースが破損しています（%1）。").arg(detail);
+    return QStringLiteral("データベースが破損しています。\n詳細: ") + detail;
 }
 
 // SQLite opens any file lazily; the first read tells whether it is a database at all.
@@ -45,7 +46,7 @@ QString notADatabase(QSqlDatabase db)
         return QString();
     if (isDamage(probe.lastError()))
         return damaged(probe.lastError().text());
-    return QStringLiteral("データベースではありません（%1）。").arg(probe.lastError().text());
+    return QStringLiteral("データベースではありません。\n") + DatabaseError::detail(probe.lastError());
 }
 
 // A damaged page would otherwise show as rows that are simply not there, or as an ID that
@@ -82,7 +83,7 @@ bool usable(QSqlDatabase db, QString *reason)
     if (!reason->isEmpty() || !Schema::verify(db, reason))
         return false;
     if (!SchemaUpgrade::apply(db, reason) || !Schema::ensureIndexes(db, reason)) {
-        *reason = QStringLiteral("データベースを更新できません（%1）。").arg(*reason);
+        *reason = QStringLiteral("データベースを更新できません。\n") + *reason;
         return false;
     }
     return true;
@@ -111,7 +112,7 @@ bool Connection::open(const QString &path, QString *error)
         if (db.open())
             ok = usable(db, &reason) && JapaneseCollation::install(db, &reason);
         else
-            reason = db.lastError().text();
+            reason = DatabaseError::describe(db.lastError());
     }
     // No handle of the connection is left here, so a refused file closes without a warning.
     if (!ok)

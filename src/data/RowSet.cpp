@@ -1,6 +1,7 @@
 #include "data/RowSet.h"
 
 #include "common/JapaneseDate.h"
+#include "data/DatabaseError.h"
 #include "data/JapaneseCollation.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
@@ -91,7 +92,7 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
     for (const QVariant &parameter : source.parameters)
         query.addBindValue(parameter);
     if (!prepared || !query.exec()) {
-        fail(error, query.lastError().text());
+        fail(error, DatabaseError::describe(query.lastError()));
         return nullptr;
     }
     std::unique_ptr<RowSet> set(new RowSet(connectionName, source));
@@ -111,7 +112,7 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
     // A step that fails (on a damaged page, for one) ends the walk as the last row does; only
     // the error tells them apart, and a part of the rows must never pass for all of them.
     if (query.lastError().isValid()) {
-        fail(error, QStringLiteral("データベースから行を読み込めませんでした（%1）。").arg(query.lastError().text()));
+        fail(error, QStringLiteral("データベースから行を読み込めませんでした。") + DatabaseError::describe(query.lastError()));
         return nullptr;
     }
     set->m_position = set->m_rows.isEmpty() ? -1 : 0;
@@ -336,11 +337,11 @@ bool RowSet::writeRow(Row &row, QString *error)
                            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         }
         if (!query.prepare(sql))
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
         for (const QVariant &v : bound)
             query.addBindValue(v);
         if (!query.exec())
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
         identity = query.lastInsertId().toLongLong();
     } else if (!names.isEmpty()) {
         QStringList sets;
@@ -348,12 +349,12 @@ bool RowSet::writeRow(Row &row, QString *error)
             sets.append(quotedName(n) + QStringLiteral(" = ?"));
         if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                .arg(quotedName(m_source.table), sets.join(QStringLiteral(", ")))))
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
         for (const QVariant &v : bound)
             query.addBindValue(v);
         query.addBindValue(row.identity);
         if (!query.exec())
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
         if (query.numRowsAffected() != 1)
             return fail(error, QStringLiteral("このレコードは他で削除されたため登録できません。"));
     }
@@ -372,10 +373,10 @@ bool RowSet::writePending(QString *error)
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     for (const Deleted &deleted : m_deletedRows) {
         if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_source.table))))
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
         query.addBindValue(deleted.row.identity);
         if (!query.exec())
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
     }
     for (Row &row : m_rows) {
         if (row.state != Row::State::Clean && !writeRow(row, error))
@@ -460,10 +461,10 @@ bool RowSet::removeAt(int index, QString *error)
         } else {
             QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
             if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_source.table))))
-                return fail(error, query.lastError().text());
+                return fail(error, DatabaseError::describe(query.lastError()));
             query.addBindValue(row.identity);
             if (!query.exec())
-                return fail(error, query.lastError().text());
+                return fail(error, DatabaseError::describe(query.lastError()));
         }
     }
     m_rows.removeAt(index);

@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/DatabaseCatalog.h"
+#include "data/DatabaseError.h"
 #include "data/TextOrder.h"
 
 #include <QSqlError>
@@ -139,7 +140,7 @@ bool Schema::create(QSqlDatabase db, QString *error)
         const QString sql = QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
         if (!query.exec(sql)) {
             if (error)
-                *error = query.lastError().text();
+                *error = DatabaseError::describe(query.lastError());
             return false;
         }
     }
@@ -163,7 +164,7 @@ bool Schema::ensureIndexes(QSqlDatabase db, QString *error)
     for (const QString &sql : indexes) {
         if (!query.exec(sql)) {
             if (error)
-                *error = query.lastError().text();
+                *error = DatabaseError::describe(query.lastError());
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "search/ValueList.h"
 
+#include "data/DatabaseError.h"
 #include "data/StatementTranslator.h"
 #include "data/ValueText.h"
 #include "records/FilterHistory.h"
@@ -41,7 +42,7 @@ std::optional<QStringList> ValueList::values(const QString &connectionName, cons
     query.setForwardOnly(true);
     if (!query.exec(sql)) {
         if (error)
-            *error = query.lastError().text();
+            *error = DatabaseError::describe(query.lastError());
         return std::nullopt;
     }
     QStringList list;
@@ -49,7 +50,7 @@ std::optional<QStringList> ValueList::values(const QString &connectionName, cons
         list.append(ValueText::display(FieldEntry::column(entry), query.value(0)));
     if (query.lastError().isValid()) {
         if (error)
-            *error = query.lastError().text();
+            *error = DatabaseError::describe(query.lastError());
         return std::nullopt;
     }
     return list;

@@ -166,6 +166,40 @@ private slots:
         QVERIFY(messages.shown().isEmpty());
     }
 
+    // A deleted application leaves the deadline lists at once, with its buttons.
+    void deletionsLeaveTheDeadlineLists_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("examinations"); // rows left in the examination list
+        QTest::newRow("削除 of A-1") << "cmdDelete" << 1;
+        QTest::newRow("全削除") << "mnuAlldelete" << 0;
+    }
+    void deletionsLeaveTheDeadlineLists()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, examinations);
+        auto w = start();
+        QVERIFY(w);
+        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        Allpre &list = w->listWindow();
+        auto *grid = child<QTableView>(list, QStringLiteral("DataGrid2"));
+        auto *details = child<QPushButton>(list, QStringLiteral("Command1"));
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(docket(*w), QStringLiteral("A-1"));
+        messages.queueAnswer(Messages::Answer::Yes);
+        messages.queueAnswer(Messages::Answer::Yes);
+        if (command == QStringLiteral("cmdDelete"))
+            w->findChild<QPushButton *>(command)->click();
+        else
+            w->action(command)->trigger();
+        QTRY_COMPARE(grid->model()->rowCount(), examinations);
+        QCOMPARE(text(list, "Label8"), QString::number(examinations));
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            QVERIFY(grid->model()->index(row, 0).data().toString() != QStringLiteral("A-1"));
+        QCOMPARE(details->isEnabled(), examinations > 0);
+        QCOMPARE(child<QPushButton>(list, QStringLiteral("Command2"))->isEnabled(), examinations > 0); // B-1, A-3 stay
+    }
+
     void searchesAskBeforeLeavingTheDeadlineList()
     {
         auto w = start();

@@ -15,6 +15,7 @@
 #include "common/Messages.h"
 #include "common/UiServices.h"
 #include "common/gui/DateRefusal.h"
+#include "common/gui/MenuShortcuts.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/OpenEditors.h"
 #include "common/gui/WindowFit.h"
@@ -64,6 +65,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -96,7 +98,13 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     m_connectionFrame = new ConnectionFrame;
     layout->addWidget(m_connectionFrame);
     m_view = new RecordView;
-    layout->addWidget(m_view, 1);
+    // On a small screen the record scrolls between the database frame and the buttons.
+    auto *record = new QScrollArea;
+    record->setObjectName(QStringLiteral("RecordArea"));
+    record->setFrameShape(QFrame::NoFrame);
+    record->setWidgetResizable(true);
+    record->setWidget(m_view);
+    layout->addWidget(record, 1);
     m_buttons = new RecordButtonRow;
     layout->addWidget(m_buttons);
     setCentralWidget(central);
@@ -106,6 +114,7 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     m_subLists = new SubLists(*m_view, this);
     m_actions = MainMenus::build(*this);
     connectCommands();
+    MenuShortcuts::keepFor(this);
     for (const QString &column : RecordView::dateDropColumns()) {
         QWidget *box = m_view->box(column);
         box->setAcceptDrops(true);
@@ -678,6 +687,19 @@ bool MainApp::passesStoreChecks(bool showRefusal)
 
 bool MainApp::writeRecord(bool showFailure)
 {
+    // The template is what every new database is made from: it takes no applications, and
+    // where it is installed it cannot be written at all.
+    if (m_databasePath == m_folder.templateDatabase()) {
+        if (!showFailure)
+            return false;
+        if (UiServices::messages().confirm(QStringLiteral("使用中のデータベースはひな形のため、出願を登録できません。\n"
+                                                          "作業用のデータベースを新しく作成しますか？（入力中の内容は破棄されます）"),
+                                           Messages::applicationTitle(), Messages::Answer::Yes)) {
+            cancelRecord();
+            createDatabase();
+        }
+        return false;
+    }
     QString error;
     if (m_editing.write(&error))
         return true;

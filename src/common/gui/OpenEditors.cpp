@@ -7,8 +7,7 @@
 void OpenEditors::commit(QWidget *window)
 {
     for (QAbstractItemView *grid : window->findChildren<QAbstractItemView *>()) {
-        if (grid->state() != QAbstractItemView::EditingState)
-            continue;
+        // An editor open on a cell is the widget of its index.
         QWidget *editor = grid->indexWidget(grid->currentIndex());
         if (!editor)
             continue;

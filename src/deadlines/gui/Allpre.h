@@ -63,5 +63,7 @@ private:
     DeadlineTab *m_deadlineTab = nullptr;
     View m_view = View::All;
     bool m_followingSelection = false;
+    // A deadline list is searched again once, after any number of deletions.
+    bool m_refreshPending = false;
     QSize m_deadlineTabSize;
 };

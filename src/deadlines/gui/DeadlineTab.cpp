@@ -281,6 +281,21 @@ void DeadlineTab::runSearch(const PickedTexts *picked)
     button_off();
 }
 
+void DeadlineTab::refresh()
+{
+    if (!m_search.searched())
+        return;
+    const FilterHistory &history = m_selection.history();
+    QString error;
+    const bool ran = m_search.run(history.level(), history.statement(), &error);
+    showCounts();
+    for (Panel &p : m_panels)
+        showList(p);
+    button_off();
+    if (!ran)
+        UiServices::messages().warn(DeadlineSearch::failureMessage());
+}
+
 void DeadlineTab::showCounts()
 {
     for (Panel &p : m_panels) {

@@ -89,6 +89,8 @@ void Dialogfind::buildControls()
     m_clearButton = NamedControls::button(QStringLiteral("Command1"), QStringLiteral("リストクリア"));
     m_keywordBox = NamedControls::editableList(QStringLiteral("Combo1"), {});
     m_okButton = NamedControls::button(QStringLiteral("OKButton"), kStart);
+    // Enter in the keyword box starts the search.
+    m_okButton->setDefault(true);
     m_cancelButton = NamedControls::button(QStringLiteral("CancelButton"), QStringLiteral("ｷｬﾝｾﾙ(&C)"));
 
     m_progressBar = new QProgressBar;

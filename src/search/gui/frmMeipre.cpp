@@ -6,6 +6,7 @@
 #include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
+#include "common/gui/WindowFit.h"
 #include "importing/DocumentText.h"
 #include "search/KeywordHistory.h"
 #include "search/KeywordMemory.h"
@@ -97,7 +98,7 @@ frmMeipre::frmMeipre(QString historyPath, KeywordMemory &memory, Current current
     if (m_memory.prefillFlag)
         m_searchBox->setEditText(m_memory.prefillText);
     keepViewMargins();
-    resize(QSize(twips(kWidth), twips(kHeight)).expandedTo(minimumSizeHint()));
+    WindowFit::open(this, QSize(twips(kWidth), twips(kHeight)).expandedTo(minimumSizeHint()));
 }
 
 void frmMeipre::buildControls()

@@ -35,6 +35,8 @@ frmSort::frmSort(Selection &selection, QWidget *parent, Purpose purpose)
     m_descending->setObjectName(QStringLiteral("Option2"));
     QPushButton *sortButton = NamedControls::button(QStringLiteral("OKButton"), QStringLiteral("並べ替え(&S)"));
     QPushButton *cancelButton = NamedControls::button(QStringLiteral("CancelButton"), QStringLiteral("ｷｬﾝｾﾙ(&C)"));
+    // Enter in the field box sorts.
+    sortButton->setDefault(true);
 
     auto *options = new QHBoxLayout;
     options->addWidget(m_ascending);
