@@ -63,7 +63,9 @@ int JapaneseCollation::compare(QStringView a, QStringView b)
     if (ordersByCodePoint(a) && ordersByCodePoint(b))
         return TextOrder::compare(a, b);
     const int c = collator().compare(foldAscii(a), foldAscii(b));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    if (c == 0)
+        return TextOrder::compare(a, b);
+    return c < 0 ? -1 : 1;
 }
 
 QCollatorSortKey JapaneseCollation::sortKey(const QString &text)

@@ -15,7 +15,9 @@ public:
     // The name under which the database knows the order (ORDER BY x COLLATE JAPANESE).
     static const QString name;
 
-    // Negative, zero or positive as a sorts before, with or after b.
+    // Negative, zero or positive as a sorts before, with or after b. Texts that the collation
+    // holds equal (かな and カナ, ア and ｱ) are told apart by their code points, so that the
+    // order is the same everywhere; only ASCII case makes no difference.
     static int compare(QStringView a, QStringView b);
 
     // Whether the text's code points already give its order (ASCII digits and letters, the
@@ -23,7 +25,7 @@ public:
     // TextOrder compares them, which is the collation's order for them and much faster.
     static bool ordersByCodePoint(QStringView text);
     // A key that compares with another text's key as compare() compares the texts, for sorting
-    // many texts.
+    // many texts; where the keys are equal, TextOrder tells the texts apart.
     static QCollatorSortKey sortKey(const QString &text);
 
     // Makes the order known to an open SQLite connection; false with the reason when the

@@ -538,8 +538,10 @@ void RowSet::sort(const QString &key)
             return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
         if (a.number && b.number)
             return a.numeric < b.numeric ? -1 : (a.numeric > b.numeric ? 1 : 0);
-        if (a.collated && b.collated)
-            return a.collated->compare(*b.collated);
+        if (a.collated && b.collated) {
+            if (const int c = a.collated->compare(*b.collated))
+                return c;
+        }
         return TextOrder::compare(a.text, b.text);
     };
     std::vector<qsizetype> order(static_cast<size_t>(n));

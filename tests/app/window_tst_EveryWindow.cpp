@@ -673,6 +673,8 @@ private slots:
         std::unique_ptr<QWidget> shown = open(window);
         QVERIFY(shown);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        // The suite runs on the screens it names, not on the platform's small default one.
+        QVERIFY2(area.width() >= 1280 && area.height() >= 720, qPrintable(QStringLiteral("%1x%2").arg(area.width()).arg(area.height())));
         QStringList found;
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (!top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)

@@ -397,7 +397,7 @@ private slots:
         grid->edit(reply);
         auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(reply));
         QVERIFY(editor);
-        QTest::keyClicks(editor, QStringLiteral("意見書提出"));
+        editor->insert(QStringLiteral("意見書提出")); // typed, no Enter
         if (leave == QStringLiteral("close")) {
             messages.queueAnswer(Messages::Answer::Yes);
             w->close();

@@ -34,7 +34,7 @@ class TestDatabaseError : public QObject
         QSqlQuery query(db);
         query.exec(QStringLiteral("CREATE TABLE t (x TEXT)"));
         for (int i = 0; i < 50; ++i)
-            query.exec(QStringLiteral("INSERT INTO t VALUES ('%1')").arg(QString(200, u'a' + i % 26)));
+            query.exec(QStringLiteral("INSERT INTO t VALUES ('%1')").arg(QString(200, QChar(u'a' + i % 26))));
         return db;
     }
 

@@ -210,17 +210,21 @@ private slots:
         QString error;
         auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM ") + table, table}, &error);
         QVERIFY2(rows, qPrintable(error));
+        const QString count = QStringLiteral("select count(*) from \"%1\"").arg(table);
+        const int before = TestDatabase::scalar(count).toInt(); // the template's rows among them
         QVERIFY(rows->addNew(&error));
         rows->setValue(column, typed);
         const bool written = rows->update(&error);
         QCOMPARE(written, stored.isValid());
-        const QVariant inTable = TestDatabase::scalar(QStringLiteral("select \"%1\" from \"%2\"").arg(column, table));
         if (written) {
-            QCOMPARE(inTable.toLongLong(), stored.toLongLong());
+            QCOMPARE(TestDatabase::scalar(count).toInt(), before + 1);
+            QCOMPARE(TestDatabase::scalar(QStringLiteral("select \"%1\" from \"%2\" order by rowid desc limit 1").arg(column, table))
+                         .toLongLong(),
+                     stored.toLongLong());
         } else {
             QVERIFY(error.contains(column));
             QVERIFY(error.contains(typed));
-            QVERIFY(!inTable.isValid()); // no row at all
+            QCOMPARE(TestDatabase::scalar(count).toInt(), before);
             QVERIFY(rows->hasPendingChanges()); // what was typed waits to be mended
         }
     }
