@@ -431,13 +431,11 @@ void MainApp::closeForShutdown()
 
 void MainApp::closeEvent(QCloseEvent *event)
 {
-    // The other windows go first: one that keeps an edit it cannot store (the customer window)
-    // refuses, and the program stays as it was. A logout waits for no one.
-    for (QWidget *window : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (window->isWindow() && window->isVisible() && !window->close() && !m_closingForShutdown) {
-            event->ignore();
-            return;
-        }
+    // The customer window goes first: with an edit it cannot store it refuses, and the program
+    // stays as it was. A logout waits for no one.
+    if (!MainCus::closeFor(this) && !m_closingForShutdown) {
+        event->ignore();
+        return;
     }
     OpenEditors::commit(this);
     switch (m_editing.leaving()) {
@@ -465,6 +463,10 @@ void MainApp::closeEvent(QCloseEvent *event)
     // Reports print with their own page orientation and never change the default printer's,
     // so there is nothing to set back here.
     writeSettings();
+    for (QWidget *window : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (window->isWindow())
+            window->close();
+    }
     event->accept();
 }
 
