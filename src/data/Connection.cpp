@@ -1,6 +1,8 @@
 #include "data/Connection.h"
 
+#include "data/DatabaseError.h"
 #include "data/DatabaseLock.h"
+#include "data/JapaneseCollation.h"
 #include "data/RegisterLeftovers.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
@@ -50,12 +52,12 @@ bool isBusy(const QSqlError &error)
 
 QString busy(const QSqlError &error)
 {
-    return QStringLiteral("データベースは他のプログラムが書き込み中です。しばらく待ってからもう一度開いて下さい。\n（%1）").arg(error.text());
+    return QStringLiteral("データベースは他のプログラムが書き込み中です。しばらく待ってからもう一度開いて下さい。\n") + DatabaseError::detail(error);
 }
 
 QString damaged(const QString &detail)
 {
-    return QStringLiteral("データベースが破損しています（%1）。").arg(detail);
+    return QStringLiteral("データベースが破損しています。\n詳細: ") + detail;
 }
 
 // SQLite opens any file lazily; the first read tells whether it is a database at all.
@@ -68,7 +70,7 @@ QString notADatabase(QSqlDatabase db)
         return damaged(probe.lastError().text());
     if (isBusy(probe.lastError()))
         return busy(probe.lastError());
-    return QStringLiteral("データベースではありません（%1）。").arg(probe.lastError().text());
+    return QStringLiteral("データベースではありません。\n") + DatabaseError::detail(probe.lastError());
 }
 
 // A damaged page would otherwise show as rows that are simply not there, or as an ID that
@@ -105,7 +107,7 @@ bool usable(QSqlDatabase db, QString *reason)
     if (!reason->isEmpty() || !Schema::verify(db, reason))
         return false;
     if (!SchemaUpgrade::apply(db, reason) || !Schema::ensureIndexes(db, reason)) {
-        *reason = QStringLiteral("データベースを更新できません（%1）。").arg(*reason);
+        *reason = QStringLiteral("データベースを更新できません。\n") + *reason;
         return false;
     }
     return true;
@@ -155,9 +157,9 @@ bool Connection::open(const QString &path, QString *error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (db.open())
-            ok = usable(db, &reason);
+            ok = usable(db, &reason) && JapaneseCollation::install(db, &reason);
         else
-            reason = db.lastError().text();
+            reason = DatabaseError::describe(db.lastError());
     }
     // No handle of the connection is left here, so a refused file closes without a warning.
     if (!ok)

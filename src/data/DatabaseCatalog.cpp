@@ -1,5 +1,6 @@
 #include "data/DatabaseCatalog.h"
 
+#include "data/DatabaseError.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -13,14 +14,14 @@ bool readRows(QSqlQuery &query, const std::function<void(const QSqlQuery &)> &ta
 {
     if (!query.exec()) {
         if (error)
-            *error = query.lastError().text();
+            *error = DatabaseError::describe(query.lastError());
         return false;
     }
     while (query.next())
         take(query);
     if (query.lastError().isValid()) {
         if (error)
-            *error = query.lastError().text();
+            *error = DatabaseError::describe(query.lastError());
         return false;
     }
     return true;
@@ -34,7 +35,7 @@ std::optional<QStringList> DatabaseCatalog::tables(QSqlDatabase db, QString *err
     QStringList names;
     if (!query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         if (error)
-            *error = query.lastError().text();
+            *error = DatabaseError::describe(query.lastError());
         return std::nullopt;
     }
     if (!readRows(query, [&](const QSqlQuery &q) { names.append(q.value(0).toString()); }, error))
@@ -48,7 +49,7 @@ std::optional<QList<DatabaseCatalog::Column>> DatabaseCatalog::columns(QSqlDatab
     QList<Column> list;
     if (!query.prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) ORDER BY cid"))) {
         if (error)
-            *error = query.lastError().text();
+            *error = DatabaseError::describe(query.lastError());
         return std::nullopt;
     }
     query.addBindValue(table);
@@ -71,7 +72,7 @@ std::optional<QStringList> DatabaseCatalog::dependents(QSqlDatabase db, const QS
     if (!query.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
                                       "AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"))) {
         if (error)
-            *error = query.lastError().text();
+            *error = DatabaseError::describe(query.lastError());
         return std::nullopt;
     }
     query.addBindValue(table);

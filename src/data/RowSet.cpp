@@ -1,6 +1,8 @@
 #include "data/RowSet.h"
 
 #include "common/JapaneseDate.h"
+#include "data/DatabaseError.h"
+#include "data/JapaneseCollation.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
@@ -12,6 +14,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -89,7 +92,7 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
     for (const QVariant &parameter : source.parameters)
         query.addBindValue(parameter);
     if (!prepared || !query.exec()) {
-        fail(error, query.lastError().text());
+        fail(error, DatabaseError::describe(query.lastError()));
         return nullptr;
     }
     std::unique_ptr<RowSet> set(new RowSet(connectionName, source));
@@ -109,7 +112,7 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
     // A step that fails (on a damaged page, for one) ends the walk as the last row does; only
     // the error tells them apart, and a part of the rows must never pass for all of them.
     if (query.lastError().isValid()) {
-        fail(error, QStringLiteral("データベースから行を読み込めませんでした（%1）。").arg(query.lastError().text()));
+        fail(error, QStringLiteral("データベースから行を読み込めませんでした。") + DatabaseError::describe(query.lastError()));
         return nullptr;
     }
     set->m_position = set->m_rows.isEmpty() ? -1 : 0;
@@ -175,6 +178,20 @@ QVariant RowSet::valueAt(int row, int column) const
     return m_rows[row].values[column];
 }
 
+qint64 RowSet::identityAt(int row) const
+{
+    return row >= 0 && row < count() ? m_rows[row].identity : 0;
+}
+
+int RowSet::rowOfIdentity(qint64 identity) const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (m_rows[row].state != Row::State::New && m_rows[row].identity == identity)
+            return row;
+    }
+    return -1;
+}
+
 bool RowSet::isNull(const QString &column) const
 {
     return isEmptyValue(value(column));
@@ -213,10 +230,10 @@ bool RowSet::isAdding() const
     return hasCurrent() && m_rows[m_position].state == Row::State::New;
 }
 
-void RowSet::addNew()
+bool RowSet::addNew(QString *error)
 {
-    if (!storeBeforeLeaving(nullptr))
-        return;
+    if (!storeBeforeLeaving(error))
+        return false;
     Row row;
     row.values.resize(m_columns.size());
     row.serial = m_nextSerial++;
@@ -225,6 +242,7 @@ void RowSet::addNew()
     m_position = count() - 1;
     emit rowInserted(m_position);
     emit currentChanged();
+    return true;
 }
 
 bool RowSet::update(QString *error)
@@ -250,10 +268,21 @@ QVariant RowSet::storageValue(const QString &column, const QVariant &value, QStr
         return JapaneseDate::iso(*date);
     }
     case Schema::Kind::Integer: {
+        // Typed numbers may come in full-width digits, as every number box takes them.
         bool ok = false;
-        const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+        const qlonglong number = JapaneseDate::narrowDigitsAndSpaces(value.toString()).trimmed().toLongLong(&ok);
         if (!ok) {
             fail(error, QStringLiteral("「%1」の値「%2」は整数ではありません。").arg(column, value.toString()));
+            return QVariant();
+        }
+        // A number outside the column's range would be stored as it is and break what counts on
+        // the range (the next number given, a 16-bit count).
+        if (const Schema::Column *declared = Schema::column(m_source.table, column);
+            declared && (number < declared->lowest || number > declared->highest)) {
+            fail(error, QStringLiteral("「%1」の値「%2」は範囲外です（%3～%4）。")
+                            .arg(column, value.toString())
+                            .arg(declared->lowest)
+                            .arg(declared->highest));
             return QVariant();
         }
         return number;
@@ -308,11 +337,11 @@ bool RowSet::writeRow(Row &row, QString *error)
                            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         }
         if (!query.prepare(sql))
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
         for (const QVariant &v : bound)
             query.addBindValue(v);
         if (!query.exec())
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
         identity = query.lastInsertId().toLongLong();
     } else if (!names.isEmpty()) {
         QStringList sets;
@@ -320,12 +349,12 @@ bool RowSet::writeRow(Row &row, QString *error)
             sets.append(quotedName(n) + QStringLiteral(" = ?"));
         if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                .arg(quotedName(m_source.table), sets.join(QStringLiteral(", ")))))
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
         for (const QVariant &v : bound)
             query.addBindValue(v);
         query.addBindValue(row.identity);
         if (!query.exec())
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
         if (query.numRowsAffected() != 1)
             return fail(error, QStringLiteral("このレコードは他で削除されたため登録できません。"));
     }
@@ -344,10 +373,10 @@ bool RowSet::writePending(QString *error)
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     for (const Deleted &deleted : m_deletedRows) {
         if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_source.table))))
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
         query.addBindValue(deleted.row.identity);
         if (!query.exec())
-            return fail(error, query.lastError().text());
+            return fail(error, DatabaseError::describe(query.lastError()));
     }
     for (Row &row : m_rows) {
         if (row.state != Row::State::Clean && !writeRow(row, error))
@@ -432,10 +461,10 @@ bool RowSet::removeAt(int index, QString *error)
         } else {
             QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
             if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_source.table))))
-                return fail(error, query.lastError().text());
+                return fail(error, DatabaseError::describe(query.lastError()));
             query.addBindValue(row.identity);
             if (!query.exec())
-                return fail(error, query.lastError().text());
+                return fail(error, DatabaseError::describe(query.lastError()));
         }
     }
     m_rows.removeAt(index);
@@ -469,28 +498,39 @@ void RowSet::sort(const QString &key)
     if (keys.isEmpty())
         return;
 
-    // Every key value is examined once, not at each of the n log n comparisons.
+    // Every key value is examined once, not at each of the n log n comparisons. A column whose
+    // texts all order by their code points (dates, numbers, docket numbers) compares them so;
+    // any other compares collation keys, made once per value.
     struct KeyValue
     {
         bool empty;
         bool number;
         double numeric;
-        QString text; // only for values that are not numbers
-        const QVariant *value;
+        QString text; // also for numbers in a column of texts
+        std::optional<QCollatorSortKey> collated;
     };
     const qsizetype n = m_rows.size();
     const qsizetype width = keys.size();
     std::vector<KeyValue> values(static_cast<size_t>(n * width));
-    for (qsizetype r = 0; r < n; ++r) {
-        for (qsizetype k = 0; k < width; ++k) {
+    for (qsizetype k = 0; k < width; ++k) {
+        bool byCodePoint = true;
+        for (qsizetype r = 0; r < n; ++r) {
             const QVariant &v = m_rows[r].values[keys[k].column];
             KeyValue &kv = values[size_t(r * width + k)];
-            kv.value = &v;
             kv.empty = isEmptyValue(v);
             kv.number = !kv.empty && isNumber(v);
             kv.numeric = kv.number ? v.toDouble() : 0;
-            if (!kv.empty && !kv.number)
+            if (!kv.empty)
                 kv.text = v.toString();
+            if (!kv.empty && !kv.number)
+                byCodePoint = byCodePoint && JapaneseCollation::ordersByCodePoint(kv.text);
+        }
+        if (byCodePoint)
+            continue;
+        for (qsizetype r = 0; r < n; ++r) {
+            KeyValue &kv = values[size_t(r * width + k)];
+            if (!kv.empty)
+                kv.collated = JapaneseCollation::sortKey(kv.text);
         }
     }
     auto compareKey = [](const KeyValue &a, const KeyValue &b) {
@@ -498,7 +538,11 @@ void RowSet::sort(const QString &key)
             return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
         if (a.number && b.number)
             return a.numeric < b.numeric ? -1 : (a.numeric > b.numeric ? 1 : 0);
-        return TextOrder::compare(a.number ? a.value->toString() : a.text, b.number ? b.value->toString() : b.text);
+        if (a.collated && b.collated) {
+            if (const int c = a.collated->compare(*b.collated))
+                return c;
+        }
+        return TextOrder::compare(a.text, b.text);
     };
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype r = 0; r < n; ++r)

@@ -56,6 +56,10 @@ public:
 
     QVariant value(const QString &column) const;
     QVariant valueAt(int row, int column) const;
+    // The row's identity as the statement gave it (the base table's rowid), and the row that
+    // has a given one (-1 when none has).
+    qint64 identityAt(int row) const;
+    int rowOfIdentity(qint64 identity) const;
     bool isNull(const QString &column) const;
     QString text(const QString &column) const { return value(column).toString(); }
     void setValue(const QString &column, const QVariant &value);
@@ -68,7 +72,9 @@ public:
     bool hasPendingChanges() const;
     bool isAdding() const;
 
-    void addNew();
+    // Begins a new row at the end and makes it current. In immediate mode a changed current row
+    // is stored first; when that store fails nothing is added (false, with *error).
+    [[nodiscard]] bool addNew(QString *error = nullptr);
     // Stores every pending change in one transaction of its own.
     bool update(QString *error = nullptr);
     // Drops every pending change; a new row that was never stored disappears.
@@ -86,8 +92,8 @@ public:
     void acceptWritten();
 
     // "column", "column Asc" or "column Desc", several joined by commas. Nulls come first in
-    // ascending order; texts compare as TextOrder does (apple before Banana); equal keys keep
-    // their order. The current row stays current.
+    // ascending order; texts in Japanese order (JapaneseCollation: apple before Banana, 及び
+    // before 並びに); equal keys keep their order. The current row stays current.
     void sort(const QString &key);
 
     Bookmark bookmark() const;

@@ -1,5 +1,6 @@
 #include "data/RowSetTransaction.h"
 
+#include "data/DatabaseError.h"
 #include "data/RowSet.h"
 
 #include <QSqlDatabase>
@@ -10,7 +11,7 @@ bool RowSetTransaction::storeTogether(const QList<RowSet *> &sets, const QString
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.transaction()) {
         if (error)
-            *error = db.lastError().text();
+            *error = DatabaseError::describe(db.lastError());
         return false;
     }
     for (RowSet *set : sets) {
@@ -21,7 +22,7 @@ bool RowSetTransaction::storeTogether(const QList<RowSet *> &sets, const QString
     }
     if (!db.commit()) {
         if (error)
-            *error = db.lastError().text();
+            *error = DatabaseError::describe(db.lastError());
         db.rollback();
         return false;
     }

@@ -1,12 +1,14 @@
 #include "data/Schema.h"
 
 #include "data/DatabaseCatalog.h"
+#include "data/DatabaseError.h"
 #include "data/TextOrder.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 
 const QString Schema::applications = QStringLiteral("出願管理");
 const QString Schema::intermediate = QStringLiteral("中間処理管理");
@@ -23,11 +25,16 @@ Schema::Column col(const char *name, Kind kind)
     return {QString::fromUtf8(name), kind};
 }
 
+Schema::Column integer(const char *name, qint64 lowest, qint64 highest)
+{
+    return {QString::fromUtf8(name), Kind::Integer, lowest, highest};
+}
+
 QList<Schema::Table> buildTables()
 {
     return {
         {Schema::applications,
-         {col("出願ID", Kind::Integer), col("整理番号", Kind::Text), col("受任番号", Kind::Text),
+         {integer("出願ID", 1, Schema::maxApplications), col("整理番号", Kind::Text), col("受任番号", Kind::Text),
           col("受任日", Kind::Date), col("四法", Kind::Text), col("分類", Kind::Text),
           col("特許出願人", Kind::Text), col("発明者", Kind::Text), col("発明の名称", Kind::Text),
           col("国際分類", Kind::Text), col("優先日", Kind::Date), col("先の出願番号", Kind::Text),
@@ -41,16 +48,16 @@ QList<Schema::Table> buildTables()
          {col("整理番号", Kind::Text), col("内容", Kind::Text), col("発生日", Kind::Date),
           col("期限日", Kind::Date), col("回答", Kind::Text), col("処理日", Kind::Date)}},
         {Schema::annuities,
-         {col("ID", Kind::Integer), col("整理番号", Kind::Text), col("年金種別", Kind::Text),
+         {integer("ID", 1, std::numeric_limits<qint32>::max()), col("整理番号", Kind::Text), col("年金種別", Kind::Text),
           col("納付年分", Kind::Text), col("請求項数", Kind::Text), col("納付日", Kind::Date),
           col("納付金額", Kind::Text), col("納付期限日", Kind::Date)}},
         {Schema::customers,
-         {col("顧客ID", Kind::Integer), col("会社名", Kind::Text), col("会社略称", Kind::Text),
+         {integer("顧客ID", 1, std::numeric_limits<qint16>::max()), col("会社名", Kind::Text), col("会社略称", Kind::Text),
           col("部署", Kind::Text), col("担当者", Kind::Text), col("郵便番号", Kind::Text),
           col("住所", Kind::Text), col("TEL", Kind::Text), col("FAX", Kind::Text),
           col("電子メールアドレス", Kind::Text), col("総出願件数", Kind::Text), col("備考", Kind::LongText)}},
         {Schema::templates,
-         {col("内容", Kind::Text), col("単位", Kind::Text), col("日数", Kind::Integer)}},
+         {col("内容", Kind::Text), col("単位", Kind::Text), integer("日数", std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max())}},
     };
 }
 
@@ -71,15 +78,22 @@ const Schema::Table *Schema::table(const QString &name)
     return nullptr;
 }
 
-Schema::Kind Schema::kindOf(const QString &tableName, const QString &column)
+const Schema::Column *Schema::column(const QString &tableName, const QString &columnName)
 {
     if (const Table *t = table(tableName)) {
         for (const Column &c : t->columns) {
-            if (c.name == column)
-                return c.kind;
+            if (c.name == columnName)
+                return &c;
         }
     }
-    return isDateColumn(column) ? Kind::Date : Kind::Text;
+    return nullptr;
+}
+
+Schema::Kind Schema::kindOf(const QString &tableName, const QString &columnName)
+{
+    if (const Column *c = column(tableName, columnName))
+        return c->kind;
+    return isDateColumn(columnName) ? Kind::Date : Kind::Text;
 }
 
 QStringList Schema::applicationColumns()
@@ -126,7 +140,7 @@ bool Schema::create(QSqlDatabase db, QString *error)
         const QString sql = QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
         if (!query.exec(sql)) {
             if (error)
-                *error = query.lastError().text();
+                *error = DatabaseError::describe(query.lastError());
             return false;
         }
     }
@@ -150,7 +164,7 @@ bool Schema::ensureIndexes(QSqlDatabase db, QString *error)
     for (const QString &sql : indexes) {
         if (!query.exec(sql)) {
             if (error)
-                *error = query.lastError().text();
+                *error = DatabaseError::describe(query.lastError());
             return false;
         }
     }

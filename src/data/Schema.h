@@ -19,6 +19,10 @@ public:
     {
         QString name;
         Kind kind;
+        // The values an integer column holds: the numbers the system gives are 16-bit, the
+        // database-assigned key is 32-bit.
+        qint64 lowest = 0;
+        qint64 highest = 0;
     };
 
     struct Table
@@ -36,6 +40,8 @@ public:
     static const QList<Table> &tables();
     static const Table *table(const QString &name);
     static Kind kindOf(const QString &table, const QString &column);
+    // The declared column, or null when the table has no such column.
+    static const Column *column(const QString &table, const QString &column);
 
     // The columns of 出願管理 in their order (the first 28 searchable fields).
     static QStringList applicationColumns();

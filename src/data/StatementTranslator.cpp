@@ -1,8 +1,12 @@
 #include "data/StatementTranslator.h"
 
 #include "common/JapaneseDate.h"
+#include "data/JapaneseCollation.h"
+#include "data/Schema.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -80,6 +84,131 @@ qsizetype dateLiteralEnd(const QString &text, qsizetype pos)
     return -1;
 }
 
+// The end of the operand of Between that starts at pos (spaces skipped before it): a date
+// literal, a quoted text, a parenthesised expression, or a number or name with its arguments.
+// -1 when there is none.
+qsizetype operandEnd(const QString &text, qsizetype pos)
+{
+    if (pos >= text.size())
+        return -1;
+    const QChar c = text.at(pos);
+    if (c == u'#') {
+        const qsizetype end = dateLiteralEnd(text, pos);
+        return end < 0 ? -1 : end + 1;
+    }
+    if (c == u'\'' || c == u'"') {
+        QString ignored;
+        return quotedEnd(text, pos, &ignored);
+    }
+    if (c == u'(') {
+        const qsizetype close = closingParenthesis(text, pos);
+        return close < 0 ? -1 : close + 1;
+    }
+    qsizetype end = pos;
+    if (c == u'-' || c == u'+')
+        ++end;
+    while (end < text.size() && (isWordChar(text.at(end)) || text.at(end) == u'.'))
+        ++end;
+    if (end == pos || (end == pos + 1 && !isWordChar(c)))
+        return -1;
+    qsizetype open = end;
+    while (open < text.size() && text.at(open).isSpace())
+        ++open;
+    if (open < text.size() && text.at(open) == u'(') {
+        const qsizetype close = closingParenthesis(text, open);
+        return close < 0 ? -1 : close + 1;
+    }
+    return end;
+}
+
+qsizetype skipSpaces(const QString &text, qsizetype pos)
+{
+    while (pos < text.size() && text.at(pos).isSpace())
+        ++pos;
+    return pos;
+}
+
+// Two ends whose order is known from their text alone: both dates or both numbers. Null when
+// the order must be left to the engine.
+std::optional<bool> reversed(const QString &low, const QString &high)
+{
+    if (low.startsWith(u'#') && high.startsWith(u'#')) {
+        const auto a = JapaneseDate::parse(low.mid(1, low.size() - 2));
+        const auto b = JapaneseDate::parse(high.mid(1, high.size() - 2));
+        if (a && b)
+            return *a > *b;
+        return std::nullopt;
+    }
+    bool lowIsNumber = false;
+    bool highIsNumber = false;
+    const double a = low.toDouble(&lowIsNumber);
+    const double b = high.toDouble(&highIsNumber);
+    if (lowIsNumber && highIsNumber)
+        return a > b;
+    return std::nullopt;
+}
+
+// The length of the column name at pos when it names a date column (Ord.出願日 as well) that is
+// compared with a quoted text (=, <>, Like, Not Like); else 0.
+qsizetype dateColumnComparedWithText(const QString &text, qsizetype pos)
+{
+    if (pos > 0 && (isWordChar(text.at(pos - 1)) || text.at(pos - 1) == u'.'))
+        return 0;
+    qsizetype end = pos;
+    while (end < text.size() && (isWordChar(text.at(end)) || text.at(end) == u'.'))
+        ++end;
+    if (end == pos || !Schema::isDateColumn(text.mid(pos, end - pos)))
+        return 0;
+    qsizetype next = skipSpaces(text, end);
+    if (const qsizetype n = keywordAt(text, next, u"Not"))
+        next = skipSpaces(text, next + n);
+    if (const qsizetype like = keywordAt(text, next, u"Like"))
+        next += like;
+    else if (QStringView(text).mid(next, 2) == u"<>")
+        next += 2;
+    else if (next < text.size() && text.at(next) == u'=')
+        next += 1;
+    else
+        return 0;
+    next = skipSpaces(text, next);
+    if (next >= text.size() || (text.at(next) != u'\'' && text.at(next) != u'"'))
+        return 0;
+    return end - pos;
+}
+
+// The length of "ORDER BY" at pos (any spaces between), else 0.
+qsizetype orderByAt(const QString &text, qsizetype pos)
+{
+    const qsizetype order = keywordAt(text, pos, u"ORDER");
+    if (!order)
+        return 0;
+    const qsizetype by = skipSpaces(text, pos + order);
+    const qsizetype length = keywordAt(text, by, u"BY");
+    return length ? by + length - pos : 0;
+}
+
+// The end of the ORDER BY term at pos: a comma or a closing parenthesis outside parentheses
+// and quotes, LIMIT, or the end of the statement.
+qsizetype orderTermEnd(const QString &text, qsizetype pos)
+{
+    int depth = 0;
+    for (qsizetype i = pos; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\'' || c == u'"') {
+            QString ignored;
+            i = quotedEnd(text, i, &ignored) - 1;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            if (depth-- == 0)
+                return i;
+        } else if (depth == 0 && (c == u',' || keywordAt(text, i, u"LIMIT"))) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
 class Translation
 {
 public:
@@ -134,6 +263,17 @@ public:
                     pos = truth.capturedEnd();
                 }
                 *out += QStringLiteral("(%1 IS %2NULL)").arg(argument.trimmed(), negated ? QStringLiteral("NOT ") : QString());
+            } else if (const qsizetype o = orderByAt(text, pos)) {
+                *out += text.mid(pos, o);
+                if (!orderTerms(text, pos + o, out, &pos))
+                    return false;
+            } else if (const qsizetype b = keywordAt(text, pos, u"Between"); b && between(text, pos + b, out, &pos)) {
+                continue;
+            } else if (const qsizetype d = dateColumnComparedWithText(text, pos)) {
+                // The office engine compares a date with a text in the date's shown form
+                // (yyyy/mm/dd); the column holds ISO text.
+                *out += QStringLiteral("replace(%1, '-', '/')").arg(text.mid(pos, d));
+                pos += d;
             } else if (const qsizetype t = keywordAt(text, pos, u"True")) {
                 *out += u'1';
                 pos += t;
@@ -149,6 +289,70 @@ public:
     }
 
 private:
+    // The terms of an ORDER BY sort texts in Japanese order; the collation leaves numbers as
+    // they are. start is just after BY; *next the end of the last term.
+    bool orderTerms(const QString &text, qsizetype start, QString *out, qsizetype *next)
+    {
+        static const QRegularExpression shape(QStringLiteral("^(\\s*)(.*?)(\\s+(?:asc|desc))?(\\s*)$"),
+                                              QRegularExpression::CaseInsensitiveOption
+                                                  | QRegularExpression::DotMatchesEverythingOption);
+        qsizetype pos = start;
+        while (true) {
+            const qsizetype end = orderTermEnd(text, pos);
+            const auto term = shape.match(text.mid(pos, end - pos));
+            QString expression;
+            if (!run(term.captured(2), &expression))
+                return false;
+            *out += term.captured(1) + expression;
+            if (!expression.isEmpty())
+                *out += QStringLiteral(" COLLATE ") + JapaneseCollation::name;
+            *out += term.captured(3) + term.captured(4);
+            pos = end;
+            if (pos >= text.size() || text.at(pos) != u',')
+                break;
+            *out += u',';
+            ++pos;
+        }
+        *next = pos;
+        return true;
+    }
+
+    // The office engine's Between takes its ends in either order; SQLite's finds nothing when
+    // they are reversed. Ends known from their text are put in order here; others are ordered
+    // by the engine with min() and max(). start is just after the keyword; false (nothing
+    // written) when the ends cannot be told apart, and the text is then translated as it is.
+    bool between(const QString &text, qsizetype start, QString *out, qsizetype *next)
+    {
+        const qsizetype lowStart = skipSpaces(text, start);
+        const qsizetype lowEnd = operandEnd(text, lowStart);
+        if (lowEnd < 0)
+            return false;
+        const qsizetype andStart = skipSpaces(text, lowEnd);
+        const qsizetype andLength = keywordAt(text, andStart, u"AND");
+        if (!andLength)
+            return false;
+        const qsizetype highStart = skipSpaces(text, andStart + andLength);
+        const qsizetype highEnd = operandEnd(text, highStart);
+        if (highEnd < 0)
+            return false;
+        const QString lowText = text.mid(lowStart, lowEnd - lowStart);
+        const QString highText = text.mid(highStart, highEnd - highStart);
+        QString low;
+        QString high;
+        if (!run(lowText, &low) || !run(highText, &high))
+            return false;
+        *out += text.mid(start - 7, 7) + u' ';
+        if (const std::optional<bool> swap = reversed(lowText, highText)) {
+            if (*swap)
+                std::swap(low, high);
+            *out += low + u' ' + text.mid(andStart, andLength) + u' ' + high;
+        } else {
+            *out += QStringLiteral("min(%1, %2) %3 max(%1, %2)").arg(low, high, text.mid(andStart, andLength));
+        }
+        *next = highEnd;
+        return true;
+    }
+
     QString *m_error;
 };
 

@@ -4,8 +4,10 @@
 
 // Narrowing steps are kept as statement text in the forms the users' documentation shows
 // (`#2024/1/5#` date literals, `IsNull(x) = True`, `True`/`False`); this turns such a text into
-// SQLite's dialect just before it runs. Quoted text is never touched. Comparisons of text need
-// no translation: the text columns ignore ASCII case as the statements expect (Schema).
+// SQLite's dialect just before it runs, with the office engine's meaning: Between takes its ends
+// in either order, and a date column compared with a text is compared in its shown form
+// (yyyy/mm/dd). Quoted text is never touched. Comparisons of text columns need no translation:
+// they ignore ASCII case as the statements expect (Schema).
 class StatementTranslator
 {
 public:

@@ -1,5 +1,6 @@
 #include "data/TemplateDatabase.h"
 
+#include "data/DatabaseError.h"
 #include "data/Schema.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ bool TemplateDatabase::create(const QString &path, QString *error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(path);
         if (!db.open()) {
-            fail(error, db.lastError().text());
+            fail(error, DatabaseError::describe(db.lastError()));
         } else {
             db.transaction();
             ok = Schema::create(db, error);
@@ -71,7 +72,7 @@ bool TemplateDatabase::create(const QString &path, QString *error)
                 ok = db.commit();
             if (!ok) {
                 if (error && error->isEmpty())
-                    *error = insert.lastError().text();
+                    *error = DatabaseError::describe(insert.lastError());
                 db.rollback();
             }
             db.close();

@@ -154,10 +154,10 @@ bool DeadlineSearch::show(DeadlineKind kind, Show choice, QString *error)
         source.statement += info.doneCondition;
     else if (choice == Show::Open)
         source.statement += info.openCondition;
-    // The list is only read: its rows carry no identity, so that distinct applies to the
-    // listed columns alone, and no table takes writes from it.
+    // The list is only read, and no table takes writes from it. Each row carries the identity
+    // of its application, which "詳細" shows: a docket number may be empty or shared.
     source.table.clear();
-    source.identity = QStringLiteral("NULL");
+    source.identity = QStringLiteral("Ord.rowid");
     // A list that cannot be read shows no rows rather than those of an earlier period.
     state.rows.reset();
     state.rows = RowSet::open(m_connectionName, source, error);

@@ -69,10 +69,8 @@ bool AnnuityPayment::store(const Fields &fields, QString *error)
 {
     // Each attempt starts from the rows as read, so a refused attempt leaves no stray next row.
     m_rows->cancelUpdate();
-    if (m_editsExistingRow)
-        m_rows->moveFirst();
-    else
-        m_rows->addNew();
+    if (m_editsExistingRow ? !m_rows->moveFirst(error) : !m_rows->addNew(error))
+        return false;
     m_rows->setValue(QStringLiteral("整理番号"), fields.docket);
     m_rows->setValue(QStringLiteral("年金種別"), fields.kind);
     m_rows->setValue(QStringLiteral("納付年分"), fields.years);
@@ -82,7 +80,8 @@ bool AnnuityPayment::store(const Fields &fields, QString *error)
     m_rows->setValue(QStringLiteral("納付金額"), fields.amount);
 
     if (!fields.nextDueDate.trimmed().isEmpty()) {
-        m_rows->addNew();
+        if (!m_rows->addNew(error))
+            return false;
         m_rows->setValue(QStringLiteral("整理番号"), m_context.docket);
         m_rows->setValue(QStringLiteral("年金種別"), annuityKind(m_context.lawText));
         m_rows->setValue(QStringLiteral("納付期限日"), fields.nextDueDate);

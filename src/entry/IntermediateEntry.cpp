@@ -21,7 +21,8 @@ bool IntermediateEntry::store(QString *error) const
                              error);
     if (!rows)
         return false;
-    rows->addNew();
+    if (!rows->addNew(error))
+        return false;
     rows->setValue(QStringLiteral("整理番号"), docket);
     rows->setValue(QStringLiteral("内容"), content);
     rows->setValue(QStringLiteral("発生日"), DateCheck::storedValue(occurred));

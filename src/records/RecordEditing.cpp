@@ -100,16 +100,23 @@ QString RecordEditing::add()
     RowSet *set = rows();
     if (!set)
         return QString();
+    // The current row's change is stored before anything moves: a row that cannot be stored
+    // stays current with its change, and no number is given.
+    QString error;
+    if (!set->update(&error))
+        return error;
     int highest = 0;
     if (set->count() > 0) {
         set->sort(m_state.idColumn());
-        set->moveLast();
+        if (!set->moveLast(&error))
+            return error;
         highest = set->value(m_state.idColumn()).toInt();
     }
     const RecordWindowState::NewNumber number = m_state.newNumber(highest);
     if (!number.refusal.isEmpty())
         return number.refusal;
-    set->addNew();
+    if (!set->addNew(&error))
+        return error;
     set->setValue(m_state.idColumn(), number.number);
     m_state.added();
     return QString();

@@ -59,7 +59,18 @@ bool FullTextSearch::narrow(Selection &selection, const QList<int> &ids, const Q
 {
     if (!selection.narrow(condition(ids), description(keyword), error))
         return false;
+    sortByNumber(selection);
+    return showFirst(selection, error);
+}
+
+bool FullTextSearch::showFirst(Selection &selection, QString *error)
+{
     RowSet *rows = selection.rows();
-    rows->sort(QStringLiteral("出願ID"));
-    return rows->moveFirst(error);
+    return !rows || rows->moveFirst(error);
+}
+
+void FullTextSearch::sortByNumber(Selection &selection)
+{
+    if (RowSet *rows = selection.rows())
+        rows->sort(QStringLiteral("出願ID"));
 }

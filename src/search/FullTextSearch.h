@@ -38,4 +38,8 @@ public:
     // of them current. A step that does not open leaves the selection and its history as they
     // were, and says why.
     static bool narrow(Selection &selection, const QList<int> &ids, const QString &keyword, QString *error);
+    // A search without hits leaves the selection as it is, shown from its first application.
+    static bool showFirst(Selection &selection, QString *error);
+    // An interrupted walk leaves the selection in number order.
+    static void sortByNumber(Selection &selection);
 };

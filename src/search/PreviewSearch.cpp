@@ -4,9 +4,17 @@
 
 QString PreviewSearch::joined(const QString &text)
 {
-    QString out = text;
-    out.remove(u'\r');
-    out.remove(u'\n');
+    // Positions found here are shown in a view that holds exactly this text, and documents
+    // break their lines with CR LF: each CR goes with the character after it, whatever that
+    // is, and nothing else goes.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r')
+            ++i;
+        else
+            out.append(text.at(i));
+    }
     return out;
 }
 

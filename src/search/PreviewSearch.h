@@ -16,8 +16,9 @@ public:
         qsizetype length;
     };
 
-    // The text without line breaks (CR LF, CR alone or LF alone), as the view shows it after
-    // a search.
+    // The text without its line breaks, as the view shows it after a search: each CR is
+    // removed together with the character after it (the LF of CR LF); an LF without a CR
+    // before it stays.
     static QString joined(const QString &text);
 
     // The next occurrence of what (exact, case-sensitive) in joinedText from the offset on;

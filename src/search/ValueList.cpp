@@ -1,6 +1,8 @@
 #include "search/ValueList.h"
 
+#include "data/DatabaseError.h"
 #include "data/StatementTranslator.h"
+#include "data/ValueText.h"
 #include "records/FilterHistory.h"
 #include "records/JoinedQuery.h"
 #include "search/FieldEntry.h"
@@ -40,15 +42,15 @@ std::optional<QStringList> ValueList::values(const QString &connectionName, cons
     query.setForwardOnly(true);
     if (!query.exec(sql)) {
         if (error)
-            *error = query.lastError().text();
+            *error = DatabaseError::describe(query.lastError());
         return std::nullopt;
     }
     QStringList list;
     while (query.next())
-        list.append(query.value(0).toString());
+        list.append(ValueText::display(FieldEntry::column(entry), query.value(0)));
     if (query.lastError().isValid()) {
         if (error)
-            *error = query.lastError().text();
+            *error = DatabaseError::describe(query.lastError());
         return std::nullopt;
     }
     return list;

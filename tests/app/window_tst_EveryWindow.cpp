@@ -51,6 +51,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -72,6 +74,8 @@
 // - Its boxes take no dropped text, except the date boxes of the main window and of the field
 //   search.
 // - Its editable lists keep what is typed: "2" stays 2 where 20 is offered.
+// - It lies wholly on the screen, with every window it opens, and is no larger than the screen:
+//   what cannot shrink scrolls. The suite runs on a desktop of 1600×1000 and of 1280×720.
 namespace {
 
 using Opening = std::function<std::unique_ptr<QWidget>()>;
@@ -101,13 +105,21 @@ QString describe(const QWidget *w)
     return QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text.left(30));
 }
 
+// The area of a window that scrolls: its controls are measured as any others, where they lie
+// in the scrolled contents.
+bool scrollsContents(const QWidget *w)
+{
+    auto *area = qobject_cast<const QScrollArea *>(w);
+    return area && area->widgetResizable() && area->widget();
+}
+
 // Controls made of controls are measured as a whole.
 bool insideCompound(const QWidget *w)
 {
     for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
         if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QCalendarWidget *>(p)
-            || qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QTabBar *>(p) || qobject_cast<const QToolBar *>(p)
-            || qobject_cast<const QMenuBar *>(p))
+            || (qobject_cast<const QAbstractScrollArea *>(p) && !scrollsContents(p)) || qobject_cast<const QTabBar *>(p)
+            || qobject_cast<const QToolBar *>(p) || qobject_cast<const QMenuBar *>(p))
             return true;
     }
     return false;
@@ -201,6 +213,17 @@ QRect inWindow(const QWidget *w)
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
 }
 
+// The part of a control that the window shows: scrolled contents only within their view.
+QRect shownInWindow(const QWidget *w)
+{
+    QRect shown = inWindow(w);
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (scrollsContents(p))
+            shown &= inWindow(static_cast<const QScrollArea *>(p)->viewport());
+    }
+    return shown;
+}
+
 QStringList misfits(QWidget *window)
 {
     QStringList found;
@@ -228,6 +251,9 @@ QStringList misfits(QWidget *window)
         for (QWidget *p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
             if (!inWindow(p).contains(inWindow(w)))
                 found.append(QStringLiteral("%1 reaches out of %2").arg(describe(w), describe(p)));
+            // Scrolled contents reach out of their view by design: the walk ends at them.
+            if (p->parentWidget() && scrollsContents(p->parentWidget()->parentWidget()))
+                break;
         }
     }
     for (int i = 0; i < controls.size(); ++i) {
@@ -236,7 +262,7 @@ QStringList misfits(QWidget *window)
             QWidget *b = controls[j];
             if (qobject_cast<QGroupBox *>(a) || qobject_cast<QGroupBox *>(b) || a->isAncestorOf(b) || b->isAncestorOf(a))
                 continue;
-            if (inWindow(a).intersects(inWindow(b)))
+            if (shownInWindow(a).intersects(shownInWindow(b)))
                 found.append(QStringLiteral("%1 overlaps %2").arg(describe(a), describe(b)));
         }
     }
@@ -631,6 +657,38 @@ private slots:
             for (const QString &misfit : misfits(shown.get()))
                 found.append(page.isEmpty() ? misfit : page + QStringLiteral(": ") + misfit);
         });
+        report(found);
+    }
+
+    // The window and every window it opened lie wholly on the screen's free area.
+    void liesOnTheScreen_data() { addWindowRows(); }
+
+    void liesOnTheScreen()
+    {
+        QFETCH(QString, window);
+        QFont font = QApplication::font();
+        font.setFamilies({kFamily});
+        font.setPointSizeF(9.0);
+        QApplication::setFont(font);
+        std::unique_ptr<QWidget> shown = open(window);
+        QVERIFY(shown);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        // The suite runs on the screens it names, not on the platform's small default one.
+        QVERIFY2(area.width() >= 1280 && area.height() >= 720, qPrintable(QStringLiteral("%1x%2").arg(area.width()).arg(area.height())));
+        QStringList found;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+                continue;
+            if (!area.contains(top->frameGeometry()))
+                found.append(QStringLiteral("%1 at %2,%3 %4x%5 is not wholly on the screen %6x%7")
+                                 .arg(describe(top))
+                                 .arg(top->frameGeometry().x())
+                                 .arg(top->frameGeometry().y())
+                                 .arg(top->frameGeometry().width())
+                                 .arg(top->frameGeometry().height())
+                                 .arg(area.width())
+                                 .arg(area.height()));
+        }
         report(found);
     }
 

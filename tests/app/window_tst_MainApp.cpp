@@ -16,7 +16,9 @@
 #include "records/gui/RecordBinder.h"
 #include "records/gui/RecordView.h"
 #include "support/MainWindowFixture.h"
+#include "support/SideConnection.h"
 #include "support/TestDatabase.h"
+#include "support/WindowInput.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -370,6 +372,184 @@ private slots:
             QVERIFY(!w->isVisible());
         } else {
             QVERIFY(messages.shown().isEmpty());
+        }
+    }
+
+    // A 回答 typed into a grid cell whose editor is still open (no Enter, no click elsewhere).
+    void openCellEditorIsKeptEveryWayTheRecordIsLeft_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("menu navigation") << "mnuNext";
+        QTest::newRow("toolbar: all applications") << "mnuRecordAllreset";
+        QTest::newRow("window closed, answered Yes") << "close";
+    }
+    void openCellEditorIsKeptEveryWayTheRecordIsLeft()
+    {
+        QFETCH(QString, leave);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "拒絶理由通知"}});
+        auto w = start();
+        click(*w, "Command7");
+        QTableView *grid = w->view().intermediateGrid();
+        const QModelIndex reply = grid->model()->index(0, 3); // 回答
+        grid->setCurrentIndex(reply);
+        grid->edit(reply);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(reply));
+        QVERIFY(editor);
+        editor->insert(QStringLiteral("意見書提出")); // typed, no Enter
+        if (leave == QStringLiteral("close")) {
+            messages.queueAnswer(Messages::Answer::Yes);
+            w->close();
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("編集中の内容を登録しますか？")});
+            QVERIFY(!w->isVisible());
+        } else {
+            w->action(leave)->trigger();
+            QVERIFY(messages.shown().isEmpty());
+        }
+        QCOMPARE(TestDatabase::scalar("select 回答 from 中間処理管理").toString(), QStringLiteral("意見書提出"));
+        QVERIFY(!grid->indexWidget(reply));
+    }
+
+    // A new application into which nothing was typed goes without a question, whatever began it.
+    void closingDropsAnUntouchedNewApplication_data()
+    {
+        QTest::addColumn<QString>("begin");
+        QTest::newRow("add") << "cmdAdd";
+        QTest::newRow("delete all") << "mnuAlldelete";
+    }
+    void closingDropsAnUntouchedNewApplication()
+    {
+        QFETCH(QString, begin);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        auto w = start();
+        if (begin == QStringLiteral("cmdAdd")) {
+            click(*w, "cmdAdd");
+        } else {
+            messages.queueAnswer(Messages::Answer::Yes);
+            messages.queueAnswer(Messages::Answer::Yes);
+            w->action(begin)->trigger();
+            messages.clear();
+        }
+        QVERIFY(w->isAdding());
+        const int before = TestDatabase::scalar("select count(*) from 出願管理").toInt();
+        w->close();
+        QVERIFY(messages.shown().isEmpty());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), before);
+    }
+
+    // The customer window refuses to close over a 顧客ID it cannot store: the program stays,
+    // the edit with it, and the refusal is said once.
+    void aCustomerWindowThatCannotCloseKeepsTheProgramOpen()
+    {
+        TestDatabase::insert(Schema::customers, {{"顧客ID", 1}, {"会社名", "甲社"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        auto w = start();
+        click(*w, "Command7");
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("X"));
+        w->action(QStringLiteral("mnukokyakuinfo"))->trigger();
+        auto *customers = w->findChild<QWidget *>(QStringLiteral("MainCus"));
+        QVERIFY(customers && customers->isVisible());
+        customers->findChild<QPushButton *>(QStringLiteral("Command7"))->click();
+        auto *id = customers->findChild<QLineEdit *>(NamedControls::boxName(QStringLiteral("顧客ID")));
+        id->setText(QStringLiteral("40000"));
+        w->close();
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(messages.texts().first().contains(QStringLiteral("40000")));
+        QVERIFY(w->isVisible());
+        QVERIFY(customers->isVisible());
+        QCOMPARE(id->text(), QStringLiteral("40000"));
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("XK1")); // nothing asked, nothing stored
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("K1"));
+        QCOMPARE(TestDatabase::scalar("select max(顧客ID) from 顧客管理").toInt(), 1);
+
+        // Mended, it closes with the rest.
+        id->setText(QStringLiteral("２"));
+        messages.queueAnswer(Messages::Answer::No);
+        w->close();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(TestDatabase::scalar("select max(顧客ID) from 顧客管理").toInt(), 2);
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("K1"));
+    }
+
+    // The menus' shortcuts reach their entries from a box, locked or not, and leave its text.
+    void menuShortcutsWorkFromTheBoxes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("Ctrl+Ins, locked") << int(Qt::Key_Insert) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Ctrl+Ins, editing") << int(Qt::Key_Insert) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Shift+Del, locked") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Shift+Del, editing") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << true;
+    }
+    void menuShortcutsWorkFromTheBoxes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, editing);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
+        auto w = start();
+        QString error;
+        QVERIFY2(w->selection().narrow(QStringLiteral("出願ID = 2"), QStringLiteral("出願ID] 2"), &error), qPrintable(error));
+        QCOMPARE(w->selection().history().level(), 1);
+        if (editing)
+            click(*w, "Command7");
+        QLineEdit *docket = box(*w, "整理番号");
+        QVERIFY(WindowInput::focus(docket));
+        docket->selectAll();
+        QTest::keyClick(docket, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w->selection().history().level(), 0);
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("2"));
+        QCOMPARE(TestDatabase::scalar("select group_concat(整理番号, ',') from 出願管理").toString(), QStringLiteral("K1,K2"));
+        QVERIFY(messages.shown().isEmpty());
+    }
+
+    // After a first start whose save dialog was cancelled the program runs on the template: a
+    // store says so in Japanese and offers the working database.
+    void storingIntoTheTemplateOffersAWorkingDatabase_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("declined") << false;
+        QTest::newRow("created") << true;
+    }
+    void storingIntoTheTemplateOffersAWorkingDatabase()
+    {
+        QFETCH(bool, create);
+        const AppFolder folder(db->folder());
+        QVERIFY(SysIni::write(folder.settingsFile(), folder.templateDatabase(), 0, nullptr));
+        auto w = std::make_unique<MainApp>(folder); // nothing queued: the save dialog is cancelled
+        QVERIFY(w->startUp());
+        w->show();
+        QCOMPARE(w->databasePath(), folder.templateDatabase());
+        messages.clear();
+        click(*w, "cmdAdd");
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("NEW"));
+        const QString created = db->folder() + QStringLiteral("/作業用.mdb");
+        if (create)
+            pickers.queuePath(created);
+        messages.queueAnswer(create ? Messages::Answer::Yes : Messages::Answer::No);
+        click(*w, "cmdUpdate");
+        QVERIFY(!messages.shown().isEmpty());
+        QCOMPARE(messages.shown().first().text,
+                 QStringLiteral("使用中のデータベースはひな形のため、出願を登録できません。\n"
+                                "作業用のデータベースを新しく作成しますか？（入力中の内容は破棄されます）"));
+        QCOMPARE(messages.shown().first().defaultAnswer, Messages::Answer::Yes);
+        for (const QString &text : messages.texts())
+            QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,}"))), qPrintable(text));
+        {
+            SideConnection templateFile(folder.templateDatabase());
+            QCOMPARE(templateFile.scalar(QStringLiteral("select count(*) from 出願管理")).toInt(), 0);
+        }
+        QVERIFY(w->isAdding());
+        if (create) {
+            QCOMPARE(w->databasePath(), created);
+            QVERIFY(box(*w, "整理番号")->text().isEmpty()); // the new database's first application
+        } else {
+            QCOMPARE(w->databasePath(), folder.templateDatabase());
+            QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("NEW"));
         }
     }
 

@@ -145,14 +145,14 @@ private slots:
         TestDatabase db;
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "A"}});
         auto rows = openApplications();
-        rows->addNew();
+        QVERIFY(rows->addNew());
         QVERIFY(rows->isAdding());
         rows->setValue(QStringLiteral("出願ID"), 2);
         rows->cancelUpdate();
         QCOMPARE(rows->count(), 1);
         QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 1);
 
-        rows->addNew();
+        QVERIFY(rows->addNew());
         rows->setValue(QStringLiteral("出願ID"), QStringLiteral("2"));
         rows->setValue(QStringLiteral("整理番号"), QStringLiteral("A")); // same docket as row 1
         QString error;
@@ -177,6 +177,58 @@ private slots:
         QVERIFY(rows->hasPendingChanges());
         QVERIFY(!rows->moveNext()); // a move that cannot store does not happen
         QCOMPARE(rows->position(), 0);
+        error.clear();
+        QVERIFY(!rows->addNew(&error)); // neither does a new row
+        QVERIFY(error.contains(QStringLiteral("出願日")));
+        QCOMPARE(rows->count(), 1);
+        QVERIFY(!rows->isAdding());
+        QCOMPARE(rows->text(QStringLiteral("出願日")), QStringLiteral("2012/13/1"));
+    }
+
+    // Typed numbers as the integer columns take or refuse them at the store.
+    void integerColumnsTakeTheirRangeOnly_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("stored"); // invalid: refused, nothing written
+        QTest::newRow("customer number at the limit") << Schema::customers << "顧客ID" << "32767" << QVariant(32767);
+        QTest::newRow("customer number above the limit") << Schema::customers << "顧客ID" << "32768" << QVariant();
+        QTest::newRow("customer number zero") << Schema::customers << "顧客ID" << "0" << QVariant();
+        QTest::newRow("full-width customer number") << Schema::customers << "顧客ID" << "８" << QVariant(8);
+        QTest::newRow("full-width with spaces") << Schema::customers << "顧客ID" << "　１２ " << QVariant(12);
+        QTest::newRow("application number above the limit") << Schema::applications << "出願ID" << "40000" << QVariant();
+        QTest::newRow("negative day count") << Schema::templates << "日数" << "-5" << QVariant(-5);
+        QTest::newRow("day count beyond 16 bits") << Schema::templates << "日数" << "32768" << QVariant();
+        QTest::newRow("not a number") << Schema::templates << "日数" << "8日" << QVariant();
+    }
+    void integerColumnsTakeTheirRangeOnly()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, stored);
+        TestDatabase db;
+        QString error;
+        auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM ") + table, table}, &error);
+        QVERIFY2(rows, qPrintable(error));
+        const QString count = QStringLiteral("select count(*) from \"%1\"").arg(table);
+        const int before = TestDatabase::scalar(count).toInt(); // the template's rows among them
+        QVERIFY(rows->addNew(&error));
+        rows->setValue(column, typed);
+        const bool written = rows->update(&error);
+        QCOMPARE(written, stored.isValid());
+        if (written) {
+            QCOMPARE(TestDatabase::scalar(count).toInt(), before + 1);
+            QCOMPARE(TestDatabase::scalar(QStringLiteral("select \"%1\" from \"%2\" order by rowid desc limit 1").arg(column, table))
+                         .toLongLong(),
+                     stored.toLongLong());
+        } else {
+            QVERIFY(error.contains(column));
+            QVERIFY(error.contains(typed));
+            QCOMPARE(TestDatabase::scalar(count).toInt(), before);
+            QVERIFY(rows->hasPendingChanges()); // what was typed waits to be mended
+        }
     }
 
     void batchWritesTogetherAndCancelRestoresDeletedRows()
@@ -211,7 +263,7 @@ private slots:
                                  {QStringLiteral("select ID, 納付年分, 納付日, 納付金額, 納付期限日, 整理番号 FROM 年金管理"), Schema::annuities},
                                  &error);
         QVERIFY(rows);
-        rows->addNew();
+        QVERIFY(rows->addNew());
         rows->setValue(QStringLiteral("整理番号"), QStringLiteral("X"));
         QVERIFY2(rows->update(&error), qPrintable(error));
         QCOMPARE(rows->value(QStringLiteral("ID")).toLongLong(), TestDatabase::scalar("select ID from 年金管理").toLongLong());

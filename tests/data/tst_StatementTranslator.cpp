@@ -14,6 +14,35 @@ private slots:
         QTest::newRow("plain") << "select * FROM 出願管理" << "select * FROM 出願管理";
         QTest::newRow("date range")
             << "出願日 Between #2024/1/5# AND #2024/4/5#" << "出願日 Between '2024-01-05' AND '2024-04-05'";
+        // The office engine's Between takes its ends in either order.
+        QTest::newRow("date range reversed")
+            << "審査請求期限日 Between #2027/3/15# AND #2026/12/15#" << "審査請求期限日 Between '2026-12-15' AND '2027-03-15'";
+        QTest::newRow("date range reversed, more conditions")
+            << "出願日 between #2024/4/5# and #2024/1/5# AND 四法 = 'x'" << "出願日 between '2024-01-05' and '2024-04-05' AND 四法 = 'x'";
+        QTest::newRow("not between reversed")
+            << "出願日 Not Between #2024/4/5# AND #2024/1/5#" << "出願日 Not Between '2024-01-05' AND '2024-04-05'";
+        QTest::newRow("numbers reversed") << "出願ID Between 42 AND -3" << "出願ID Between -3 AND 42";
+        QTest::newRow("numbers in order") << "出願ID Between 3 AND 42" << "出願ID Between 3 AND 42";
+        QTest::newRow("ends the engine orders") << "a Between b AND Trim(c)" << "a Between min(b, Trim(c)) AND max(b, Trim(c))";
+        QTest::newRow("quoted ends") << "x Between 'it''s' AND \"a\"" << "x Between min('it''s', 'a') AND max('it''s', 'a')";
+        QTest::newRow("between without its AND") << "x Between 1" << "x Between 1";
+        QTest::newRow("between in quotes untouched") << "備考 = 'Between #2024/4/5# AND 1'" << "備考 = 'Between #2024/4/5# AND 1'";
+        // A date column compared with a text compares its shown form.
+        QTest::newRow("date column like a text") << "出願日 Like '%2016/09%'" << "replace(出願日, '-', '/') Like '%2016/09%'";
+        QTest::newRow("date column equal to a text") << "Ord.出願日 = '2016/09/20'" << "replace(Ord.出願日, '-', '/') = '2016/09/20'";
+        QTest::newRow("date column not like a text") << "処理日 not like \"%/01\"" << "replace(処理日, '-', '/') not like '%/01'";
+        QTest::newRow("date column unequal to a text") << "処理日<>''" << "replace(処理日, '-', '/')<>''";
+        QTest::newRow("date column with a date literal") << "出願日 = #2016/9/20#" << "出願日 = '2016-09-20'";
+        QTest::newRow("text column like a text") << "内容 Like '%日%'" << "内容 Like '%日%'";
+        QTest::newRow("date column in a condition's text") << "備考 = '出願日 = ''x'''" << "備考 = '出願日 = ''x'''";
+        // Texts sort in Japanese order; the collation leaves numbers alone.
+        QTest::newRow("order by a column") << "select 内容 FROM t ORDER BY 内容" << "select 内容 FROM t ORDER BY 内容 COLLATE JAPANESE";
+        QTest::newRow("order by terms with directions")
+            << "select * from t order  by a Desc, Trim(b, ','),1 asc LIMIT 5"
+            << "select * from t order  by a COLLATE JAPANESE Desc, Trim(b, ',') COLLATE JAPANESE,1 COLLATE JAPANESE asc LIMIT 5";
+        QTest::newRow("order by inside a subquery")
+            << "select * from (select a from t order by a) where b = 'order by x'"
+            << "select * from (select a from t order by a COLLATE JAPANESE) where b = 'order by x'";
         QTest::newRow("IsNull True") << " AND IsNull(審査請求日) = True" << " AND (審査請求日 IS NULL)";
         QTest::newRow("IsNull False") << "IsNull(処理日)=False" << "(処理日 IS NOT NULL)";
         QTest::newRow("IsNull of a function") << "IsNull(Trim(備考)) = True" << "(Trim(備考) IS NULL)";

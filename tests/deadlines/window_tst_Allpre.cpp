@@ -138,6 +138,68 @@ private slots:
         QCOMPARE(w->findChild<QTextEdit *>(QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("すべて"));
     }
 
+    // 詳細 shows the application of the row, not the first with the same (here: no) docket,
+    // and works on the first row right after a search.
+    void detailsShowTheApplicationOfTheRow()
+    {
+        const QVariant none;
+        TestDatabase::insert(Schema::applications, DeadlineFixture::application(5, QString(), "乙社", "2024/3/1", none));
+        TestDatabase::insert(Schema::applications, DeadlineFixture::application(6, QString(), "丙社", "2024/2/1", none));
+        auto w = start();
+        QVERIFY(w);
+        w->findChild<QPushButton *>(QStringLiteral("cmdLast"))->click();
+        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        Allpre &list = w->listWindow();
+        auto *examinations = child<QTableView>(list, QStringLiteral("DataGrid2"));
+        auto *details = child<QPushButton>(list, QStringLiteral("Command1"));
+        // Sorted by deadline: A-1, 6, 5, A-2.
+        QCOMPARE(examinations->model()->rowCount(), 4);
+        QCOMPARE(examinations->currentIndex().row(), 0);
+        details->click();
+        QCOMPARE(child<QLineEdit>(*w, QStringLiteral("txt出願ID"))->text(), QStringLiteral("1"));
+
+        for (const auto &[row, id] : {std::pair{1, "6"}, std::pair{2, "5"}}) {
+            examinations->setCurrentIndex(examinations->model()->index(row, 0));
+            details->click();
+            QCOMPARE(child<QLineEdit>(*w, QStringLiteral("txt出願ID"))->text(), QString::fromLatin1(id));
+        }
+        QVERIFY(messages.shown().isEmpty());
+    }
+
+    // A deleted application leaves the deadline lists at once, with its buttons.
+    void deletionsLeaveTheDeadlineLists_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("examinations"); // rows left in the examination list
+        QTest::newRow("削除 of A-1") << "cmdDelete" << 1;
+        QTest::newRow("全削除") << "mnuAlldelete" << 0;
+    }
+    void deletionsLeaveTheDeadlineLists()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, examinations);
+        auto w = start();
+        QVERIFY(w);
+        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        Allpre &list = w->listWindow();
+        auto *grid = child<QTableView>(list, QStringLiteral("DataGrid2"));
+        auto *details = child<QPushButton>(list, QStringLiteral("Command1"));
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(docket(*w), QStringLiteral("A-1"));
+        messages.queueAnswer(Messages::Answer::Yes);
+        messages.queueAnswer(Messages::Answer::Yes);
+        if (command == QStringLiteral("cmdDelete"))
+            w->findChild<QPushButton *>(command)->click();
+        else
+            w->action(command)->trigger();
+        QTRY_COMPARE(grid->model()->rowCount(), examinations);
+        QCOMPARE(text(list, "Label8"), QString::number(examinations));
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            QVERIFY(grid->model()->index(row, 0).data().toString() != QStringLiteral("A-1"));
+        QCOMPARE(details->isEnabled(), examinations > 0);
+        QCOMPARE(child<QPushButton>(list, QStringLiteral("Command2"))->isEnabled(), examinations > 0); // B-1, A-3 stay
+    }
+
     void searchesAskBeforeLeavingTheDeadlineList()
     {
         auto w = start();

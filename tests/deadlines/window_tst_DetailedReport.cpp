@@ -2,6 +2,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "deadlines/gui/ReportPreview.h"
+#include "data/RowSet.h"
 #include "records/Selection.h"
 
 #include <QAction>
@@ -57,6 +58,16 @@ Act wizard(bool annuity, bool applicant, bool excludeDone)
         child<QCheckBox>(d, "Check1")->setChecked(applicant);
         child<QCheckBox>(d, "Check3")->setChecked(excludeDone);
         child<QPushButton>(d, "Command1")->click();
+    };
+}
+
+// The sort dialog a report asks for: what it proposes is kept, in descending order.
+Act sortProposal(QString *proposed)
+{
+    return [=](QDialog &d) {
+        *proposed = child<QComboBox>(d, "Combo1")->currentText();
+        child<QRadioButton>(d, "Option2")->setChecked(true);
+        child<QPushButton>(d, "OKButton")->click();
     };
 }
 
@@ -152,6 +163,30 @@ private slots:
         previews.first()->close();
         QCOMPARE(w->selection().history().level(), 0);
         QCOMPARE(w->selection().matchCount(), 4);
+    }
+
+    void aSortedReportProposesTheFilingDate()
+    {
+        QVariantMap latest = DeadlineFixture::application(5, "C-1", "山田工業株式会社", "2024/2/1", QVariant());
+        latest[QStringLiteral("出願日")] = QStringLiteral("2022/6/1");
+        TestDatabase::insert(Schema::applications, latest);
+        auto w = start();
+        QVERIFY(w);
+        QString proposed;
+        Act wizardWithSort = [](QDialog &d) {
+            child<QRadioButton>(d, "Option1(0)")->setChecked(true);
+            child<QCheckBox>(d, "Check1")->setChecked(false);
+            child<QCheckBox>(d, "Check3")->setChecked(false);
+            child<QCheckBox>(d, "Check2")->setChecked(true);
+            child<QPushButton>(d, "Command1")->click();
+        };
+        const QStringList titles = throughDialogs([&] { w->action(QStringLiteral("mnuReport"))->trigger(); },
+                                                  {wizardWithSort, deadlineStep("2024/1/5", "2024/4/5"), sortProposal(&proposed)});
+        QCOMPARE(titles.last(), QStringLiteral("任意項目を対象に並べ替え"));
+        QCOMPARE(proposed, QStringLiteral("出願日"));
+        // The latest filing first.
+        const RowSet *rows = w->selection().rows();
+        QCOMPARE(rows->valueAt(0, rows->columnIndex(QStringLiteral("出願ID"))).toInt(), 5);
     }
 
     void refusedWhileNarrowedOrWithADeadlineList()

@@ -201,6 +201,14 @@ private slots:
                                                << QStringList{"1", "2", "3"};
         QTest::newRow("examination deadlines, requested ones left out")
             << Kind::DatesExcludingDone << "審査請求期限日" << "2024/1/1" << "2024/12/31" << QStringList{"2", "3"};
+        QTest::newRow("dates with their ends reversed") << Kind::Dates << "審査請求期限日" << "2024/12/31" << "2024/1/1"
+                                                     << QStringList{"1", "2", "3"};
+        // A date column searched as text, in the form the boxes show.
+        QTest::newRow("date column contains a month") << Kind::Contains << "出願日" << "2002/03" << "" << QStringList{"2"};
+        QTest::newRow("date column contains a year") << Kind::Contains << "出願日" << "2002/" << "" << QStringList{"2", "3"};
+        QTest::newRow("date column exactly") << Kind::Exact << "出願日" << "2002/03/31" << "" << QStringList{"2"};
+        QTest::newRow("date column: the stored form is not shown") << Kind::Exact << "出願日" << "2002-03-31" << ""
+                                                                << QStringList{};
         QTest::newRow("annuities due, paid ones left out")
             << Kind::DatesExcludingDone << "年金：納付期限日" << "2024/1/1" << "2024/12/31" << QStringList{"3"};
     }
@@ -238,6 +246,7 @@ private slots:
                                                             << QStringList{"応答済み", "拒絶理由通知", "補正書提出"};
         QTest::newRow("contents of the selection") << "中間：内容" << true << QStringList{"応答済み", "拒絶理由通知"};
         QTest::newRow("annuity years, also from the report's colon") << "年金:納付年分" << false << QStringList{"4", "5"};
+        QTest::newRow("dates in their shown form") << "出願日" << false << QStringList{"2001/04/01", "2002/03/31", "2002/04/01"};
         QTest::newRow("typed text naming no column") << "特許出" << false << QStringList{};
     }
     void valueListOfTheSelection()

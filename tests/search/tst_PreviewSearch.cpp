@@ -57,8 +57,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("joined");
         QTest::newRow("CR LF") << "【書類名】\r\n特許願\r\n" << "【書類名】特許願";
-        QTest::newRow("LF alone") << "a\nb\n" << "ab";
-        QTest::newRow("CR alone keeps what follows") << "a\rb" << "ab";
+        QTest::newRow("LF alone stays") << "a\nb\n" << "a\nb\n";
+        QTest::newRow("CR takes the character after it") << "a\rbc" << "ac";
+        QTest::newRow("CR takes a CR, the LF after stays") << "a\r\r\nb" << "a\nb";
+        QTest::newRow("CR at the end") << "a\r" << "a";
     }
 
     void joinedHasNoLineBreaks()

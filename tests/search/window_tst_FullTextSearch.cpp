@@ -156,16 +156,17 @@ private slots:
         QCOMPARE(w->selection().history().level(), 1);
     }
 
-    void nothingFoundChangesNothing()
+    void nothingFoundShowsTheFirstApplication()
     {
         auto w = start();
         QVERIFY(w);
         button(*w, "cmdNext")->click();
+        QCOMPARE(docket(*w), QStringLiteral("P-2"));
         QVERIFY(search(*w, [](Dialogfind &dialog) { startSearch(dialog, QStringLiteral("量子")); }));
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("キーワード '量子' を含む明細書はありませんでした。")});
         QCOMPARE(w->selection().history().level(), 0);
         QCOMPARE(text(*w, "Label3"), QStringLiteral("4"));
-        QCOMPARE(docket(*w), QStringLiteral("P-2"));
+        QCOMPARE(docket(*w), QStringLiteral("P-1"));
     }
 
     void interruptionLeavesEverything_data()
@@ -180,6 +181,7 @@ private slots:
         QFETCH(bool, closeBox);
         auto w = start();
         QVERIFY(w);
+        w->selection().rows()->sort(QStringLiteral("整理番号 Desc"));
         QVERIFY(search(*w, [&](Dialogfind &dialog) {
             startSearch(dialog, QStringLiteral("半導体"));
             // The walk is under way until the window hears that it has ended.
@@ -200,6 +202,12 @@ private slots:
         QCOMPARE(w->selection().history().level(), 0);
         QCOMPARE(w->selection().history().storedCount(), 0);
         QCOMPARE(text(*w, "Label3"), QStringLiteral("4"));
+        // The selection is back in number order.
+        const RowSet *rows = w->selection().rows();
+        QStringList order;
+        for (int row = 0; row < rows->count(); ++row)
+            order.append(rows->valueAt(row, rows->columnIndex(QStringLiteral("出願ID"))).toString());
+        QCOMPARE(order, (QStringList{"1", "2", "3", "4"}));
         // The history was written before the walk began.
         QCOMPARE(history(historyPath()), (QStringList{QStringLiteral("既存"), QStringLiteral("半導体")}));
     }

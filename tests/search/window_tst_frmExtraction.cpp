@@ -112,6 +112,33 @@ private slots:
     }
     void cleanup() { db.reset(); }
 
+    // Enter in a box of the search and sort dialogs runs their default button.
+    void enterRunsTheDialogs()
+    {
+        auto w = start();
+        QVERIFY(w);
+        QVERIFY(throughDialog<frmExtraction>(menu(*w, "mnuExt"), [&](frmExtraction &d) {
+            auto *value = child<QComboBox>(d, QStringLiteral("DataCombo2"));
+            value->setEditText(QStringLiteral("山田"));
+            QVERIFY(WindowInput::focus(value));
+            QTest::keyClick(value, Qt::Key_Return);
+            QVERIFY(!d.isVisible());
+        }));
+        expectMessage(QStringLiteral("[特許出願人] * 山田 は1件ありました"), QStringLiteral("検索結果"), Messages::Icon::Information);
+        w->action(QStringLiteral("mnuRecordAllreset"))->trigger();
+
+        QVERIFY(throughDialog<frmSort>(menu(*w, "mnuSort"), [&](frmSort &d) {
+            auto *field = child<QComboBox>(d, QStringLiteral("Combo1"));
+            field->setEditText(QStringLiteral("出願日"));
+            child<QRadioButton>(d, QStringLiteral("Option2"))->click();
+            QVERIFY(WindowInput::focus(field));
+            QTest::keyClick(field, Qt::Key_Enter);
+            QVERIFY(!d.isVisible());
+        }));
+        click(*w, "cmdFirst");
+        QCOMPARE(text(*w, "txt出願ID"), QStringLiteral("3")); // the latest filing first
+    }
+
     void openingStateAndAFoundStep()
     {
         auto w = start();

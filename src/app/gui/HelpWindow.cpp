@@ -1,5 +1,7 @@
 #include "app/gui/HelpWindow.h"
 
+#include "common/gui/WindowFit.h"
+
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -16,5 +18,5 @@ HelpWindow::HelpWindow(const QString &path, QWidget *owner)
     browser->setOpenExternalLinks(true);
     browser->setSource(QUrl::fromLocalFile(path));
     layout->addWidget(browser);
-    resize(640, 720);
+    WindowFit::open(this, QSize(640, 720));
 }

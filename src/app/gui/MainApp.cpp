@@ -15,7 +15,9 @@
 #include "common/Messages.h"
 #include "common/UiServices.h"
 #include "common/gui/DateRefusal.h"
+#include "common/gui/MenuShortcuts.h"
 #include "common/gui/NamedControls.h"
+#include "common/gui/OpenEditors.h"
 #include "common/gui/WindowFit.h"
 #include "customers/gui/MainCus.h"
 #include "data/Connection.h"
@@ -62,6 +64,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -94,7 +97,13 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     m_connectionFrame = new ConnectionFrame;
     layout->addWidget(m_connectionFrame);
     m_view = new RecordView;
-    layout->addWidget(m_view, 1);
+    // On a small screen the record scrolls between the database frame and the buttons.
+    auto *record = new QScrollArea;
+    record->setObjectName(QStringLiteral("RecordArea"));
+    record->setFrameShape(QFrame::NoFrame);
+    record->setWidgetResizable(true);
+    record->setWidget(m_view);
+    layout->addWidget(record, 1);
     m_buttons = new RecordButtonRow;
     layout->addWidget(m_buttons);
     setCentralWidget(central);
@@ -104,6 +113,7 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     m_subLists = new SubLists(*m_view, this);
     m_actions = MainMenus::build(*this);
     connectCommands();
+    MenuShortcuts::keepFor(this);
     for (const QString &column : RecordView::dateDropColumns()) {
         QWidget *box = m_view->box(column);
         box->setAcceptDrops(true);
@@ -356,7 +366,7 @@ Allpre &MainApp::listWindow()
         m_allpre = new Allpre(*m_selection, this);
         m_allpre->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_allpre, &Allpre::rowChosen, this, &MainApp::showRow);
-        connect(m_allpre, &Allpre::docketChosen, this, &MainApp::showDocket);
+        connect(m_allpre, &Allpre::applicationChosen, this, &MainApp::showApplication);
         connect(m_allpre, &Allpre::descriptionChanged, m_connectionFrame, &ConnectionFrame::setCondition);
         connect(m_allpre, &Allpre::previewRequested, this, &MainApp::openPreview);
         connect(m_allpre, &Allpre::periodPickRequested, this, &MainApp::pickPeriod);
@@ -421,7 +431,21 @@ void MainApp::closeForShutdown()
 
 void MainApp::closeEvent(QCloseEvent *event)
 {
-    if (m_editing.hasPendingChanges()) {
+    // The customer window goes first: with an edit it cannot store it refuses, and the program
+    // stays as it was. A logout waits for no one.
+    if (!MainCus::closeFor(this) && !m_closingForShutdown) {
+        event->ignore();
+        return;
+    }
+    OpenEditors::commit(this);
+    switch (m_editing.leaving()) {
+    case RecordEditing::Leaving::Nothing:
+        break;
+    case RecordEditing::Leaving::DropNewRow:
+        cancelRecord();
+        break;
+    case RecordEditing::Leaving::StoreNewRow:
+    case RecordEditing::Leaving::WriteChanges:
         if (m_closingForShutdown) {
             if (!passesStoreChecks(false) || !writeRecord(false))
                 cancelRecord();
@@ -434,6 +458,7 @@ void MainApp::closeEvent(QCloseEvent *event)
         } else {
             cancelRecord();
         }
+        break;
     }
     // Reports print with their own page orientation and never change the default printer's,
     // so there is nothing to set back here.
@@ -664,6 +689,19 @@ bool MainApp::passesStoreChecks(bool showRefusal)
 
 bool MainApp::writeRecord(bool showFailure)
 {
+    // The template is what every new database is made from: it takes no applications, and
+    // where it is installed it cannot be written at all.
+    if (m_databasePath == m_folder.templateDatabase()) {
+        if (!showFailure)
+            return false;
+        if (UiServices::messages().confirm(QStringLiteral("使用中のデータベースはひな形のため、出願を登録できません。\n"
+                                                          "作業用のデータベースを新しく作成しますか？（入力中の内容は破棄されます）"),
+                                           Messages::applicationTitle(), Messages::Answer::Yes)) {
+            cancelRecord();
+            createDatabase();
+        }
+        return false;
+    }
     QString error;
     if (m_editing.write(&error))
         return true;
@@ -676,6 +714,8 @@ bool MainApp::writeRecord(bool showFailure)
 
 bool MainApp::leaveRecord()
 {
+    // What waits in a grid cell's editor belongs to the record as much as the boxes do.
+    OpenEditors::commit(this);
     switch (m_editing.leaving()) {
     case RecordEditing::Leaving::Nothing:
         return true;
@@ -718,19 +758,13 @@ void MainApp::showRow(int row)
     showState();
 }
 
-void MainApp::showDocket(const QString &docket)
+void MainApp::showApplication(qint64 identity)
 {
+    // An application outside the selection leaves the window as it is.
     const RowSet *rows = m_selection->rows();
-    const int column = rows ? rows->columnIndex(QStringLiteral("整理番号")) : -1;
-    if (column < 0)
-        return;
-    // An exact comparison of values; an application outside the selection leaves the window.
-    for (int row = 0; row < rows->count(); ++row) {
-        if (rows->valueAt(row, column).toString() == docket) {
-            showRow(row);
-            return;
-        }
-    }
+    const int row = rows ? rows->rowOfIdentity(identity) : -1;
+    if (row >= 0)
+        showRow(row);
 }
 
 void MainApp::editSwitch()
@@ -901,9 +935,9 @@ void MainApp::searchSpecifications()
     if (!releaseDeadlineListToSearch() || !leaveRecord())
         return;
     Dialogfind dialog(*m_selection, m_folder.keywordHistory(), m_keywords, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // The new selection came sorted by 出願ID, its first application shown.
+    dialog.exec();
+    // A new selection, or the one searched (shown from its first application when nothing was
+    // found, in number order after an interruption).
     Data_refresh();
     showState();
 }
@@ -1035,7 +1069,7 @@ void MainApp::Deadline_report()
     }
     const bool annuity = m_reportFlow.kind == ReportFlow::Kind::Annuity;
     if (m_reportFlow.sortRequested) {
-        frmSort dialog(*m_selection, this);
+        frmSort dialog(*m_selection, this, frmSort::Purpose::Report);
         dialog.exec();
     } else {
         rows->sort(annuity ? QStringLiteral("納付期限日") : QStringLiteral("審査請求期限日"));

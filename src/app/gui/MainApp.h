@@ -119,7 +119,7 @@ private:
     void navigate(Move move);
     // The list window chose a row of the selection, or a deadline list an application.
     void showRow(int row);
-    void showDocket(const QString &docket);
+    void showApplication(qint64 identity);
     // "現在絞り込み中の期限の簡易レポートの一括作成（&S)": the three simple reports.
     void showDeadlineReports();
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 
 namespace {
 
@@ -45,7 +47,35 @@ QStringList WidgetPickers::openFiles(const FileRequest &request)
     return run(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
 }
 
+std::unique_ptr<QFileDialog> WidgetPickers::folderDialog(const QString &prompt, const QString &startFolder)
+{
+    auto dialog = std::make_unique<QFileDialog>(QApplication::activeWindow(), QStringLiteral("フォルダの選択"), startFolder);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    // The prompt goes into the dialog's own grid, which only the toolkit's dialog has.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    auto *text = new QLabel(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text->setObjectName(QStringLiteral("prompt"));
+    text->setWordWrap(true);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout())) {
+        // Everything moves one row down; the prompt takes the first row.
+        QList<std::tuple<QLayoutItem *, int, int, int, int>> items;
+        while (grid->count() > 0) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(0, &row, &column, &rows, &columns);
+            items.append({grid->takeAt(0), row, column, rows, columns});
+        }
+        grid->addWidget(text, 0, 0, 1, -1);
+        for (const auto &[item, row, column, rows, columns] : items)
+            grid->addItem(item, row + 1, column, rows, columns);
+    }
+    return dialog;
+}
+
 QString WidgetPickers::folder(const QString &prompt, const QString &startFolder)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), prompt, startFolder);
+    const std::unique_ptr<QFileDialog> dialog = folderDialog(prompt, startFolder);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles().value(0);
 }

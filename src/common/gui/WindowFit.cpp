@@ -3,7 +3,35 @@
 #include "common/Twips.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// The frame that the window system puts around the window: known once the window is shown
+// with a frame, else as wide as a usual title bar and border.
+QMargins frameOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    if (window->isVisible() && frame != inside)
+        return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                        frame.bottom() - inside.bottom());
+    const int border = 4;
+    return QMargins(border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border, border, border);
+}
+
+WindowFit *fitOf(QWidget *window)
+{
+    return window->findChild<WindowFit *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
 
 WindowFit::WindowFit(QWidget *window)
     : QObject(window)
@@ -14,17 +42,79 @@ WindowFit::WindowFit(QWidget *window)
 
 void WindowFit::keep(QWidget *window, int widthTwips, int heightTwips)
 {
-    auto *fit = window->findChild<WindowFit *>(QString(), Qt::FindDirectChildrenOnly);
+    WindowFit *fit = fitOf(window);
     if (!fit)
         fit = new WindowFit(window);
     fit->m_twips = QSize(twips(widthTwips), twips(heightTwips));
     fit->apply();
 }
 
+void WindowFit::open(QWidget *window, const QSize &size)
+{
+    WindowFit *fit = fitOf(window);
+    if (!fit)
+        fit = new WindowFit(window);
+    fit->m_openSize = size;
+    fit->apply();
+}
+
+QRect WindowFit::screenArea(const QWidget *window)
+{
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : window;
+    QScreen *screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QSize WindowFit::largestInside(const QWidget *window)
+{
+    const QMargins frame = frameOf(window);
+    return screenArea(window).size().shrunkBy(frame);
+}
+
+QSize WindowFit::contentsNeed(const QWidget *window)
+{
+    QSize need = window->minimumSizeHint();
+    // A scroll area asks its window for little room; unscrolled, it needs its contents' size.
+    for (const QScrollArea *area : window->findChildren<QScrollArea *>()) {
+        if (!area->widgetResizable() || !area->widget() || area->window() != window)
+            continue;
+        const int frame = 2 * area->frameWidth();
+        const QSize whole = area->widget()->minimumSizeHint() + QSize(frame, frame);
+        need += (whole - area->minimumSizeHint()).expandedTo(QSize(0, 0));
+    }
+    return need;
+}
+
+void WindowFit::bringOnScreen(QWidget *window)
+{
+    const QRect area = screenArea(window);
+    if (!area.isValid())
+        return;
+    const QMargins frame = frameOf(window);
+    QRect outer = window->geometry().marginsAdded(frame);
+    outer.moveLeft(qMax(area.left(), qMin(outer.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(qMax(area.top(), qMin(outer.top(), area.bottom() + 1 - outer.height())));
+    // A window's position is that of its frame.
+    if (outer.topLeft() != window->frameGeometry().topLeft())
+        window->move(outer.topLeft());
+}
+
 void WindowFit::apply()
 {
+    const QSize largest = largestInside(m_window);
+    if (m_openSize.isValid()) {
+        // The user's own size stays; only the first showing is bounded.
+        if (!m_placed)
+            m_window->resize(m_openSize.boundedTo(largest).expandedTo(m_window->minimumSize()));
+        return;
+    }
     // The layout's minimum is what every control needs to show itself whole.
-    const QSize size = m_twips.expandedTo(m_window->minimumSizeHint());
+    QSize size = m_twips.expandedTo(contentsNeed(m_window));
+    if (size.height() > largest.height()) {
+        // The contents scroll up and down; the scroll bar takes room beside them.
+        size.rwidth() += m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    }
+    size = size.boundedTo(largest).expandedTo(m_window->minimumSizeHint());
     if (m_window->minimumSize() != size || m_window->maximumSize() != size)
         m_window->setFixedSize(size);
 }
@@ -35,5 +125,9 @@ bool WindowFit::eventFilter(QObject *watched, QEvent *event)
     // polishes every control under the style in use: the window follows before its layout.
     if (watched == m_window && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
         apply();
+    if (watched == m_window && event->type() == QEvent::Show) {
+        m_placed = true;
+        bringOnScreen(m_window);
+    }
     return QObject::eventFilter(watched, event);
 }

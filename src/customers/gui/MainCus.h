@@ -32,8 +32,8 @@ public:
     // reads the customer table. It deletes itself when closed. Null when the table could not
     // be read (the reason was shown).
     static MainCus *open(QWidget *owner);
-    // Closes the customer window of owner before its database changes, storing what was
-    // changed; false when the store was refused and the window stays open.
+    // Closes the customer window of owner before its database changes or the program ends,
+    // storing what was changed; false when the store was refused and the window stays open.
     static bool closeFor(QWidget *owner);
 
 protected:

@@ -3,6 +3,7 @@
 #include "common/ExportFile.h"
 #include "common/Twips.h"
 #include "common/gui/NamedControls.h"
+#include "common/gui/WindowFit.h"
 #include "data/RowSet.h"
 #include "data/RowSetCsv.h"
 #include "data/RowSetTableModel.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -68,7 +70,13 @@ Allpre::Allpre(Selection &selection, QWidget *parent)
     applicationsLayout->addLayout(exportRow);
     m_tabs->addTab(applicationsPage, QStringLiteral("出願一覧"));
     m_deadlineTab = new DeadlineTab(selection);
-    m_tabs->addTab(m_deadlineTab, QStringLiteral("期限一覧"));
+    // On a small screen the deadline tab scrolls, its lists and buttons reachable.
+    auto *deadlinePage = new QScrollArea;
+    deadlinePage->setObjectName(QStringLiteral("DeadlineArea"));
+    deadlinePage->setFrameShape(QFrame::NoFrame);
+    deadlinePage->setWidgetResizable(true);
+    deadlinePage->setWidget(m_deadlineTab);
+    m_tabs->addTab(deadlinePage, QStringLiteral("期限一覧"));
     layout->addWidget(m_tabs);
 
     connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, &Allpre::tabClicked);
@@ -77,7 +85,7 @@ Allpre::Allpre(Selection &selection, QWidget *parent)
             emit rowChosen(current.row());
     });
     connect(&m_selection, &Selection::replaced, this, &Allpre::bindSelection);
-    connect(m_deadlineTab, &DeadlineTab::docketChosen, this, &Allpre::docketChosen);
+    connect(m_deadlineTab, &DeadlineTab::applicationChosen, this, &Allpre::applicationChosen);
     connect(m_deadlineTab, &DeadlineTab::descriptionChanged, this, &Allpre::descriptionChanged);
     connect(m_deadlineTab, &DeadlineTab::periodPickRequested, this, &Allpre::periodPickRequested);
 
@@ -97,7 +105,7 @@ QSize Allpre::deadlineTabSize()
     // size is settled once the window is polished, so that it stays one size.
     if (m_deadlineTabSize.isValid())
         return m_deadlineTabSize;
-    const QSize size = QSize(twips(kWidthTwips), twips(kHeightTwips)).expandedTo(minimumSizeHint());
+    const QSize size = QSize(twips(kWidthTwips), twips(kHeightTwips)).expandedTo(WindowFit::contentsNeed(this)).boundedTo(WindowFit::largestInside(this));
     if (isVisible()) {
         m_deadlineTabSize = size;
         setMinimumSize(size);
@@ -109,10 +117,21 @@ void Allpre::bindSelection()
 {
     RowSet *rows = m_selection.rows();
     if (m_model->rowSet())
-        disconnect(m_model->rowSet(), &RowSet::currentChanged, this, nullptr);
+        disconnect(m_model->rowSet(), nullptr, this, nullptr);
     m_model->setRowSet(rows);
-    if (rows)
+    if (rows) {
         connect(rows, &RowSet::currentChanged, this, &Allpre::showCurrentRow);
+        // A deleted application leaves the deadline lists too.
+        connect(rows, &RowSet::rowRemoved, this, [this] {
+            if (m_refreshPending)
+                return;
+            m_refreshPending = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_refreshPending = false;
+                m_deadlineTab->refresh();
+            }, Qt::QueuedConnection);
+        });
+    }
     setView(m_view);
     showCurrentRow();
 }
@@ -170,6 +189,8 @@ void Allpre::placeBeside(const QWidget &mainWindow)
     const QRect frame = mainWindow.frameGeometry();
     move(frame.x() + frame.width(), frame.y());
     resize(width(), deadlineTabSize().height());
+    // Where the main window leaves no room to its right, the list goes over it.
+    WindowFit::bringOnScreen(this);
 }
 
 void Allpre::openApplications(const QWidget &mainWindow)

@@ -38,8 +38,8 @@ public:
 signals:
     // A row of the applications table was chosen.
     void rowChosen(int row);
-    // "詳細" of a deadline list: the application with this docket number.
-    void docketChosen(const QString &docket);
+    // "詳細" of a deadline list: the application with this identity in 出願管理.
+    void applicationChosen(qint64 identity);
     void descriptionChanged(const QString &text);
     // "現在の明細書をプレビュー(&V)": the preview of the current application's document.
     void previewRequested();
@@ -63,5 +63,7 @@ private:
     DeadlineTab *m_deadlineTab = nullptr;
     View m_view = View::All;
     bool m_followingSelection = false;
+    // A deadline list is searched again once, after any number of deletions.
+    bool m_refreshPending = false;
     QSize m_deadlineTabSize;
 };

@@ -281,6 +281,21 @@ void DeadlineTab::runSearch(const PickedTexts *picked)
     button_off();
 }
 
+void DeadlineTab::refresh()
+{
+    if (!m_search.searched())
+        return;
+    const FilterHistory &history = m_selection.history();
+    QString error;
+    const bool ran = m_search.run(history.level(), history.statement(), &error);
+    showCounts();
+    for (Panel &p : m_panels)
+        showList(p);
+    button_off();
+    if (!ran)
+        UiServices::messages().warn(DeadlineSearch::failureMessage());
+}
+
 void DeadlineTab::showCounts()
 {
     for (Panel &p : m_panels) {
@@ -295,7 +310,11 @@ void DeadlineTab::showCounts()
 void DeadlineTab::showList(Panel &p)
 {
     const PanelFace &face = faceOf(p.kind);
-    p.model->setRowSet(m_search.list(p.kind));
+    RowSet *rows = m_search.list(p.kind);
+    p.model->setRowSet(rows);
+    // A filled list has a current row at once, so that "詳細" needs no click first.
+    if (rows && rows->count() > 0)
+        p.grid->setCurrentIndex(p.model->index(0, 0));
     for (int c = 0; c < p.model->columnCount(); ++c) {
         // The applicant and the title are printed by the reports, not shown.
         p.grid->setColumnHidden(c, c == 4 || c == 5);
@@ -324,7 +343,7 @@ void DeadlineTab::chooseDetails(const Panel &p)
     // Without a current row the main window stays as it is.
     if (!rows || !current.isValid())
         return;
-    emit docketChosen(rows->valueAt(current.row(), 0).toString());
+    emit applicationChosen(rows->identityAt(current.row()));
 }
 
 void DeadlineTab::exportCalendar()

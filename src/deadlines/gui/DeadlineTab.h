@@ -30,6 +30,9 @@ public:
     // The search after "詳細検索" picked a period: the picked dates replace the period from
     // the boxes; a text that is no date fails the search.
     void searchPickedPeriod(const QString &fromText, const QString &toText);
+    // The search again over the same period, after applications were deleted; nothing when no
+    // search is in effect.
+    void refresh();
     void clear_all();
     void button_off();
     // The simple report of a kind's list as it is shown, in a preview window.
@@ -41,7 +44,8 @@ public:
     const DeadlineSearch &deadlineSearch() const { return m_search; }
 
 signals:
-    void docketChosen(const QString &docket);
+    // "詳細": the application of the list's current row, by its identity in 出願管理.
+    void applicationChosen(qint64 identity);
     void descriptionChanged(const QString &text);
     // "詳細検索": the period is picked in the field-search dialog, which the main window opens.
     void periodPickRequested();

@@ -4,6 +4,7 @@
 #include "common/Pickers.h"
 #include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
+#include "common/gui/WindowFit.h"
 #include "deadlines/ReportPdf.h"
 
 #include <QCloseEvent>
@@ -76,7 +77,7 @@ ReportPreview::ReportPreview(Report report, QWidget *parent)
     connect(pdf, &QPushButton::clicked, this, &ReportPreview::savePdf);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    resize(m_report.landscape ? 1100 : 820, 900);
+    WindowFit::open(this, QSize(m_report.landscape ? 1100 : 820, 900));
     showPage(0);
 }
 

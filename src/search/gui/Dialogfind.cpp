@@ -89,6 +89,8 @@ void Dialogfind::buildControls()
     m_clearButton = NamedControls::button(QStringLiteral("Command1"), QStringLiteral("リストクリア"));
     m_keywordBox = NamedControls::editableList(QStringLiteral("Combo1"), {});
     m_okButton = NamedControls::button(QStringLiteral("OKButton"), kStart);
+    // Enter in the keyword box starts the search.
+    m_okButton->setDefault(true);
     m_cancelButton = NamedControls::button(QStringLiteral("CancelButton"), QStringLiteral("ｷｬﾝｾﾙ(&C)"));
 
     m_progressBar = new QProgressBar;
@@ -258,8 +260,10 @@ void Dialogfind::walkFinished()
     m_thread->deleteLater();
     m_thread = nullptr;
     m_progressTimer->stop();
-    // An interrupted walk leaves everything as it was, without a word.
+    // An interrupted walk leaves the selection and the history as they were, without a word,
+    // in number order.
     if (m_interrupted) {
+        FullTextSearch::sortByNumber(m_selection);
         done(QDialog::Rejected);
         return;
     }
@@ -278,7 +282,10 @@ void Dialogfind::report(const FullTextWalk::Result &result)
     else
         messages.inform(FullTextSearch::hitsMessage(m_keyword, hits, unreadable), FullTextSearch::messageTitle());
     showWalking(false);
+    QString error;
     if (hits == 0) {
+        if (!FullTextSearch::showFirst(m_selection, &error))
+            messages.warn(QStringLiteral("最初の出願に移動できませんでした。\n%1").arg(error));
         done(QDialog::Rejected);
         return;
     }
@@ -286,7 +293,6 @@ void Dialogfind::report(const FullTextWalk::Result &result)
     ids.reserve(hits);
     for (const int document : result.hits)
         ids.append(m_subject.ids.at(document));
-    QString error;
     if (!FullTextSearch::narrow(m_selection, ids, m_keyword, &error)) {
         messages.warn(QStringLiteral("見つかった出願を開けませんでした。現在の表示はそのままです。\n%1").arg(error));
         done(QDialog::Rejected);

@@ -148,6 +148,8 @@ void frmExtraction::buildControls()
     m_todayButton = NamedControls::button(QStringLiteral("Command3"), QStringLiteral("今日に戻す"));
 
     m_extractButton = NamedControls::button(QStringLiteral("Command1"), QStringLiteral("抽出(&E)"));
+    // Enter in any box runs the search.
+    m_extractButton->setDefault(true);
     m_cancelButton = NamedControls::button(QStringLiteral("Command2"), QStringLiteral("キャンセル(&C)"));
 
     // The field and value area keeps the width of text mode, the calendar opens beside it

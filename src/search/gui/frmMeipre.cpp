@@ -6,6 +6,7 @@
 #include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
+#include "common/gui/WindowFit.h"
 #include "importing/DocumentText.h"
 #include "search/KeywordHistory.h"
 #include "search/KeywordMemory.h"
@@ -97,7 +98,7 @@ frmMeipre::frmMeipre(QString historyPath, KeywordMemory &memory, Current current
     if (m_memory.prefillFlag)
         m_searchBox->setEditText(m_memory.prefillText);
     keepViewMargins();
-    resize(QSize(twips(kWidth), twips(kHeight)).expandedTo(minimumSizeHint()));
+    WindowFit::open(this, QSize(twips(kWidth), twips(kHeight)).expandedTo(minimumSizeHint()));
 }
 
 void frmMeipre::buildControls()
@@ -220,7 +221,8 @@ void frmMeipre::showText()
     QString error;
     if (!link.isEmpty() && !DocumentText::readBytes(QFileInfo(link), &bytes, &error))
         UiServices::messages().warn(QStringLiteral("明細書を読み込めませんでした。\n%1").arg(error));
-    m_text->setPlainText(JapaneseText::decodeDocument(bytes));
+    m_unjoined = JapaneseText::decodeDocument(bytes);
+    m_text->setPlainText(m_unjoined);
     // Another document, or the same one afresh: the search starts at its top.
     m_search.restart();
 }
@@ -233,11 +235,11 @@ void frmMeipre::search()
     if (m_text->isHidden())
         showText();
     // The view shows the text without line breaks, so that its positions are those searched.
-    const QString shown = m_text->toPlainText();
-    const QString joined = PreviewSearch::joined(shown);
-    if (joined != shown)
-        m_text->setPlainText(joined);
-    const std::optional<PreviewSearch::Match> match = m_search.next(joined, what);
+    if (!m_unjoined.isNull()) {
+        m_text->setPlainText(PreviewSearch::joined(m_unjoined));
+        m_unjoined = QString();
+    }
+    const std::optional<PreviewSearch::Match> match = m_search.next(m_text->toPlainText(), what);
     if (match) {
         m_text->setFocus();
         QTextCursor cursor(m_text->document());

@@ -78,6 +78,9 @@ private:
     Current m_current;
     // preview_search_offset, for the document in the text view.
     PreviewSearch m_search;
+    // The document of the text view as read, until the first search shows it joined; the view
+    // itself keeps no CR to join by.
+    QString m_unjoined;
     // The docket number of the document in the browser view, for the name of a saved PDF.
     QString m_shownDocket;
 };

@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmSort::frmSort(Selection &selection, QWidget *parent)
+frmSort::frmSort(Selection &selection, QWidget *parent, Purpose purpose)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_selection(selection)
 {
@@ -27,7 +27,7 @@ frmSort::frmSort(Selection &selection, QWidget *parent)
     auto *heading = new QLabel(QStringLiteral("並べ替え対象項目"));
     heading->setObjectName(QStringLiteral("Label1"));
     m_fieldBox = NamedControls::editableList(QStringLiteral("Combo1"), Schema::searchableFields());
-    m_fieldBox->setEditText(QStringLiteral("出願ID"));
+    m_fieldBox->setEditText(purpose == Purpose::Report ? QStringLiteral("出願日") : QStringLiteral("出願ID"));
     m_ascending = new QRadioButton(QStringLiteral("昇順"));
     m_ascending->setObjectName(QStringLiteral("Option1"));
     m_ascending->setChecked(true);
@@ -35,6 +35,8 @@ frmSort::frmSort(Selection &selection, QWidget *parent)
     m_descending->setObjectName(QStringLiteral("Option2"));
     QPushButton *sortButton = NamedControls::button(QStringLiteral("OKButton"), QStringLiteral("並べ替え(&S)"));
     QPushButton *cancelButton = NamedControls::button(QStringLiteral("CancelButton"), QStringLiteral("ｷｬﾝｾﾙ(&C)"));
+    // Enter in the field box sorts.
+    sortButton->setDefault(true);
 
     auto *options = new QHBoxLayout;
     options->addWidget(m_ascending);

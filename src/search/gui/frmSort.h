@@ -14,7 +14,9 @@ class frmSort : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmSort(Selection &selection, QWidget *parent = nullptr);
+    // A report orders its applications by filing date unless told otherwise; browsing by number.
+    enum class Purpose { Browsing, Report };
+    explicit frmSort(Selection &selection, QWidget *parent = nullptr, Purpose purpose = Purpose::Browsing);
 
 private:
     void sortSelection();
