@@ -50,7 +50,8 @@ std::optional<TableCounts> backUp(const QString &source, const QString &temporar
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished));
+        const int failure = stepped != SQLITE_DONE ? stepped : finished;
+        *error = SqliteFile::describe(failure, QString::fromUtf8(sqlite3_errstr(failure)));
         return std::nullopt;
     }
     if (!from.exec(QStringLiteral("COMMIT"), error) || !to.close(error))

@@ -1,5 +1,7 @@
 #include "data/SqliteFile.h"
 
+#include "data/DatabaseError.h"
+
 #include <QFile>
 
 #include <memory>
@@ -8,7 +10,7 @@
 SqliteFile::SqliteFile(const QString &path, int flags)
 {
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK)
-        m_openError = m_db ? lastError() : QStringLiteral("out of memory");
+        m_openError = m_db ? lastError() : describe(SQLITE_NOMEM, QStringLiteral("out of memory"));
     // A file that another program is writing is waited for, as the program's own connection does.
     else
         sqlite3_busy_timeout(m_db, 5000);
@@ -29,7 +31,12 @@ bool SqliteFile::isOpen(QString *error) const
 
 QString SqliteFile::lastError() const
 {
-    return QString::fromUtf8(sqlite3_errmsg(m_db));
+    return describe(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+QString SqliteFile::describe(int code, const QString &driverText)
+{
+    return DatabaseError::describe(QSqlError(driverText, QString(), QSqlError::UnknownError, QString::number(code)));
 }
 
 bool SqliteFile::exec(const QString &sql, QString *error) const

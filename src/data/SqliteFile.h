@@ -22,7 +22,9 @@ public:
     // False, with SQLite's reason, when the file could not be opened.
     bool isOpen(QString *error) const;
     sqlite3 *handle() const { return m_db; }
+    // SQLite's last failure as the user reads it: a Japanese sentence, SQLite's text below it.
     QString lastError() const;
+    static QString describe(int code, const QString &driverText);
 
     bool exec(const QString &sql, QString *error) const;
     // The first column of every row of a statement; nullopt with a reason when it fails.
