@@ -29,6 +29,9 @@ public:
         QString table;             // base table that writes go to
         QString identity = QStringLiteral("rowid"); // expression of the base table's rowid
         QVariantList parameters = {}; // bound to the statement's "?" in order
+        // For a list that is only read: the first row of each identity stands for the others,
+        // which differ only in columns joined from elsewhere.
+        bool firstOfEachIdentity = false;
     };
 
     // Opens a row set on the named connection. Returns null with *error set when the
@@ -56,6 +59,8 @@ public:
 
     QVariant value(const QString &column) const;
     QVariant valueAt(int row, int column) const;
+    // The identity of a row: what the source's identity expression gave for it.
+    qint64 identityAt(int row) const { return m_rows.at(row).identity; }
     bool isNull(const QString &column) const;
     QString text(const QString &column) const { return value(column).toString(); }
     void setValue(const QString &column, const QVariant &value);
