@@ -213,8 +213,9 @@ bool PdfTextLayer::correct(QByteArray &pdf, const Twins &twins, QString *error)
         qsizetype offset = offsets.at(i);
         const bool free = i == 0;
         if (!free) {
+            // Moved by every replacement that ended before it in the old file.
             for (const auto &[from, more] : shifts) {
-                if (offset >= from)
+                if (offsets.at(i) >= from)
                     offset = offsets.at(i) + more;
             }
         }

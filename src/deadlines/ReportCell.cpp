@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +19,7 @@ QString withLineSeparators(QString text)
 
 int floorOf(const QFont &font)
 {
-    return int(std::lround(font.pixelSize() * ReportCell::floorShare));
+    return std::min(font.pixelSize(), ReportCell::floorPixels);
 }
 
 // Lays the text out in lines of the width; returns the height of all lines.

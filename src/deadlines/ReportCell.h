@@ -13,8 +13,8 @@ class QRectF;
 class ReportCell
 {
 public:
-    // The smallest size a value is set in, as a share of the detail size (7 pt of 9 pt).
-    static constexpr double floorShare = 7.0 / 9.0;
+    // The smallest size a text is set in to fit: 6.5 pt, in twips; small print, but legible.
+    static constexpr int floorPixels = 130;
 
     // font: the role's font, its pixels being twips; width: the room inside the cell.
     ReportCell(const QString &text, const QFont &font, double width, bool oneLine);

@@ -31,9 +31,22 @@ Report linesReport(const QStringList &lines)
     report.title = QStringLiteral("文字の試験");
     report.designWidth = 11400;
     report.headerHeight = 400 * int(lines.size()) + 200;
+    // The first line bold, as a title: each face is a font of its own in the file, with a map
+    // of its own.
     for (int i = 0; i < lines.size(); ++i)
-        report.header.append({lines.at(i), 90, 400 * i, 11000, 10, false, false});
+        report.header.append({lines.at(i), 90, 400 * i, 11000, 10, i == 0, false});
     return report;
+}
+
+// What poppler complains of when it reads the file's text: a cross-reference table that does
+// not point at its objects is reported as repaired.
+QString pdfComplaints(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0)
+        return QStringLiteral("pdftotext failed");
+    return QString::fromUtf8(pdftotext.readAllStandardError());
 }
 
 bool hasRadical(const QString &text)
@@ -63,6 +76,18 @@ private slots:
         QTest::newRow("radical twins") << QStringList{QStringLiteral("方用子工日大人車示山士立田西自一")};
         QTest::newRow("company name") << QStringList{QStringLiteral("大和化学株式会社"), QStringLiteral("山田工業"), QStringLiteral("西日本自動車"), QStringLiteral("立山")};
         QTest::newRow("a run of rising radicals") << QStringList{QStringLiteral("一丨丶丿乙亅二亠人儿入八冂冖冫几凵刀力勹")};
+        // Many glyphs of one face make its map much longer when written one a glyph: the maps
+        // and objects after it move further than their own length.
+        QStringList many{QStringLiteral("大和化学")};
+        for (int line = 0; line < 5; ++line) {
+            QString ideographs;
+            for (int i = 0; i < 40; ++i)
+                ideographs.append(QChar(char16_t(0x5B50 + 40 * line + i)));
+            many.append(ideographs);
+        }
+        QTest::newRow("many glyphs after a bold title") << many;
+        many.move(0, many.size() - 1);
+        QTest::newRow("many glyphs before a bold line") << many;
         QTest::newRow("fullwidth tilde") << QStringList{QStringLiteral("審査請求期限日： 2024/1/5 ～ 2024/4/5")};
         QTest::newRow("with Latin and digits") << QStringList{QStringLiteral("特許第3112534号"), QStringLiteral("P2014-0112"), QStringLiteral("大日本印刷"),
                                                               QStringLiteral("2026年12月15日（火）"), QStringLiteral("出願人：日立製作所")};
@@ -77,6 +102,7 @@ private slots:
         for (const QString &line : lines)
             QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" / ") + text));
         QVERIFY2(!hasRadical(text), qPrintable(text));
+        QCOMPARE(pdfComplaints(path), QString());
     }
 
     void twinsAreTheDrawnCharactersOfSharedGlyphs()
@@ -106,6 +132,13 @@ private slots:
         QVERIFY(map.endsWith("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n"));
         QVERIFY(PdfTextLayer::correctedMap("not a map", {}, &error).isEmpty());
         QVERIFY(error.contains(QStringLiteral("ToUnicode")));
+        // A file that is not laid out as the writer lays it out is refused, and left as it was.
+        QByteArray notWritten("%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n");
+        const QByteArray before = notWritten;
+        error.clear();
+        QVERIFY(!PdfTextLayer::correct(notWritten, {}, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(notWritten, before);
     }
 
     void aFailedWriteKeepsTheOldFileAndNamesIt()

@@ -344,10 +344,10 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.read(5) == "%PDF-");
         saved.close();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished() && text.exitCode() == 0);
-        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QStringLiteral("本発明は半導体装置に関する。")));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished() && pdftotext.exitCode() == 0);
+        QVERIFY(QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QStringLiteral("本発明は半導体装置に関する。")));
         printPreview->close();
 
         // The window snaps back to what its header needs; the views keep their margins.
