@@ -30,13 +30,6 @@ QList<QByteArray> hexStrings(const QByteArray &text)
     return found;
 }
 
-// One object of the file: where "N 0 obj" starts and where "endobj" ends.
-struct Span
-{
-    qsizetype start = -1;
-    qsizetype end = -1;
-};
-
 } // namespace
 
 PdfTextLayer::Twins PdfTextLayer::twinsOf(const QFont &font, const QString &drawn)
