@@ -4,6 +4,7 @@
 #include "deadlines/ReportCell.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -59,12 +60,38 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     for (const Report::Column &c : report.columns)
         twoLines = twoLines || c.twoLines;
     const double least = (twoLines ? 2 : 1) * lineTwips + kBandMargin;
+    // A long report must show its first page at once: a value whose characters, each as
+    // wide as it is alone, fit its cell on one line needs no measuring of its own, and a date
+    // as stored prints as the ten characters the values' size was chosen for.
+    QHash<char16_t, double> advances;
+    const QFontMetricsF metrics(m_detailFont);
+    const auto fitsAtOnce = [&](const QString &text, double width) {
+        double sum = 0;
+        for (QChar ch : text) {
+            if (ch == u'\n' || ch == u'\r')
+                return false;
+            auto it = advances.constFind(ch.unicode());
+            if (it == advances.constEnd())
+                it = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+            sum += *it;
+        }
+        return sum * 1.02 <= width;
+    };
+    QList<bool> dateColumn;
+    for (const Report::Column &c : report.columns)
+        dateColumn.append(Schema::isDateColumn(c.field));
     m_rowHeights.reserve(report.rows.size());
     for (int r = 0; r < report.rows.size(); ++r) {
         double height = least;
         for (int i = 0; i < report.columns.size(); ++i) {
             const Report::Column &c = report.columns.at(i);
-            height = std::max(height, ReportCell(report.cell(r, i), m_detailFont, cellWidth(c), !c.twoLines).height() + kBandMargin);
+            const QString raw = report.rows.at(r).value(i).toString();
+            if (dateColumn.at(i) && raw.size() <= 10)
+                continue;
+            const QString text = dateColumn.at(i) ? report.cell(r, i) : raw;
+            if (fitsAtOnce(text, cellWidth(c)))
+                continue;
+            height = std::max(height, ReportCell(text, m_detailFont, cellWidth(c), !c.twoLines).height() + kBandMargin);
         }
         m_rowHeights.append(height);
     }
