@@ -80,6 +80,7 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     QList<bool> dateColumn;
     for (const Report::Column &c : report.columns)
         dateColumn.append(Schema::isDateColumn(c.field));
+    QList<QHash<QString, double>> measured(report.columns.size());
     m_rowHeights.reserve(report.rows.size());
     for (int r = 0; r < report.rows.size(); ++r) {
         double height = least;
@@ -91,7 +92,12 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
             const QString text = dateColumn.at(i) ? report.cell(r, i) : raw;
             if (fitsAtOnce(text, cellWidth(c)))
                 continue;
-            height = std::max(height, ReportCell(text, m_detailFont, cellWidth(c), !c.twoLines).height() + kBandMargin);
+            // Applicants and titles repeat over a register: each is laid out once a column.
+            QHash<QString, double> &known = measured[i];
+            auto it = known.constFind(text);
+            if (it == known.constEnd())
+                it = known.insert(text, ReportCell(text, m_detailFont, cellWidth(c), !c.twoLines).height() + kBandMargin);
+            height = std::max(height, *it);
         }
         m_rowHeights.append(height);
     }
