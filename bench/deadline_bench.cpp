@@ -72,7 +72,7 @@ struct BareSearch
     {
         for (DeadlineKind kind : DeadlineKindInfo::all()) {
             const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
-            const QString count = QStringLiteral("select ") + info.countList + tail(info, start, end);
+            const QString count = DeadlineSearch::countStatement(kind, tail(info, start, end));
             DeadlineSearch::Counts *c = &counts[int(kind)];
             if (twelve) {
                 add({count, false, c, QByteArray(), &c->all});

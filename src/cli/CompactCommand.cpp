@@ -79,6 +79,6 @@ int CompactCommand::run(const QStringList &arguments)
                          .arg(path, Compaction::sizeText(compaction.sizeBefore()), Compaction::sizeText(compaction.sizeAfter()));
     if (!compaction.backupMade().isEmpty())
         report += QStringLiteral("  backup:      %1\n").arg(compaction.backupMade());
-    std::fputs(report.toUtf8().constData(), stdout);
+    CliExit::print(report.toUtf8());
     return 0;
 }

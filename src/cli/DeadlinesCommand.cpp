@@ -357,6 +357,6 @@ int DeadlinesCommand::run(const QStringList &arguments)
         printError(QStringLiteral("the search failed: ") + error);
         return kFailed;
     }
-    std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
+    CliExit::print(output);
     return 0;
 }

@@ -111,6 +111,6 @@ int FindCommand::run(const QStringList &arguments)
         printError(QStringLiteral("cannot read the applications: ") + error);
         return kFailed;
     }
-    std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
+    CliExit::print(output);
     return 0;
 }

@@ -9,13 +9,14 @@
 // document, with the window's warnings when one of them is missing); a file as if picked in
 // an open-file dialog. Nothing is written to any database.
 //
-// Exit status: 0 when every document was read, 1 when one could not be or was refused (the
+// Without arguments the usage is printed. Exit status: 0 when every document was read, 1 when one could not be or was refused (the
 // record read so far is still printed), 2 for a usage error.
 
 #include "CompactCommand.h"
 #include "DeadlinesCommand.h"
 #include "FindCommand.h"
 #include "CliExit.h"
+#include "QuietRuntimeFolder.h"
 #include "RecordJson.h"
 
 #include "data/Schema.h"
@@ -46,47 +47,25 @@ void printError(const QString &text)
     CliExit::printError(text);
 }
 
-} // namespace
 
-int main(int argc, char *argv[])
+void printUsage(std::FILE *to)
 {
-    // Reports are painted with fonts, which takes the GUI layer; a server has no display.
-    if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication application(argc, argv);
-        return DeadlinesCommand::runReport(application.arguments().mid(2));
-    }
-    QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments().mid(1);
-    if (arguments.size() == 1 && (arguments.first() == "--help" || arguments.first() == "-h")) {
-        std::fputs(kUsage, stdout);
-        std::fputs(DeadlinesCommand::usage(), stdout);
-        std::fputs(CompactCommand::usage(), stdout);
-        std::fputs(FindCommand::usage(), stdout);
-        return 0;
-    }
-    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("deadlines"))
-        return DeadlinesCommand::run(arguments.mid(1));
-    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("compact"))
-        return CompactCommand::run(arguments.mid(1));
-    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("find"))
-        return FindCommand::run(arguments.mid(1));
-    if (arguments.size() < 2 || arguments.first() != QStringLiteral("read")) {
-        if (!arguments.isEmpty() && arguments.first() != QStringLiteral("read"))
-            printError(QStringLiteral("unknown command '%1'").arg(arguments.first()));
-        else
-            printError(QStringLiteral("no document given"));
+    std::fputs(kUsage, to);
+    std::fputs(DeadlinesCommand::usage(), to);
+    std::fputs(CompactCommand::usage(), to);
+    std::fputs(FindCommand::usage(), to);
+}
+
+int readDocuments(const QStringList &arguments)
+{
+    if (arguments.isEmpty()) {
+        printError(QStringLiteral("no document given"));
         std::fputs(kUsage, stderr);
-        std::fputs(DeadlinesCommand::usage(), stderr);
-        std::fputs(CompactCommand::usage(), stderr);
-        std::fputs(FindCommand::usage(), stderr);
         return kUsageError;
     }
-
     // The documents' links are full paths, as the import commands store them.
     QStringList paths;
-    for (const QString &path : arguments.mid(1))
+    for (const QString &path : arguments)
         paths.append(QFileInfo(path).absoluteFilePath());
 
     // A new record's law box is empty, and the window derives its law kind from that.
@@ -95,10 +74,50 @@ int main(int argc, char *argv[])
     QString error;
     const bool read = reader.readPaths(paths, record, &error);
     const QByteArray json = QJsonDocument(RecordJson::toJson(record, read ? QString() : error)).toJson();
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    CliExit::print(json);
     if (!read) {
         printError(error);
         return kUnreadableDocument;
     }
     return 0;
+}
+
+int run(const QStringList &arguments)
+{
+    if (arguments.isEmpty()) {
+        printUsage(stderr);
+        return kUsageError;
+    }
+    const QString &command = arguments.first();
+    if (arguments.size() == 1 && (command == "--help" || command == "-h")) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (command == QStringLiteral("deadlines"))
+        return DeadlinesCommand::run(arguments.mid(1));
+    if (command == QStringLiteral("compact"))
+        return CompactCommand::run(arguments.mid(1));
+    if (command == QStringLiteral("find"))
+        return FindCommand::run(arguments.mid(1));
+    if (command == QStringLiteral("read"))
+        return readDocuments(arguments.mid(1));
+    printError(QStringLiteral("unknown command '%1'").arg(command));
+    printUsage(stderr);
+    return kUsageError;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QuietRuntimeFolder::prepare();
+    // Reports are painted with fonts, which takes the GUI layer; a server has no display.
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        return CliExit::finish(DeadlinesCommand::runReport(application.arguments().mid(2)));
+    }
+    QCoreApplication application(argc, argv);
+    return CliExit::finish(run(application.arguments().mid(1)));
 }

@@ -21,6 +21,9 @@ bool ExportFile::save(const Request &request)
         UiServices::messages().warn(QStringLiteral("「%1」に書き出せませんでした。\n%2").arg(path, error), request.title);
         return false;
     }
-    UiServices::messages().inform(QStringLiteral("「%1」に%2件を書き出しました。").arg(path).arg(request.entries), request.title);
+    QString done = QStringLiteral("「%1」に%2件を書き出しました。").arg(path).arg(request.entries);
+    if (!request.note.isEmpty())
+        done += u'\n' + request.note;
+    UiServices::messages().inform(done, request.title);
     return true;
 }

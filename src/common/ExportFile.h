@@ -15,6 +15,7 @@ public:
         QString filter;       // "説明 (*.ext)"
         QByteArray bytes;
         int entries = 0;
+        QString note = {};      // told after the number of entries: what the file holds besides
     };
     // False when the user cancelled or the file could not be written (then with a warning).
     static bool save(const Request &request);

@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -100,9 +101,15 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
     const int width = record.count() - 1;
     for (int i = 1; i <= width; ++i)
         set->m_columns.append(record.fieldName(i));
+    QSet<qint64> seen;
     while (query.next()) {
         Row row;
         row.identity = query.value(0).toLongLong();
+        if (source.firstOfEachIdentity) {
+            if (seen.contains(row.identity))
+                continue;
+            seen.insert(row.identity);
+        }
         row.values.resize(width);
         for (int i = 0; i < width; ++i)
             row.values[i] = query.value(i + 1);

@@ -29,6 +29,9 @@ public:
         QString table;             // base table that writes go to
         QString identity = QStringLiteral("rowid"); // expression of the base table's rowid
         QVariantList parameters = {}; // bound to the statement's "?" in order
+        // For a list that is only read: the first row of each identity stands for the others,
+        // which differ only in columns joined from elsewhere.
+        bool firstOfEachIdentity = false;
     };
 
     // Opens a row set on the named connection. Returns null with *error set when the

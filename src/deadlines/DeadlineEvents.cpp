@@ -3,7 +3,9 @@
 #include "data/RowSet.h"
 #include "deadlines/DeadlineSearch.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -17,24 +19,23 @@ QDate dateOf(const QVariant &value)
 }
 
 // Runs a statement and hands every row to take; a failed step is an error, not the end.
-bool eachRow(QSqlQuery &query, const std::function<void(const QSqlQuery &)> &take, QString *error)
+bool eachRow(QSqlDatabase db, const QString &sql, const QVariantList &parameters,
+             const std::function<void(const QSqlQuery &)> &take, QString *error)
 {
-    if (!query.exec()) {
-        *error = query.lastError().text();
-        return false;
-    }
-    while (query.next())
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    for (const QVariant &p : parameters)
+        query.addBindValue(p);
+    ok = ok && query.exec();
+    while (ok && query.next())
         take(query);
-    if (query.lastError().isValid()) {
-        *error = query.lastError().text();
+    if (!ok || query.lastError().isValid()) {
+        if (error)
+            *error = query.lastError().text();
         return false;
     }
     return true;
-}
-
-QString occurrenceKey(const QString &docket, const QString &content, const QDate &deadline)
-{
-    return docket + u'\x1f' + content + u'\x1f' + deadline.toString(Qt::ISODate);
 }
 
 } // namespace
@@ -43,46 +44,32 @@ std::optional<QList<DeadlineEvent>> DeadlineEvents::collect(const DeadlineSearch
                                                             const QString &connectionName, QString *error)
 {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    QString failure;
-    QHash<QString, QString> applicationNumbers;
-    {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT 整理番号, 出願番号 FROM 出願管理 WHERE 整理番号 IS NOT NULL ORDER BY rowid"));
-        const bool read = eachRow(
-            query,
-            [&](const QSqlQuery &row) {
-                if (!applicationNumbers.contains(row.value(0).toString()))
-                    applicationNumbers.insert(row.value(0).toString(), row.value(1).toString());
-            },
-            &failure);
-        if (!read) {
-            if (error)
-                *error = failure;
-            return std::nullopt;
-        }
-    }
-    // The lists show an intermediate deadline without the day its event occurred; the earliest
-    // entry of the same docket, content and deadline gives it.
-    QHash<QString, QDate> occurrences;
-    {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT 整理番号, 内容, 期限日, min(発生日) FROM 中間処理管理 "
-                                     "WHERE 期限日 BETWEEN ? AND ? GROUP BY 整理番号, 内容, 期限日"));
-        query.addBindValue(search.start().toString(Qt::ISODate));
-        query.addBindValue(search.end().toString(Qt::ISODate));
-        const bool read = eachRow(
-            query,
-            [&](const QSqlQuery &row) {
-                occurrences.insert(occurrenceKey(row.value(0).toString(), row.value(1).toString(), dateOf(row.value(2))),
-                                   dateOf(row.value(3)));
-            },
-            &failure);
-        if (!read) {
-            if (error)
-                *error = failure;
-            return std::nullopt;
-        }
-    }
+    const QFileInfo file(db.databaseName());
+    const QString database = file.exists() ? file.canonicalFilePath() : db.databaseName();
+
+    // An application's number by its row, and the numbers of the applications of each docket.
+    QHash<qint64, QString> numberOfRow;
+    QHash<QString, QStringList> numbersOfDocket;
+    const bool applications = eachRow(
+        db, QStringLiteral("SELECT rowid, 整理番号, 出願番号 FROM 出願管理 ORDER BY rowid"), {},
+        [&](const QSqlQuery &row) {
+            const QString number = row.value(2).toString();
+            numberOfRow.insert(row.value(0).toLongLong(), number);
+            QStringList &numbers = numbersOfDocket[row.value(1).toString()];
+            if (!number.isEmpty() && !numbers.contains(number))
+                numbers.append(number);
+        },
+        error);
+    if (!applications)
+        return std::nullopt;
+    // The lists show an intermediate deadline without the day its event occurred.
+    QHash<qint64, QDate> occurrences;
+    const bool occurred = eachRow(
+        db, QStringLiteral("SELECT rowid, 発生日 FROM 中間処理管理 WHERE 期限日 BETWEEN ? AND ?"),
+        {search.start().toString(Qt::ISODate), search.end().toString(Qt::ISODate)},
+        [&](const QSqlQuery &row) { occurrences.insert(row.value(0).toLongLong(), dateOf(row.value(1))); }, error);
+    if (!occurred)
+        return std::nullopt;
 
     QList<DeadlineEvent> events;
     for (DeadlineKind kind : kinds) {
@@ -91,25 +78,31 @@ std::optional<QList<DeadlineEvent>> DeadlineEvents::collect(const DeadlineSearch
             continue;
         const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
         const int dateColumn = rows->columnIndex(info.dateColumn);
+        const int doneColumn = rows->columnIndex(info.doneColumn);
         const int applicant = rows->columnIndex(QStringLiteral("特許出願人"));
         const int title = rows->columnIndex(QStringLiteral("発明の名称"));
         for (int r = 0; r < rows->count(); ++r) {
             DeadlineEvent event;
             event.kind = kind;
+            event.database = database;
+            event.row = rows->identityAt(r);
+            event.done = !rows->valueAt(r, doneColumn).isNull() && !rows->valueAt(r, doneColumn).toString().isEmpty();
             event.docket = rows->valueAt(r, 0).toString();
             event.date = dateOf(rows->valueAt(r, dateColumn));
             event.applicant = rows->valueAt(r, applicant).toString();
             event.title = rows->valueAt(r, title).toString();
-            event.applicationNumber = applicationNumbers.value(event.docket);
             switch (kind) {
             case DeadlineKind::Examination:
+                event.applicationNumber = numberOfRow.value(event.row);
                 event.occurred = dateOf(rows->valueAt(r, rows->columnIndex(QStringLiteral("出願日"))));
                 break;
             case DeadlineKind::Intermediate:
+                event.applicationNumber = numbersOfDocket.value(event.docket).join(QStringLiteral("、"));
                 event.subject = rows->valueAt(r, rows->columnIndex(QStringLiteral("内容"))).toString();
-                event.occurred = occurrences.value(occurrenceKey(event.docket, event.subject, event.date));
+                event.occurred = occurrences.value(event.row);
                 break;
             case DeadlineKind::Annuity:
+                event.applicationNumber = numbersOfDocket.value(event.docket).join(QStringLiteral("、"));
                 event.subject = rows->valueAt(r, rows->columnIndex(QStringLiteral("納付年分"))).toString();
                 break;
             }

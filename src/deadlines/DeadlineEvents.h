@@ -9,6 +9,7 @@ class DeadlineSearch;
 
 // The deadlines that the lists of a search show, one event a listed row, with what the
 // calendar tells besides: the application number and the date the event occurred.
+// The database is known by its file, as the connection names it.
 class DeadlineEvents
 {
 public:

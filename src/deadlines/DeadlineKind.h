@@ -14,7 +14,10 @@ struct DeadlineKindInfo
 {
     QString dateColumn;    // the deadline
     QString doneColumn;    // done when it holds a date
-    QString countList;     // select list of the counts
+    // The deadline's own row in the joined query: the application for its examination request,
+    // the intermediate entry or the annuity row, where identical entries of one docket count as
+    // one (the first of them). One deadline is one row of a list.
+    QString identity;
     QString listList;      // select list of the list; the reports print its last columns
     QString doneCondition; // appended to a query for the done ones only
     QString openCondition; // appended for the open ones only

@@ -20,13 +20,6 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-// Narrowing steps are built on the joined query, so a statement's select list is exactly that
-// query's: what follows it (from the 200th character on) is the FROM clause and the conditions.
-QString tailOf(const QString &baseQuery)
-{
-    return baseQuery.mid(JoinedQuery::selectList().size());
-}
-
 } // namespace
 
 DeadlineSearch::DeadlineSearch(QString connectionName)
@@ -91,16 +84,16 @@ bool DeadlineSearch::countKind(DeadlineKind kind, const QString &tail, QString *
 {
     const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
     QString translateError;
-    const QString sql = StatementTranslator::translate(QStringLiteral("select ") + info.countList + tail, &translateError);
+    const QString sql = StatementTranslator::translate(countStatement(kind, tail), &translateError);
     if (sql.isEmpty())
         return fail(error, translateError);
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     if (!query.exec(sql))
         return fail(error, query.lastError().text());
-    // The done column is one of the distinct columns, so the rows of the query with the done
-    // or the open condition appended are exactly its rows with and without a done date: one
-    // reading gives all three numbers.
+    // One row a deadline, with its done column: the rows of the query with the done or the
+    // open condition appended are exactly its rows with and without a done date, so one
+    // reading gives all three numbers, and they are the numbers of rows the lists show.
     const int doneColumn = query.record().indexOf(info.doneColumn);
     if (doneColumn < 0)
         return fail(error, QStringLiteral("「%1」がありません。").arg(info.doneColumn));
@@ -127,7 +120,10 @@ bool DeadlineSearch::run(int filterLevel, const QString &currentStatement, QStri
         const QString base = filterLevel > 0
                                  ? currentStatement + QStringLiteral(" AND ") + condition
                                  : JoinedQuery::selectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE ") + condition;
-        tails[index(kind)] = tailOf(base);
+        // A step's select list may have columns added; the deadlines' own columns replace it.
+        tails[index(kind)] = JoinedQuery::fromOn(base);
+        if (tails[index(kind)].isEmpty())
+            return fail(error, QStringLiteral("絞り込みの文にFROM句がありません。"));
         if (!countKind(kind, tails[index(kind)], error))
             return false;
     }
@@ -154,10 +150,14 @@ bool DeadlineSearch::show(DeadlineKind kind, Show choice, QString *error)
         source.statement += info.doneCondition;
     else if (choice == Show::Open)
         source.statement += info.openCondition;
-    // The list is only read, and no table takes writes from it. Each row carries the identity
-    // of its application, which "詳細" shows: a docket number may be empty or shared.
+    // The list is only read, and no table takes writes from it. A row is a deadline: the
+    // deadline's own row is its identity, so that two applications whose listed values agree
+    // stay two rows, and a sub-row that the join repeats for each application of a shared
+    // docket is listed once, with the first of them.
+    source.statement += QStringLiteral(" ORDER BY Ord.rowid");
     source.table.clear();
-    source.identity = QStringLiteral("Ord.rowid");
+    source.identity = info.identity;
+    source.firstOfEachIdentity = true;
     // A list that cannot be read shows no rows rather than those of an earlier period.
     state.rows.reset();
     state.rows = RowSet::open(m_connectionName, source, error);
@@ -166,6 +166,12 @@ bool DeadlineSearch::show(DeadlineKind kind, Show choice, QString *error)
     state.rows->sort(info.dateColumn);
     state.rows->moveFirst();
     return true;
+}
+
+QString DeadlineSearch::countStatement(DeadlineKind kind, const QString &tail)
+{
+    const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+    return QStringLiteral("select distinct ") + info.identity + QStringLiteral(", ") + info.doneColumn + tail;
 }
 
 QString DeadlineSearch::description(int filterLevel, const QString &currentCondition) const

@@ -73,6 +73,10 @@ public:
     // and the list queries are kept.
     void clear();
 
+    // The statement that counts a kind over a tail (the FROM clause and the conditions): one
+    // row for each deadline, with its done column.
+    static QString countStatement(DeadlineKind kind, const QString &tail);
+
     // The one message of every failed search.
     static QString failureMessage();
 

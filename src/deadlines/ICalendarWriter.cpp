@@ -50,13 +50,15 @@ QString description(const DeadlineEvent &event)
 
 QString ICalendarWriter::summary(const DeadlineEvent &event)
 {
-    QString text = kindMark(event.kind) + event.docket;
+    QString text = (event.done ? QStringLiteral("【済】") : QString()) + kindMark(event.kind)
+                   + (event.docket.isEmpty() ? QStringLiteral("（整理番号なし）") : event.docket);
     switch (event.kind) {
     case DeadlineKind::Examination:
         text += QStringLiteral(" 審査請求期限");
         break;
     case DeadlineKind::Intermediate:
-        text += u' ' + (event.subject.isEmpty() ? QString() : event.subject + u' ') + QStringLiteral("応答期限");
+        // The entry names its deadline itself (審尋, PCT国内移行期限（優先日から） …).
+        text += u' ' + (event.subject.isEmpty() ? QStringLiteral("中間処理期限") : event.subject);
         break;
     case DeadlineKind::Annuity:
         text += event.subject.isEmpty() ? QStringLiteral(" 年金納付期限") : QStringLiteral(" 第%1年分 納付期限").arg(event.subject);
@@ -67,11 +69,11 @@ QString ICalendarWriter::summary(const DeadlineEvent &event)
 
 QString ICalendarWriter::uid(const DeadlineEvent &event)
 {
-    const QString identity = QStringList{QString::number(int(event.kind)), event.docket, event.subject,
-                                         event.date.toString(Qt::ISODate)}
-                                 .join(u'\x1f');
-    return QString::fromLatin1(QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha1).toHex())
-           + QStringLiteral("@harvelon");
+    // The deadline's own row in its database: two applications with one docket, or without
+    // one, on the same day are two events, and an entry keeps its UID when its text changes.
+    static const char *const kinds[] = {"exam", "intermediate", "annuity"};
+    const QByteArray database = QCryptographicHash::hash(event.database.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("%1-%2-%3@harvelon").arg(QLatin1String(kinds[int(event.kind)])).arg(event.row).arg(QLatin1String(database));
 }
 
 QString ICalendarWriter::escaped(const QString &text)
@@ -137,7 +139,8 @@ QByteArray ICalendarWriter::write(const QList<DeadlineEvent> &events, int alarmD
         line(QStringLiteral("SUMMARY:") + title);
         line(QStringLiteral("DESCRIPTION:") + escaped(description(event)));
         line(QStringLiteral("TRANSP:TRANSPARENT"));
-        if (alarmDays >= 0) {
+        // What is done needs no reminder.
+        if (alarmDays >= 0 && !event.done) {
             line(QStringLiteral("BEGIN:VALARM"));
             line(QStringLiteral("ACTION:DISPLAY"));
             line(QStringLiteral("DESCRIPTION:") + title);

@@ -7,8 +7,9 @@
 #include <QList>
 
 // Deadlines as an iCalendar file (RFC 5545): one all-day event a deadline with an alarm some
-// days before. The UID of an event comes from what it is (kind, docket, subject, date), so a
-// calendar that imports a later export updates its events instead of doubling them.
+// days before; a done deadline is marked 【済】 and has no alarm. The UID of an event comes from
+// the deadline's own row and its database, so it is unique in an export and the same in the
+// next, and a calendar that imports a later export updates its events instead of doubling them.
 class ICalendarWriter
 {
 public:

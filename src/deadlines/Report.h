@@ -61,6 +61,10 @@ struct Report
     // made only for the pages that are painted, so that a long report shows its first page at once.
     QList<QList<QVariant>> rows;
     QString cell(int row, int column) const;
+    // The report footer's text.
+    QString totalText() const;
+    // Every text the report prints, run together: which characters its pages hold.
+    QString printedText() const;
 
     // The three simple reports: the kind's list as shown (none: a report without rows), under
     // the deadline search's description.

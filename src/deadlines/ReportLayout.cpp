@@ -1,8 +1,13 @@
 #include "deadlines/ReportLayout.h"
 
-#include <QFont>
+#include "data/Schema.h"
+#include "deadlines/ReportCell.h"
+
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -11,8 +16,12 @@ namespace {
 const QStringList kFamilies = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK JP")};
 const int kDetailPoints = 9;
 
-// A font whose pixels are twips: the painter's units.
-QFont fontOf(int points, bool bold = false)
+// The height of a band: its content and a margin of 45 twips above and below.
+constexpr int kBandMargin = 90;
+
+} // namespace
+
+QFont ReportLayout::fontOf(int points, bool bold)
 {
     QFont font;
     font.setFamilies(kFamilies);
@@ -21,61 +30,112 @@ QFont fontOf(int points, bool bold = false)
     return font;
 }
 
-// A one-line field: a text that is too wide is set smaller, down to 70 %, before its end is cut.
-void drawOneLine(QPainter &painter, const QRectF &cell, Qt::Alignment align, const QString &text)
-{
-    const QFont normal = painter.font();
-    const double width = QFontMetricsF(normal).horizontalAdvance(text);
-    if (width <= cell.width()) {
-        painter.drawText(cell, align, text);
-        return;
-    }
-    QFont smaller = normal;
-    smaller.setPixelSize(qMax(int(normal.pixelSize() * 0.7), int(normal.pixelSize() * cell.width() / width)));
-    painter.setFont(smaller);
-    painter.drawText(cell, align, QFontMetricsF(smaller).elidedText(text, Qt::ElideRight, cell.width()));
-    painter.setFont(normal);
-}
-
-} // namespace
-
 ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     : m_report(report)
     , m_printable(printable)
     , m_scale(report.designWidth > 0 ? printable.width() / report.designWidth : 1.0)
+    , m_detailFont(fontOf(kDetailPoints))
+    , m_pageHeaderFont(fontOf(kDetailPoints))
 {
-    const double body = printable.height() - pageHeaderTwips - pageFooterTwips;
-    m_rowsPerPage = qMax(1, int(body / rowHeight()));
-    m_rowsFirstPage = qMax(1, int((body - report.headerHeight) / rowHeight()));
-    const int rows = int(report.rows.size());
-    m_pageCount = rows <= m_rowsFirstPage ? 1 : 1 + (rows - m_rowsFirstPage + m_rowsPerPage - 1) / m_rowsPerPage;
-    if (report.totalInFooter) {
-        // The total follows the last row; where the last page has no room left, it takes a page.
-        const int last = m_pageCount - 1;
-        const double used = (last == 0 ? report.headerHeight : 0) + rowsOn(last) * rowHeight();
-        if (used + reportFooterTwips > body)
-            ++m_pageCount;
+    // One size for the values: the dates of every date column fit their cells.
+    QList<std::pair<QString, double>> dates;
+    QList<std::pair<QString, double>> headers;
+    for (const Report::Column &c : report.columns) {
+        if (Schema::isDateColumn(c.field))
+            dates.append({QStringLiteral("8888/88/88"), cellWidth(c)});
+        headers.append({c.header, x(c.width) - 30});
     }
-}
+    m_detailFont.setPixelSize(ReportCell::fittingPixelSize(m_detailFont, dates));
+    m_pageHeaderFont.setPixelSize(ReportCell::fittingPixelSize(m_pageHeaderFont, headers));
+    for (const Report::Column &c : report.columns)
+        m_pageHeaderHeight = std::max(m_pageHeaderHeight, ReportCell(c.header, m_pageHeaderFont, x(c.width) - 30, true).height() + kBandMargin);
 
-int ReportLayout::rowHeight() const
-{
+    m_headerHeight = report.headerHeight;
+    for (const Report::Text &t : report.header) {
+        const QRectF box = headerBox(t);
+        m_headerHeight = std::max(m_headerHeight, t.top + ReportCell(t.text, fontOf(t.points, t.bold), box.width(), false).height() + 60);
+    }
+
     bool twoLines = false;
-    for (const Report::Column &c : m_report.columns)
+    for (const Report::Column &c : report.columns)
         twoLines = twoLines || c.twoLines;
-    return (twoLines ? 2 : 1) * lineTwips + 90;
+    const double least = (twoLines ? 2 : 1) * lineTwips + kBandMargin;
+    // A long report must show its first page at once: a value whose characters, each as
+    // wide as it is alone, fit its cell on one line needs no measuring of its own, and a date
+    // as stored prints as the ten characters the values' size was chosen for.
+    QHash<char16_t, double> advances;
+    const QFontMetricsF metrics(m_detailFont);
+    const auto fitsAtOnce = [&](const QString &text, double width) {
+        double sum = 0;
+        for (QChar ch : text) {
+            if (ch == u'\n' || ch == u'\r')
+                return false;
+            auto it = advances.constFind(ch.unicode());
+            if (it == advances.constEnd())
+                it = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+            sum += *it;
+        }
+        return sum * 1.02 <= width;
+    };
+    QList<bool> dateColumn;
+    for (const Report::Column &c : report.columns)
+        dateColumn.append(Schema::isDateColumn(c.field));
+    QList<QHash<QString, double>> measured(report.columns.size());
+    m_rowHeights.reserve(report.rows.size());
+    for (int r = 0; r < report.rows.size(); ++r) {
+        double height = least;
+        for (int i = 0; i < report.columns.size(); ++i) {
+            const Report::Column &c = report.columns.at(i);
+            const QString raw = report.rows.at(r).value(i).toString();
+            if (dateColumn.at(i) && raw.size() <= 10)
+                continue;
+            const QString text = dateColumn.at(i) ? report.cell(r, i) : raw;
+            if (fitsAtOnce(text, cellWidth(c)))
+                continue;
+            // Applicants and titles repeat over a register: each is laid out once a column.
+            QHash<QString, double> &known = measured[i];
+            auto it = known.constFind(text);
+            if (it == known.constEnd())
+                it = known.insert(text, ReportCell(text, m_detailFont, cellWidth(c), !c.twoLines).height() + kBandMargin);
+            height = std::max(height, *it);
+        }
+        m_rowHeights.append(height);
+    }
+
+    // Rows fill a page until the next would run into the page footer.
+    const double body = printable.height() - m_pageHeaderHeight - pageFooterTwips;
+    double room = body - m_headerHeight;
+    double used = 0;
+    m_pageFirstRow = {0};
+    for (int r = 0; r < m_rowHeights.size(); ++r) {
+        if (used > 0 && used + m_rowHeights.at(r) > room) {
+            m_pageFirstRow.append(r);
+            used = 0;
+            room = body;
+        }
+        used += m_rowHeights.at(r);
+    }
+    // The total follows the last row; where the last page has no room left, it takes a page.
+    if (report.totalInFooter && used + reportFooterTwips > room)
+        m_pageFirstRow.append(int(m_rowHeights.size()));
+    m_pageCount = int(m_pageFirstRow.size());
 }
 
-int ReportLayout::firstRowOf(int page) const
+QRectF ReportLayout::headerBox(const Report::Text &t) const
 {
-    return page == 0 ? 0 : m_rowsFirstPage + (page - 1) * m_rowsPerPage;
+    QRectF box(x(t.left), t.top, x(t.width), 0);
+    if (t.alignRight) {
+        const double needed = QFontMetricsF(fontOf(t.points, t.bold)).horizontalAdvance(t.text) + 30;
+        if (needed > box.width())
+            box.setLeft(box.right() - needed);
+    }
+    return box;
 }
 
 int ReportLayout::rowsOn(int page) const
 {
-    const int first = firstRowOf(page);
-    const int capacity = page == 0 ? m_rowsFirstPage : m_rowsPerPage;
-    return qBound(0, int(m_report.rows.size()) - first, capacity);
+    const int next = page + 1 < m_pageFirstRow.size() ? m_pageFirstRow.at(page + 1) : int(m_rowHeights.size());
+    return next - m_pageFirstRow.at(page);
 }
 
 void ReportLayout::paintPage(QPainter &painter, int page) const
@@ -88,36 +148,30 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
 
     if (page == 0) {
         for (const Report::Text &t : m_report.header) {
-            painter.setFont(fontOf(t.points, t.bold));
-            const QRectF box(x(t.left), t.top, x(t.width), m_report.headerHeight - t.top);
-            painter.drawText(box, (t.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap, t.text);
+            QRectF box = headerBox(t);
+            box.setHeight(m_headerHeight - t.top);
+            ReportCell(t.text, fontOf(t.points, t.bold), box.width(), false)
+                .paint(painter, box, (t.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         }
-        y += m_report.headerHeight;
+        y += m_headerHeight;
     }
 
     // Page header: the column texts over a rule.
-    painter.setFont(fontOf(kDetailPoints));
     for (const Report::Column &c : m_report.columns)
-        drawOneLine(painter, QRectF(x(c.left), y, x(c.width), pageHeaderTwips - 60), Qt::AlignLeft | Qt::AlignBottom, c.header);
-    y += pageHeaderTwips;
+        ReportCell(c.header, m_pageHeaderFont, x(c.width) - 30, true)
+            .paint(painter, QRectF(x(c.left), y, x(c.width) - 30, m_pageHeaderHeight - 60), Qt::AlignLeft | Qt::AlignBottom);
+    y += m_pageHeaderHeight;
     painter.drawLine(QPointF(x(m_report.headerRule.left), y - 30), QPointF(x(m_report.headerRule.left + m_report.headerRule.width), y - 30));
 
     // Detail bands.
-    const int height = rowHeight();
-    const int first = firstRowOf(page);
+    const int first = m_pageFirstRow.at(page);
     for (int r = first; r < first + rowsOn(page); ++r) {
+        const double height = m_rowHeights.at(r);
         for (int i = 0; i < m_report.columns.size(); ++i) {
             const Report::Column &c = m_report.columns.at(i);
-            const QRectF cell(x(c.left) + 30, y + 45, x(c.width) - 60, height - 90);
+            const QRectF cell(x(c.left) + 30, y + kBandMargin / 2, cellWidth(c), height - kBandMargin);
             const Qt::Alignment align = (c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-            if (c.twoLines) {
-                painter.save();
-                painter.setClipRect(cell);
-                painter.drawText(cell, align | Qt::TextWrapAnywhere, m_report.cell(r, i));
-                painter.restore();
-            } else {
-                drawOneLine(painter, cell, align, m_report.cell(r, i));
-            }
+            ReportCell(m_report.cell(r, i), m_detailFont, cell.width(), !c.twoLines).paint(painter, cell, align);
             if (m_report.columnLines && i > 0)
                 painter.drawLine(QPointF(x(c.left) - 15, y), QPointF(x(c.left) - 15, y + height));
         }
@@ -127,7 +181,7 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
     }
 
     if (m_report.totalInFooter && page == m_pageCount - 1) {
-        const QString total = QStringLiteral("対象合計件数：%1").arg(m_report.rows.size());
+        const QString total = m_report.totalText();
         painter.setFont(fontOf(10, true));
         const double width = QFontMetricsF(painter.font()).horizontalAdvance(total) + 240;
         const QRectF frame(m_printable.width() - width, y + 120, width, reportFooterTwips - 180);
@@ -135,8 +189,8 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
         painter.drawText(frame, Qt::AlignCenter, total);
     }
 
-    // Page footer: the page number.
-    painter.setFont(fontOf(kDetailPoints));
+    // Page footer: the page number, in the values' size.
+    painter.setFont(m_detailFont);
     const double footerTop = m_printable.height() - pageFooterTwips;
     painter.drawText(QRectF(x(m_report.pageNumberLeft), footerTop, x(m_report.designWidth - m_report.pageNumberLeft), pageFooterTwips),
                      Qt::AlignLeft | Qt::AlignVCenter, QString::number(page + 1) + m_report.pageNumberSuffix);

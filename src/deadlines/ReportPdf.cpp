@@ -3,7 +3,10 @@
 #include "deadlines/Report.h"
 #include "deadlines/ReportLayout.h"
 
-#include <QFile>
+#include "common/SequentialFieldWriter.h"
+#include "deadlines/PdfTextLayer.h"
+
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -43,15 +46,24 @@ QPageLayout ReportPdf::pageLayout(const Report &report)
 
 bool ReportPdf::write(const Report &report, const QString &path, QString *error)
 {
-    QPdfWriter writer(path);
-    writer.setTitle(report.title);
-    writer.setCreator(QStringLiteral("Harvelon"));
-    writer.setResolution(300);
-    if (!paint(report, writer, error))
-        return false;
-    if (!QFile::exists(path)) {
+    // Made in memory, its text layer corrected, and only then put in place of the old file,
+    // which survives a failure.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(report.title);
+        writer.setCreator(QStringLiteral("Harvelon"));
+        writer.setResolution(300);
+        if (!paint(report, writer, error))
+            return false;
+    }
+    QByteArray pdf = buffer.data();
+    const PdfTextLayer::Twins twins = PdfTextLayer::twinsOf(ReportLayout::fontOf(9), report.printedText());
+    QString reason;
+    if (!PdfTextLayer::correct(pdf, twins, &reason) || !SequentialFieldWriter::saveBytes(path, pdf, &reason)) {
         if (error)
-            *error = QStringLiteral("「%1」を書けませんでした。").arg(path);
+            *error = QStringLiteral("「%1」を書けませんでした：%2").arg(path, reason);
         return false;
     }
     return true;

@@ -14,6 +14,12 @@ QString JoinedQuery::fromClause()
                           " LEFT OUTER JOIN 年金管理 Prd ON Ord.整理番号 = Prd.整理番号");
 }
 
+QString JoinedQuery::fromOn(const QString &stepStatement)
+{
+    const qsizetype from = stepStatement.indexOf(fromClause());
+    return from < 0 ? QString() : stepStatement.mid(from);
+}
+
 QString JoinedQuery::allApplications()
 {
     return QStringLiteral("select * FROM 出願管理");

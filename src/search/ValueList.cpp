@@ -15,11 +15,7 @@ QString ValueList::statement(const FilterHistory &history, const QString &entry)
 {
     // A step's statement is the joined query's select list (in a report, with columns added)
     // followed by its FROM clause and the conditions of the steps.
-    QString tail = JoinedQuery::fromClause();
-    if (history.level() > 0) {
-        const qsizetype from = history.statement().indexOf(JoinedQuery::fromClause());
-        tail = history.statement().mid(from);
-    }
+    const QString tail = history.level() > 0 ? JoinedQuery::fromOn(history.statement()) : JoinedQuery::fromClause();
     const QString column = FieldEntry::statementColumn(entry);
     const QString notEmpty = column + QStringLiteral(" <> ''");
     // DISTINCT lets the database leave out the joins that neither the column nor a condition

@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -71,12 +73,18 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // Examination 3 (A-1, A-2, C-9), intermediate 4 (the repeated 補正指令 once), annuity 2.
         QCOMPARE(events.size(), 9);
+        int done = 0;
         for (const ParsedEvent &e : events) {
             QVERIFY(e.allDay);
             QCOMPARE(e.end, e.start.addDays(1));
-            QCOMPARE(e.alarmMinutesBefore, 7 * 24 * 60);
+            // A done deadline is marked and has no reminder.
+            const bool marked = e.summary.startsWith(QStringLiteral("【済】"));
+            done += marked ? 1 : 0;
+            QCOMPARE(e.alarmMinutesBefore, marked ? -1 : 7 * 24 * 60);
         }
-        const ParsedEvent entry = withSummary(events, QStringLiteral("【中間】A-1 拒絶理由通知 応答期限"));
+        QCOMPARE(done, 4); // A-2 requested, 補正指令 of A-1 and B-1 handled, the first year of A-1 paid
+        QCOMPARE(withSummary(events, QStringLiteral("【済】【中間】B-1 補正指令")).start, QDate(2024, 2, 15));
+        const ParsedEvent entry = withSummary(events, QStringLiteral("【中間】A-1 拒絶理由通知"));
         QCOMPARE(entry.start, QDate(2024, 4, 5));
         QVERIFY(entry.description.contains(QStringLiteral("発生日：2023/10/01")));
         QCOMPARE(withSummary(events, QStringLiteral("【年金】A-3 第3年分 納付期限")).start, QDate(2024, 4, 5));
@@ -117,6 +125,51 @@ private slots:
             QVERIFY2(uids.contains(e.uid), qPrintable(e.summary));
             QCOMPARE(e.alarmMinutesBefore, 3 * 24 * 60);
         }
+    }
+
+    void sharedAndEmptyDocketsGiveAnEventForEveryDeadline()
+    {
+        // Two applications of one docket and two without a docket, each pair with the same
+        // dates; an entry whose own text names its deadline.
+        int id = 20;
+        for (const QVariant &docket : {QVariant(QStringLiteral("P2014-0112")), QVariant()}) {
+            for (const QString &number : {QStringLiteral("特願2014-000111"), QStringLiteral("特願2014-000222")}) {
+                QVariantMap application = DeadlineFixture::application(id++, QString(), QStringLiteral("大和化学株式会社"), "2024/3/3", QVariant());
+                application.insert(QStringLiteral("整理番号"), docket);
+                application.insert(QStringLiteral("出願番号"), docket.isNull() ? number + QStringLiteral("-X") : number);
+                TestDatabase::insert(Schema::applications, application);
+            }
+        }
+        TestDatabase::insert(Schema::intermediate,
+                             DeadlineFixture::intermediate("P2014-0112", "PCT国内移行期限（優先日から）", "2024/3/4", QVariant()));
+        const QDateTime stamp(QDate(2024, 1, 5), QTime(9, 0), Qt::UTC);
+        QString problem;
+        const QList<ParsedEvent> events = parse(exportCalendar(DeadlineSearch::Show::All, 7, stamp), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QSet<QString> uids;
+        QStringList numbers; // of the examination events of the four applications
+        for (const ParsedEvent &e : events) {
+            uids.insert(e.uid);
+            if (e.start == QDate(2024, 3, 3)) {
+                const qsizetype at = e.description.indexOf(QStringLiteral("出願番号："));
+                numbers.append(e.description.mid(at + 5, e.description.indexOf(u'\n', at) - at - 5));
+            }
+        }
+        QCOMPARE(uids.size(), events.size());
+        numbers.sort();
+        QCOMPARE(numbers, (QStringList{"特願2014-000111", "特願2014-000111-X", "特願2014-000222", "特願2014-000222-X"}));
+        const ParsedEvent pct = withSummary(events, QStringLiteral("【中間】P2014-0112 PCT国内移行期限（優先日から）"));
+        QCOMPARE(pct.start, QDate(2024, 3, 4));
+        QVERIFY(pct.description.contains(QStringLiteral("出願番号：特願2014-000111、特願2014-000222")));
+        // The same UIDs in the next export, also after an entry's text was corrected.
+        QSqlQuery edit(QSqlDatabase::database(Connection::name));
+        QVERIFY(edit.exec(QStringLiteral("UPDATE 中間処理管理 SET 内容 = 'PCT国内移行期限' WHERE 内容 LIKE 'PCT%'")));
+        const QList<ParsedEvent> next = parse(exportCalendar(DeadlineSearch::Show::All, 7, stamp.addDays(1)), &problem);
+        QSet<QString> nextUids;
+        for (const ParsedEvent &e : next)
+            nextUids.insert(e.uid);
+        QCOMPARE(nextUids, uids);
+        QCOMPARE(withSummary(next, QStringLiteral("【中間】P2014-0112 PCT国内移行期限")).uid, pct.uid);
     }
 
     void escapingOfText_data()

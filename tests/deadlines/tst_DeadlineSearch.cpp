@@ -146,6 +146,78 @@ private slots:
         QTEST(search.description(history.level(), history.condition()), "description");
     }
 
+    void everyDeadlineIsOneRowAndTheCountsAreTheRows_data()
+    {
+        QTest::addColumn<DeadlineKind>("kind");
+        QTest::addColumn<QStringList>("rows");
+        // Two applications sharing a docket, two with an empty one and two without one, each
+        // pair with the same dates, applicant and title: every application's examination
+        // deadline is its own row. An entry of the shared docket is listed once, although the
+        // join repeats it for both applications; the fixture's two identical 補正指令 of A-1 stay one.
+        QTest::newRow("examination") << DeadlineKind::Examination
+                                     << QStringList{"A-1 2024-01-05", "S-1 2024-02-01", "S-1 2024-02-01", " 2024-02-02",
+                                                    " 2024-02-02", " 2024-02-03", " 2024-02-03", "A-2 2024-04-05"};
+        QTest::newRow("intermediate") << DeadlineKind::Intermediate
+                                      << QStringList{"A-1 2024-02-01", "B-1 2024-02-15", "S-1 2024-03-01", "A-3 2024-03-10",
+                                                     "A-1 2024-04-05"};
+        QTest::newRow("annuity") << DeadlineKind::Annuity << QStringList{"A-1 2024-03-01", "S-1 2024-03-20", "A-3 2024-04-05"};
+    }
+    void everyDeadlineIsOneRowAndTheCountsAreTheRows()
+    {
+        QFETCH(DeadlineKind, kind);
+        QFETCH(QStringList, rows);
+        const QVariant none;
+        int id = 10;
+        for (const QVariant &docket : {QVariant(QStringLiteral("S-1")), QVariant(QStringLiteral("")), none}) {
+            const QString due = docket.isNull() ? QStringLiteral("2024/2/3")
+                                                : docket.toString().isEmpty() ? QStringLiteral("2024/2/2") : QStringLiteral("2024/2/1");
+            for (int twin = 0; twin < 2; ++twin) {
+                QVariantMap application = DeadlineFixture::application(id++, QString(), QStringLiteral("大和化学株式会社"), due, none);
+                application.insert(QStringLiteral("整理番号"), docket);
+                application.insert(QStringLiteral("発明の名称"), QStringLiteral("同じ名称"));
+                TestDatabase::insert(Schema::applications, application);
+            }
+        }
+        TestDatabase::insert(Schema::intermediate, DeadlineFixture::intermediate("S-1", "審尋", "2024/3/1", QVariant()));
+        TestDatabase::insert(Schema::annuities, DeadlineFixture::annuity("S-1", "4", "2024/3/20", QVariant()));
+
+        DeadlineSearch search(Connection::name);
+        QString error;
+        search.setPeriod(QDate(2024, 1, 5), QDate(2024, 4, 5));
+        QVERIFY2(search.run(0, QString(), &error), qPrintable(error));
+        QCOMPARE(listed(search, kind), rows);
+        const DeadlineSearch::Counts counts = search.counts(kind);
+        const QList<std::pair<DeadlineSearch::Show, int>> shown = {
+            {DeadlineSearch::Show::All, counts.all}, {DeadlineSearch::Show::Done, counts.done}, {DeadlineSearch::Show::Open, counts.open}};
+        for (const auto &[choice, number] : shown) {
+            QVERIFY(search.show(kind, choice, &error));
+            QCOMPARE(search.list(kind)->count(), number);
+        }
+        QCOMPARE(counts.all, rows.size());
+    }
+
+    void countsOverAReportStepAreTheRowsListed_data()
+    {
+        QTest::addColumn<bool>("annuityReport"); // the annuity report's step adds three columns
+        QTest::newRow("examination report step") << false;
+        QTest::newRow("annuity report step") << true;
+    }
+    void countsOverAReportStepAreTheRowsListed()
+    {
+        QFETCH(bool, annuityReport);
+        FilterHistory history;
+        history.push(history.nextStatement(QStringLiteral("特許出願人 Like '%山田%'"), annuityReport),
+                     history.nextCondition(QStringLiteral("特許出願人] *山田")));
+        DeadlineSearch search(Connection::name);
+        QString error;
+        search.setPeriod(QDate(2024, 1, 5), QDate(2024, 4, 5));
+        QVERIFY2(search.run(history.level(), history.statement(), &error), qPrintable(error));
+        // The applications of 山田 only: A-1 and A-2 (examination), A-1 and A-3 (the rest).
+        QCOMPARE(allCounts(search), (QList<int>{2, 1, 1, 3, 1, 2, 2, 1, 1}));
+        for (DeadlineKind kind : DeadlineKindInfo::all())
+            QCOMPARE(search.list(kind)->count(), search.counts(kind).all);
+    }
+
     void monthEndPeriod()
     {
         DeadlineSearch search(Connection::name);

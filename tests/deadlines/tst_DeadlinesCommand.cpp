@@ -1,6 +1,7 @@
 #include "CalendarReader.h"
 #include "DeadlineFixture.h"
 #include "support/CliRun.h"
+#include "support/FileSizeLimit.h"
 
 #include "app/SysIni.h"
 #include "common/JapaneseDate.h"
@@ -12,6 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -101,12 +105,80 @@ private slots:
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
-        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-        QVERIFY(printed.contains(QStringLiteral("[中間処理期限リスト]")));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(printed.contains(QStringLiteral("［中間処理期限リスト］")));
         QVERIFY(printed.indexOf(QStringLiteral("審尋")) < printed.indexOf(QStringLiteral("拒絶理由通知")));
         QVERIFY(!printed.contains(QStringLiteral("補正指令"))); // done entries are left out with --open
         QCOMPARE(report(QStringList{"payments", "--db", m_db->databasePath(), "--pdf", pdf} + kPeriod), 2);
         QCOMPARE(report(QStringList{"exam", "--db", m_db->databasePath()} + kPeriod), 2); // no --pdf
+    }
+
+    void outputThatCannotBeWrittenFails_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        for (const char *format : {"text", "csv", "json", "ics"})
+            QTest::newRow(format) << (QStringList{"deadlines", "--db", "DB", "--format", format} + kPeriod);
+        QTest::newRow("find") << QStringList{"find", "特許", "--db", "DB"};
+        QTest::newRow("read") << QStringList{"read", QStringLiteral(HARVELON_FIXTURES "/importing/patent_pre.htm")};
+    }
+    void outputThatCannotBeWrittenFails()
+    {
+        QFETCH(QStringList, arguments);
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")), m_db->databasePath());
+        const Run run = CliRun::of(QStringLiteral(HARVELON_CLI), arguments, QStringLiteral("/dev/full"));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorOutput.contains(QStringLiteral("standard output")) && run.errorOutput.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(run.errorOutput));
+    }
+
+    void aReportThatCannotBeWrittenLeavesTheOldOne()
+    {
+        const QString pdf = m_db->folder() + QStringLiteral("/report.pdf");
+        const QStringList arguments = QStringList{"report", "intermediate", "--db", m_db->databasePath(), "--pdf", pdf} + kPeriod;
+        QCOMPARE(CliRun::of(QStringLiteral(HARVELON_CLI), arguments).exitCode, 0);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        file.close();
+        Run run;
+        {
+            // The limit goes with the program started under it: a disk with room for 2 KB.
+            FileSizeLimit disk(2048);
+            QVERIFY(disk.isActive());
+            run = CliRun::of(QStringLiteral(HARVELON_CLI), arguments);
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorOutput.contains(pdf) && run.errorOutput.contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(run.errorOutput));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), good);
+        QCOMPARE(QDir(m_db->folder()).entryList({QStringLiteral("report*")}, QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+
+        // A path that is no place for a file names the file and the reason.
+        const QString nowhere = pdf + QStringLiteral("/report.pdf");
+        run = CliRun::of(QStringLiteral(HARVELON_CLI), QStringList{"report", "exam", "--db", m_db->databasePath(), "--pdf", nowhere} + kPeriod);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorOutput.contains(nowhere) && run.errorOutput.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))),
+                 qPrintable(run.errorOutput));
+    }
+
+    void nothingButItsOwnMessagesOnTheErrorOutput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("deadlines") << (QStringList{"deadlines", "--db", "DB"} + kPeriod);
+        QTest::newRow("report") << (QStringList{"report", "exam", "--db", "DB", "--pdf", "PDF"} + kPeriod);
+    }
+    void nothingButItsOwnMessagesOnTheErrorOutput()
+    {
+        QFETCH(QStringList, arguments);
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")), m_db->databasePath());
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^PDF$")), m_db->folder() + QStringLiteral("/quiet.pdf"));
+        // As under cron: no runtime folder of the session.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const Run run = CliRun::of(QStringLiteral(HARVELON_CLI), arguments, QString(), environment);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errorOutput, QString());
     }
 
     void icsIsTheCalendarOfTheListedDeadlines()
@@ -121,8 +193,8 @@ private slots:
             summaries.append(e.summary + e.start.toString(QStringLiteral(" yyyy/M/d")));
             QCOMPARE(e.alarmMinutesBefore, 2 * 24 * 60);
         }
-        QCOMPARE(summaries, (QStringList{"【審査】A-1 審査請求期限 2024/1/5", "【中間】A-3 審尋 応答期限 2024/3/10",
-                                         "【中間】A-1 拒絶理由通知 応答期限 2024/4/5", "【年金】A-3 第3年分 納付期限 2024/4/5"}));
+        QCOMPARE(summaries, (QStringList{"【審査】A-1 審査請求期限 2024/1/5", "【中間】A-3 審尋 2024/3/10",
+                                         "【中間】A-1 拒絶理由通知 2024/4/5", "【年金】A-3 第3年分 納付期限 2024/4/5"}));
         QCOMPARE(runCli(QStringList{"--db", m_db->databasePath(), "--alarm", "2"} + kPeriod).exitCode, 2); // --alarm without ics
     }
 

@@ -13,13 +13,6 @@
 
 namespace {
 
-// Text as compared here: the PDF's text names some ideographs by their Kangxi radical code
-// points (the same glyph), and a wave dash by another code point; both compare as one.
-QString comparable(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_KC).replace(QChar(0x301C), u'~');
-}
-
 // The text of a PDF as poppler lays it out: what a reader of the printed page sees.
 QStringList pdfLines(const QString &path)
 {
@@ -27,7 +20,43 @@ QStringList pdfLines(const QString &path)
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0)
         return {};
-    return comparable(QString::fromUtf8(pdftotext.readAllStandardOutput())).split(u'\n');
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\n');
+}
+
+// A text with every space (ideographic ones too) and line break left out.
+QString unspaced(QString text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
+    return text.remove(space);
+}
+
+// The whole text of a PDF in the order it was drawn, unspaced: a value wrapped over lines
+// reads as one (the order of drawing, because poppler's reading order joins a line that ends
+// in a hyphen to the next without it).
+QString pdfRun(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0)
+        return {};
+    return unspaced(QString::fromUtf8(pdftotext.readAllStandardOutput()));
+}
+
+// The height of each word poppler finds on the pages, by its text: the size it is set in.
+QMultiHash<QString, double> wordHeights(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    QMultiHash<QString, double> heights;
+    if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0)
+        return heights;
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    auto it = word.globalMatch(QString::fromUtf8(pdftotext.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        heights.insert(m.captured(3), m.captured(2).toDouble() - m.captured(1).toDouble());
+    }
+    return heights;
 }
 
 // Where each text stands on the first line that holds all of them; empty when none does.
@@ -36,7 +65,7 @@ QList<qsizetype> columnsOnOneLine(const QStringList &lines, const QStringList &t
     for (const QString &line : lines) {
         QList<qsizetype> at;
         for (const QString &t : texts)
-            at.append(line.indexOf(comparable(t)));
+            at.append(line.indexOf(t));
         if (!at.contains(-1))
             return at;
     }
@@ -46,7 +75,7 @@ QList<qsizetype> columnsOnOneLine(const QStringList &lines, const QStringList &t
 int lineOf(const QStringList &lines, const QString &text)
 {
     for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].contains(comparable(text)))
+        if (lines[i].contains(text))
             return i;
     }
     return -1;
@@ -159,6 +188,80 @@ private slots:
         QVERIFY(lineOf(lines, QStringLiteral("［年金納付期限リスト］")) >= 0); // a list without rows still prints its page
     }
 
+    void everyValueIsPrintedWhole_data()
+    {
+        QTest::addColumn<QString>("report"); // DataReport2, DataReport1 or DataReport6
+        QTest::addColumn<QVariantMap>("values");
+        const QString applicants = QStringLiteral("大和化学株式会社\n山田工業株式会社\n鈴木商事株式会社");
+        const QString title = QStringLiteral("半導体装置の製造方法及び当該製造方法により製造された半導体装置を備えた電子機器並びにその検査方法と検査装置");
+        QTest::newRow("annuity: registration numbers") << "DataReport2"
+                                                       << QVariantMap{{"登録番号", "特許第3112534号"}, {"四法", "実用新案登録願"},
+                                                                      {"特許出願人", applicants}, {"整理番号", "P2014-0112-US-DIV"}};
+        QTest::newRow("annuity: a utility model") << "DataReport2" << QVariantMap{{"登録番号", "実用新案登録第3201234号"}, {"特許出願人", "大和化学株式会社"}};
+        QTest::newRow("examination: long title, three applicants")
+            << "DataReport1" << QVariantMap{{"発明の名称", title}, {"特許出願人", applicants}, {"出願番号", "特願2014-123456"},
+                                            {"客先包袋番号", "KA-2014-000123-JP"}};
+        QTest::newRow("simple examination: applicants and title") << "DataReport6"
+                                                                  << QVariantMap{{"特許出願人", applicants}, {"発明の名称", title},
+                                                                                 {"整理番号", "P2014-0112-US-DIV2"}};
+    }
+    void everyValueIsPrintedWhole()
+    {
+        QFETCH(QString, report);
+        QFETCH(QVariantMap, values);
+        QVariantMap application{{"出願ID", 50}, {"出願日", "2014/3/3"}, {"審査請求期限日", "2017/3/3"}, {"登録日", "2016/5/5"},
+                                {"権利存続期間満了日", "2034/3/3"}, {"納付期限日", "2024/3/3"}, {"納付年分", "10"}};
+        application.insert(values);
+        RowSet::Source source;
+        source.statement = QStringLiteral("select 出願管理.*, '2024-03-03' AS 納付期限日, '10' AS 納付年分 FROM 出願管理 WHERE 出願ID = 50");
+        source.table = Schema::applications;
+        QVariantMap stored = application;
+        stored.remove(QStringLiteral("納付期限日"));
+        stored.remove(QStringLiteral("納付年分"));
+        TestDatabase::insert(Schema::applications, stored);
+        QString error;
+        const auto rows = RowSet::open(Connection::name, source, &error);
+        QVERIFY2(rows, qPrintable(error));
+        const Report made = report == QStringLiteral("DataReport2")   ? Report::detailedAnnuity(*rows, QString(), QString(), m_today)
+                            : report == QStringLiteral("DataReport1") ? Report::detailedExamination(*rows, QString(), QString(), m_today)
+                                                                      : Report::simple(DeadlineKind::Examination, rows.get(), QString(), m_today);
+        const QString path = m_out.filePath(QStringLiteral("whole.pdf"));
+        QVERIFY2(ReportPdf::write(made, path, &error), qPrintable(error));
+        const QString printed = pdfRun(path);
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            const QString value = unspaced(it.value().toString());
+            QVERIFY2(printed.contains(value), qPrintable(it.key() + QStringLiteral(": ") + value + QStringLiteral(" / ") + printed));
+        }
+        QVERIFY(!printed.contains(QStringLiteral("…")));
+    }
+
+    void headerTextsAreWholeAndEachRoleHasOneSize()
+    {
+        DeadlineSearch search(Connection::name);
+        QString error;
+        search.setPeriod(QDate(2024, 1, 5), QDate(2024, 4, 5));
+        QVERIFY(search.run(0, QString(), &error));
+        // A description of three lines: the conditions of two steps and the period.
+        const QString description = QStringLiteral("[特許出願人] *大和化学株式会社 / [発明の名称] *半導体装置の製造方法 / [期限一覧] 2024/01/05 ～ 2024/04/05");
+        const Report report = Report::simple(DeadlineKind::Intermediate, search.list(DeadlineKind::Intermediate), description, QDate(2026, 12, 15));
+        const QString path = m_out.filePath(QStringLiteral("header.pdf"));
+        QVERIFY2(ReportPdf::write(report, path, &error), qPrintable(error));
+        QVERIFY(pdfRun(path).contains(unspaced(description)));
+        QVERIFY(lineOf(pdfLines(path), QStringLiteral("2026年12月15日")) >= 0);
+
+        const QMultiHash<QString, double> heights = wordHeights(path);
+        // The page-header texts in one size; the deadlines in the size of the other values.
+        const QList<double> headers = heights.values(QStringLiteral("（整理番号）")) + heights.values(QStringLiteral("（出願人）"))
+                                      + heights.values(QStringLiteral("（内容）")) + heights.values(QStringLiteral("（期限日）"));
+        QCOMPARE(headers.size(), 4);
+        for (double h : headers)
+            QVERIFY2(qAbs(h - headers.first()) < 0.01, qPrintable(QString::number(h)));
+        const QList<double> dates = heights.values(QStringLiteral("2024/02/01"));
+        const QList<double> dockets = heights.values(QStringLiteral("A-1"));
+        QVERIFY(!dates.isEmpty() && !dockets.isEmpty());
+        QVERIFY2(qAbs(dates.first() - dockets.first()) < 0.01, qPrintable(QStringLiteral("%1 %2").arg(dates.first()).arg(dockets.first())));
+    }
+
     void detailedReportWrapsLongFieldsCountsRowsAndNumbersPages()
     {
         const QString longTitle = QStringLiteral("半導体装置の製造方法及び当該製造方法により製造された半導体装置を備えた電子機器");
@@ -174,7 +277,7 @@ private slots:
         const QStringList lines = render(Report::detailedExamination(*rows, QStringLiteral("[ 山田工業株式会社　様]"),
                                                                      QStringLiteral("審査請求期限日： 2024/1/5 ～ 2024/4/5"), m_today));
         QVERIFY(lineOf(lines, QStringLiteral("出願審査請求対象リスト")) >= 0);
-        QVERIFY(lineOf(lines, QStringLiteral("[ 山田工業株式会社　様]")) >= 0);
+        QVERIFY(unspaced(lines.join(QString())).contains(QStringLiteral("[山田工業株式会社様]")));
         const QList<qsizetype> at = columnsOnOneLine(lines, {"御社包袋", "出願番号", "出願日", "発明の名称", "出願人", "審査請求期限",
                                                              "審査請求日", "弊所整理番号"});
         QVERIFY(!at.isEmpty());

@@ -229,8 +229,15 @@ private slots:
             QFile file(path);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
-        QCOMPARE(exported("cmdCalendar", QStringLiteral("all.ics")).count("BEGIN:VEVENT"), 8);
-        QCOMPARE(messages.texts().last(), QStringLiteral("「%1/all.ics」に8件を書き出しました。").arg(db->folder()));
+        const QByteArray all = exported("cmdCalendar", QStringLiteral("all.ics"));
+        QCOMPARE(all.count("BEGIN:VEVENT"), 8);
+        // The message tells what went out: the list as shown, done deadlines marked, without alarms.
+        const qsizetype done = all.count("SUMMARY:【済】");
+        QVERIFY(done > 0);
+        QCOMPARE(all.count("BEGIN:VALARM"), 8 - done);
+        QCOMPARE(messages.texts().last(), QStringLiteral("「%1/all.ics」に8件を書き出しました。\n表示中の一覧の期限です。うち済んだ期限%2件は「【済】」を付け、通知なしで書き出しました。")
+                                              .arg(db->folder())
+                                              .arg(done));
         child<QRadioButton>(list, QStringLiteral("Option1(2)"))->click(); // open intermediate deadlines only
         QCOMPARE(exported("cmdCalendar", QStringLiteral("open.ics")).count("BEGIN:VEVENT"), 6);
         child<QRadioButton>(list, QStringLiteral("Option4(2)"))->click(); // the intermediate list alone

@@ -157,8 +157,8 @@ private slots:
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
-        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-        QVERIFY2(printed.contains(QStringLiteral("対象合計件数:%1").arg(rows)), qPrintable(printed.left(400)));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("対象合計件数：%1").arg(rows)), qPrintable(printed.left(400)));
         // Closing the report returns to all applications.
         previews.first()->close();
         QCOMPARE(w->selection().history().level(), 0);

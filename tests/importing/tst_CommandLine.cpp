@@ -151,15 +151,18 @@ private slots:
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("nothing") << QStringList{};
-        QTest::newRow("no path") << QStringList{"read"};
-        QTest::newRow("unknown command") << QStringList{"import", "x.htm"};
+        QTest::addColumn<QString>("firstLine"); // of the error output
+        QTest::newRow("nothing: the usage alone") << QStringList{} << "usage: harvelon-cli read PATH...";
+        QTest::newRow("no path") << QStringList{"read"} << "harvelon-cli: no document given";
+        QTest::newRow("unknown command") << QStringList{"import", "x.htm"} << "harvelon-cli: unknown command 'import'";
     }
     void usageErrors()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, firstLine);
         const Run run = runCli(arguments);
         QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.errorOutput.section(u'\n', 0, 0), firstLine);
         QVERIFY(run.errorOutput.contains(QStringLiteral("usage: harvelon-cli read PATH")));
     }
 };

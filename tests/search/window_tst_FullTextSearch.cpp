@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QProgressBar>
@@ -333,8 +336,12 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("特許願"));
         QVERIFY(!view->toPlainText().contains(QStringLiteral("特許願")));
 
-        // The print preview of the rendered document, saved as PDF from there.
+        // The print preview of the rendered document, saved as PDF from there; without a
+        // printer the user is told that it cannot print.
+        const qsizetype told = messages.texts().size();
         button(*p, "Command4")->click();
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            QCOMPARE(messages.texts().mid(told), QStringList{QStringLiteral("プリンタが設定されていないため印刷できません。")});
         auto *printPreview = p->findChild<QPrintPreviewDialog *>();
         QVERIFY(printPreview && printPreview->isVisible());
         const QString pdf = db->folder() + QStringLiteral("/P-1.pdf");
@@ -344,6 +351,11 @@ private slots:
         QFile saved(pdf);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.read(5) == "%PDF-");
+        saved.close();
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished() && pdftotext.exitCode() == 0);
+        QVERIFY(QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QStringLiteral("本発明は半導体装置に関する。")));
         printPreview->close();
 
         // The window snaps back to what its header needs; the views keep their margins.

@@ -13,9 +13,14 @@ struct CliRun
     QByteArray output;
     QString errorOutput;
 
-    static CliRun of(const QString &program, const QStringList &arguments)
+    // outputFile: where the standard output goes instead of being read (/dev/full: a full disk).
+    static CliRun of(const QString &program, const QStringList &arguments, const QString &outputFile = QString(),
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess process;
+        process.setProcessEnvironment(environment);
+        if (!outputFile.isEmpty())
+            process.setStandardOutputFile(outputFile);
         process.start(program, arguments);
         CliRun run;
         if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)

@@ -367,6 +367,7 @@ Allpre &MainApp::listWindow()
         m_allpre->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_allpre, &Allpre::rowChosen, this, &MainApp::showRow);
         connect(m_allpre, &Allpre::applicationChosen, this, &MainApp::showApplication);
+        connect(m_allpre, &Allpre::docketChosen, this, &MainApp::showDocket);
         connect(m_allpre, &Allpre::descriptionChanged, m_connectionFrame, &ConnectionFrame::setCondition);
         connect(m_allpre, &Allpre::previewRequested, this, &MainApp::openPreview);
         connect(m_allpre, &Allpre::periodPickRequested, this, &MainApp::pickPeriod);
@@ -765,6 +766,22 @@ void MainApp::showApplication(qint64 identity)
     const int row = rows ? rows->rowOfIdentity(identity) : -1;
     if (row >= 0)
         showRow(row);
+}
+
+void MainApp::showDocket(const QString &docket)
+{
+    const RowSet *rows = m_selection->rows();
+    const int column = rows ? rows->columnIndex(QStringLiteral("整理番号")) : -1;
+    if (column < 0)
+        return;
+    // The first application of the docket, as the deadline list names it.
+    int first = -1;
+    for (int row = 0; row < rows->count(); ++row) {
+        if (rows->valueAt(row, column).toString() == docket && (first < 0 || rows->identityAt(row) < rows->identityAt(first)))
+            first = row;
+    }
+    if (first >= 0)
+        showRow(first);
 }
 
 void MainApp::editSwitch()

@@ -120,6 +120,7 @@ private:
     // The list window chose a row of the selection, or a deadline list an application.
     void showRow(int row);
     void showApplication(qint64 identity);
+    void showDocket(const QString &docket);
     // "現在絞り込み中の期限の簡易レポートの一括作成（&S)": the three simple reports.
     void showDeadlineReports();
 

@@ -86,6 +86,7 @@ Allpre::Allpre(Selection &selection, QWidget *parent)
     });
     connect(&m_selection, &Selection::replaced, this, &Allpre::bindSelection);
     connect(m_deadlineTab, &DeadlineTab::applicationChosen, this, &Allpre::applicationChosen);
+    connect(m_deadlineTab, &DeadlineTab::docketChosen, this, &Allpre::docketChosen);
     connect(m_deadlineTab, &DeadlineTab::descriptionChanged, this, &Allpre::descriptionChanged);
     connect(m_deadlineTab, &DeadlineTab::periodPickRequested, this, &Allpre::periodPickRequested);
 

@@ -40,6 +40,7 @@ signals:
     void rowChosen(int row);
     // "詳細" of a deadline list: the application with this identity in 出願管理.
     void applicationChosen(qint64 identity);
+    void docketChosen(const QString &docket);
     void descriptionChanged(const QString &text);
     // "現在の明細書をプレビュー(&V)": the preview of the current application's document.
     void previewRequested();

@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The controls of a kind's panel; its texts come from DeadlineKindInfo.
@@ -136,7 +138,7 @@ QWidget *DeadlineTab::buildPeriodRow()
     // The deadlines shown go into the staff's calendars, with an alarm some days before.
     auto *calendarRow = new QHBoxLayout;
     m_calendar = NamedControls::button(QStringLiteral("cmdCalendar"), QStringLiteral("カレンダーに書き出す(.ics)..."));
-    m_calendar->setToolTip(QStringLiteral("表示中の期限を予定表に取り込める形式で書き出します。"));
+    m_calendar->setToolTip(QStringLiteral("表示中の期限を予定表に取り込める形式で書き出します。済んだ期限は「【済】」を付け、通知を付けません。"));
     connect(m_calendar, &QPushButton::clicked, this, &DeadlineTab::exportCalendar);
     m_alarmDays = new QSpinBox;
     m_alarmDays->setObjectName(QStringLiteral("spnAlarmDays"));
@@ -343,7 +345,12 @@ void DeadlineTab::chooseDetails(const Panel &p)
     // Without a current row the main window stays as it is.
     if (!rows || !current.isValid())
         return;
-    emit applicationChosen(rows->identityAt(current.row()));
+    // An examination deadline is its application's own row; an entry belongs to its docket,
+    // and is listed under the first application of the docket.
+    if (p.kind == DeadlineKind::Examination)
+        emit applicationChosen(rows->identityAt(current.row()));
+    else
+        emit docketChosen(rows->valueAt(current.row(), 0).toString());
 }
 
 void DeadlineTab::exportCalendar()
@@ -365,6 +372,8 @@ void DeadlineTab::exportCalendar()
     request.filter = QStringLiteral("iCalendar ファイル (*.ics)");
     request.bytes = ICalendarWriter::write(*events, m_alarmDays->value(), QDateTime::currentDateTimeUtc());
     request.entries = int(events->size());
+    const auto done = std::count_if(events->begin(), events->end(), [](const DeadlineEvent &e) { return e.done; });
+    request.note = QStringLiteral("表示中の一覧の期限です。うち済んだ期限%1件は「【済】」を付け、通知なしで書き出しました。").arg(done);
     ExportFile::save(request);
 }
 

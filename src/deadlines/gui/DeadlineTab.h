@@ -46,6 +46,7 @@ public:
 signals:
     // "詳細": the application of the list's current row, by its identity in 出願管理.
     void applicationChosen(qint64 identity);
+    void docketChosen(const QString &docket);
     void descriptionChanged(const QString &text);
     // "詳細検索": the period is picked in the field-search dialog, which the main window opens.
     void periodPickRequested();

@@ -3,10 +3,12 @@
 #include "common/JapaneseText.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
+#include "common/SequentialFieldWriter.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
+#include "deadlines/PdfTextLayer.h"
 #include "importing/DocumentText.h"
 #include "search/KeywordHistory.h"
 #include "search/KeywordMemory.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,9 +25,12 @@
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -255,6 +261,10 @@ void frmMeipre::search()
 
 void frmMeipre::printPreview()
 {
+    // Without a printer the preview still shows the pages and saves them as PDF; the user is
+    // told first why its print button will not print, as the report preview tells.
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        UiServices::messages().warn(QStringLiteral("プリンタが設定されていないため印刷できません。"));
     auto *preview = new QPrintPreviewDialog(this);
     preview->setObjectName(QStringLiteral("printPreview"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
@@ -281,12 +291,24 @@ void frmMeipre::savePdf()
     const QString path = UiServices::pickers().saveFile(request);
     if (path.isEmpty())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    print(&printer);
-    if (QFileInfo(path).size() == 0)
-        UiServices::messages().warn(QStringLiteral("「%1」にPDFを書き込めませんでした。").arg(path));
+    // Printed to a scratch file, its text layer corrected, and put in place of the old file
+    // only when complete.
+    QTemporaryDir scratch;
+    QByteArray pdf;
+    if (scratch.isValid()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(scratch.filePath(QStringLiteral("preview.pdf")));
+        print(&printer);
+        QFile drawn(printer.outputFileName());
+        if (drawn.open(QIODevice::ReadOnly))
+            pdf = drawn.readAll();
+    }
+    const QTextDocument *document = m_browser->document();
+    QString reason = QStringLiteral("PDFを作れませんでした。");
+    if (pdf.isEmpty() || !PdfTextLayer::correct(pdf, PdfTextLayer::twinsOf(document->defaultFont(), document->toPlainText()), &reason)
+        || !SequentialFieldWriter::saveBytes(path, pdf, &reason))
+        UiServices::messages().warn(QStringLiteral("「%1」にPDFを書き込めませんでした。\n%2").arg(path, reason));
 }
 
 void frmMeipre::showEditMenu(const QPoint &position)

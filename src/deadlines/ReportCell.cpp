@@ -1,0 +1,121 @@
+#include "deadlines/ReportCell.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Line breaks of a value (several applicants, one a line) break the printed lines too.
+QString withLineSeparators(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(u'\n', QChar::LineSeparator);
+    text.replace(u'\r', QChar::LineSeparator);
+    return text;
+}
+
+int floorOf(const QFont &font)
+{
+    return std::min(font.pixelSize(), ReportCell::floorPixels);
+}
+
+// Lays the text out in lines of the width; returns the height of all lines.
+double layOut(QTextLayout &layout, double width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+} // namespace
+
+ReportCell::ReportCell(const QString &text, const QFont &font, double width, bool oneLine)
+    : m_text(withLineSeparators(text))
+    , m_font(font)
+    , m_width(std::max(1.0, width))
+{
+    const bool severalLines = m_text.contains(QChar::LineSeparator);
+    // No character is much wider than the size: a short value fits without being measured,
+    // which spares a long report the measuring of most of its cells.
+    if (!severalLines && m_text.size() * m_font.pixelSize() * 1.2 <= m_width) {
+        m_height = QFontMetricsF(m_font).height();
+        return;
+    }
+    const double advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    if (!severalLines && advance <= m_width) {
+        m_height = QFontMetricsF(m_font).height();
+        return;
+    }
+    if (oneLine && !severalLines) {
+        const int size = fittingPixelSize(font, {{m_text, m_width}});
+        m_font.setPixelSize(size);
+        if (QFontMetricsF(m_font).horizontalAdvance(m_text) <= m_width) {
+            m_height = QFontMetricsF(m_font).height();
+            return;
+        }
+    }
+    m_wrap = true;
+    m_height = wrappedHeight();
+}
+
+int ReportCell::fittingPixelSize(const QFont &font, const QList<std::pair<QString, double>> &textsAndWidths)
+{
+    const int floor = floorOf(font);
+    QFont trial = font;
+    for (int size = font.pixelSize(); size > floor; --size) {
+        trial.setPixelSize(size);
+        const QFontMetricsF metrics(trial);
+        bool fits = true;
+        for (const auto &[text, width] : textsAndWidths)
+            fits = fits && metrics.horizontalAdvance(text) <= width;
+        if (fits)
+            return size;
+    }
+    return floor;
+}
+
+double ReportCell::wrappedHeight() const
+{
+    QTextLayout layout(m_text, m_font);
+    return layOut(layout, m_width);
+}
+
+void ReportCell::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+{
+    painter.save();
+    painter.setFont(m_font);
+    if (!m_wrap) {
+        painter.drawText(cell, int(align), m_text);
+        painter.restore();
+        return;
+    }
+    QTextLayout layout(m_text, m_font);
+    layOut(layout, cell.width());
+    double top = cell.top();
+    if (align & Qt::AlignVCenter)
+        top += (cell.height() - m_height) / 2;
+    else if (align & Qt::AlignBottom)
+        top += cell.height() - m_height;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        double left = cell.left();
+        if (align & Qt::AlignHCenter)
+            left += (cell.width() - line.naturalTextWidth()) / 2;
+        else if (align & Qt::AlignRight)
+            left += cell.width() - line.naturalTextWidth();
+        line.draw(&painter, QPointF(left - line.x(), top));
+    }
+    painter.restore();
+}

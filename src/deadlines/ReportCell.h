@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QRectF;
+
+// One value as a report prints it in its cell: whole, never cut. A one-line field that is too
+// wide is set smaller, down to a floor that stays legible on paper, and wraps only when it
+// still does not fit; a field of several lines wraps at its own size. The height it needs
+// tells the row how tall to be.
+class ReportCell
+{
+public:
+    // The smallest size a text is set in to fit: 6.5 pt, in twips; small print, but legible.
+    static constexpr int floorPixels = 130;
+
+    // font: the role's font, its pixels being twips; width: the room inside the cell.
+    ReportCell(const QString &text, const QFont &font, double width, bool oneLine);
+
+    double height() const { return m_height; }
+    const QFont &font() const { return m_font; }
+    bool wraps() const { return m_wrap; }
+
+    // Paints the text inside cell, aligned as asked (horizontally and vertically).
+    void paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const;
+
+    // The largest size, from the font's own down to the floor, at which every text fits its
+    // width on one line; the floor when none does.
+    static int fittingPixelSize(const QFont &font, const QList<std::pair<QString, double>> &textsAndWidths);
+
+private:
+    double wrappedHeight() const;
+
+    QString m_text;
+    QFont m_font;
+    double m_width;
+    bool m_wrap = false;
+    double m_height = 0;
+};
