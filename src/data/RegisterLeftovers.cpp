@@ -57,10 +57,14 @@ void RegisterLeftovers::removeFile(const QString &path, const QString &what)
 
 void RegisterLeftovers::tidy()
 {
+    const QStringList copies = halfWrittenCopies();
+    const bool temporaryThere = QFileInfo::exists(m_temporary) || QFileInfo::exists(RegisterFile::journalOf(m_temporary));
+    // The database is read through only when there is something to judge against it.
+    if (copies.isEmpty() && !temporaryThere)
+        return;
     const RegisterFile::Verdict database = RegisterFile::inspect(m_database);
     const bool sound = database.state == RegisterFile::State::Sound;
 
-    const QStringList copies = halfWrittenCopies();
     for (const QString &copy : copies) {
         // A copy gets its name only once it is complete and checked; one still under its
         // temporary name was given up, and its source lies where it was.
