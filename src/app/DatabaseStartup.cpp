@@ -1,6 +1,6 @@
 #include "app/DatabaseStartup.h"
 
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
 #include "common/UiServices.h"

@@ -1,6 +1,6 @@
 #include "brisker/Compaction.h"
 
-#include "common/SequentialFieldReader.h"
+#include "common/SysIni.h"
 #include "data/DatabaseBackup.h"
 #include "data/RegisterLeftovers.h"
 #include "data/SqliteFile.h"
@@ -21,11 +21,10 @@ Compaction::~Compaction() = default;
 
 QString Compaction::databaseInSettings(const QString &settingsFile, QString *error)
 {
-    QString text;
-    if (!QFileInfo::exists(settingsFile) || !SequentialFieldReader::readSettingsFile(settingsFile, &text, error))
-        return QString();
-    SequentialFieldReader reader(text);
-    return reader.atEnd() ? QString() : reader.next();
+    const SysIni::Contents settings = SysIni::read(settingsFile);
+    if (error)
+        *error = settings.error;
+    return settings.databasePath;
 }
 
 QString Compaction::temporaryPath(const QString &databasePath)

@@ -1,7 +1,7 @@
 #include "DatabaseOption.h"
 
 #include "common/AppFolder.h"
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "data/Connection.h"
 
 bool DatabaseOption::open(const QString &given, QString *error)

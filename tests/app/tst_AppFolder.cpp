@@ -1,7 +1,7 @@
 #include "common/AppFolder.h"
 #include "app/DatabaseFiles.h"
 #include "app/DatabaseStartup.h"
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "common/ScriptedMessages.h"
 #include "common/ScriptedPickers.h"
 #include "common/UiServices.h"

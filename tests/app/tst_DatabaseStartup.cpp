@@ -2,7 +2,7 @@
 #include "app/DatabaseFileName.h"
 #include "app/DatabaseFiles.h"
 #include "app/DatabaseStartup.h"
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "common/ScriptedMessages.h"
 #include "common/ScriptedPickers.h"
 #include "common/UiServices.h"

@@ -1,5 +1,5 @@
 #include "common/AppFolder.h"
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "app/gui/HelpWindow.h"
 #include "app/gui/MainApp.h"
 #include "app/gui/frmAbout.h"

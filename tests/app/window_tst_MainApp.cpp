@@ -1,5 +1,5 @@
 #include "common/AppFolder.h"
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "app/gui/MainApp.h"
 #include "common/FixedClock.h"
 #include "common/JapaneseText.h"

@@ -1,6 +1,6 @@
 #include "CompactionFixture.h"
 
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "brisker/Compaction.h"
 #include "data/DatabaseLock.h"
 #include "support/ForeignLock.h"

@@ -3,7 +3,7 @@
 #include "support/CliRun.h"
 #include "support/FileSizeLimit.h"
 
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "common/JapaneseDate.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "common/AppFolder.h"
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "app/gui/MainApp.h"
 #include "common/FixedClock.h"
 #include "common/ScriptedMessages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/AppFolder.h"
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "app/gui/MainApp.h"
 #include "common/FixedClock.h"
 #include "common/ScriptedMessages.h"

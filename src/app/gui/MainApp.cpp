@@ -3,7 +3,7 @@
 #include "app/DatabaseFileName.h"
 #include "app/DatabaseFiles.h"
 #include "app/DatabaseStartup.h"
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "app/gui/ConnectionFrame.h"
 #include "app/gui/HelpWindow.h"
 #include "app/gui/MainMenus.h"

@@ -1,4 +1,4 @@
-#include "app/SysIni.h"
+#include "common/SysIni.h"
 #include "common/JapaneseText.h"
 #include "support/FileSizeLimit.h"
 
