@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "common/Failure.h"
 #include "data/DatabaseError.h"
 #include "data/DatabaseLock.h"
 #include "data/JapaneseCollation.h"
@@ -23,12 +24,11 @@ bool g_compacting = false;
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 
-bool fail(QString *error, const QString &text)
+// A refused file leaves no connection behind.
+bool refuse(QString *error, const QString &text)
 {
-    if (error)
-        *error = text;
     Connection::close();
-    return false;
+    return fail(error, text);
 }
 
 int primaryCode(const QSqlError &error)
@@ -120,9 +120,9 @@ bool Connection::open(const QString &path, QString *error)
     g_compacting = false;
     const QFileInfo info(path);
     if (!info.exists())
-        return fail(error, QStringLiteral("ファイルがありません。"));
+        return refuse(error, QStringLiteral("ファイルがありません。"));
     if (!info.isFile())
-        return fail(error, QStringLiteral("ファイルではありません。"));
+        return refuse(error, QStringLiteral("ファイルではありません。"));
     QString holder;
     switch (g_lock.take(path, DatabaseLock::Use::Working, &holder)) {
     case DatabaseLock::Outcome::Taken: {
@@ -133,7 +133,7 @@ bool Connection::open(const QString &path, QString *error)
         g_leftoverReport = leftovers.report();
         if (leftovers.keepsDatabaseClosed()) {
             const QString report = g_leftoverReport;
-            return fail(error, report);
+            return refuse(error, report);
         }
         break;
     }
@@ -144,7 +144,7 @@ bool Connection::open(const QString &path, QString *error)
         break;
     case DatabaseLock::Outcome::Compacting:
         g_compacting = true;
-        return fail(error, QStringLiteral("データベースは最適化中です（%1）。\n最適化が終わるまでお待ち下さい。").arg(holder));
+        return refuse(error, QStringLiteral("データベースは最適化中です（%1）。\n最適化が終わるまでお待ち下さい。").arg(holder));
     case DatabaseLock::Outcome::Unwritable:
         // A folder where no lock file can be made is one where no compaction can work either
         // (its copy is written beside the database), so the program goes on without the lock.
@@ -163,7 +163,7 @@ bool Connection::open(const QString &path, QString *error)
     }
     // No handle of the connection is left here, so a refused file closes without a warning.
     if (!ok)
-        return fail(error, reason);
+        return refuse(error, reason);
     g_path = path;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "data/DatabaseBackup.h"
 
+#include "common/Failure.h"
 #include "data/SqliteFile.h"
 
 #include <QDir>
@@ -88,13 +89,6 @@ QString temporaryNameBeside(const QString &target)
         name = target + u'.' + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
     } while (QFileInfo::exists(name));
     return name;
-}
-
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "data/RowSet.h"
 
+#include "common/Failure.h"
 #include "common/JapaneseDate.h"
 #include "data/DatabaseError.h"
 #include "data/JapaneseCollation.h"
@@ -60,13 +61,6 @@ bool matchesValue(const QVariant &cell, const QVariant &value)
     if (isNumber(cell) && isNumber(value))
         return cell.toDouble() == value.toDouble();
     return TextOrder::equal(cell.toString(), value.toString());
-}
-
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "data/SchemaUpgrade.h"
 
+#include "common/Failure.h"
 #include "data/DatabaseCatalog.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
@@ -18,13 +19,6 @@ QString quotedName(const QString &name)
     QString doubled = name;
     doubled.replace(u'"', QStringLiteral("\"\""));
     return u'"' + doubled + u'"';
-}
-
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
 }
 
 bool run(QSqlDatabase db, const QString &sql, QString *error)

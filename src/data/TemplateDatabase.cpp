@@ -1,5 +1,6 @@
 #include "data/TemplateDatabase.h"
 
+#include "common/Failure.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
 
@@ -33,13 +34,6 @@ const UsualTemplate kUsualTemplates[] = {
     {"PCT国内移行期限（優先日から）", "月", 30},
 };
 
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 bool TemplateDatabase::create(const QString &path, QString *error)
@@ -54,8 +48,10 @@ bool TemplateDatabase::create(const QString &path, QString *error)
         db.setDatabaseName(path);
         if (!db.open()) {
             fail(error, DatabaseError::describe(db.lastError()));
+        } else if (!db.transaction()) {
+            fail(error, DatabaseError::describe(db.lastError()));
+            db.close();
         } else {
-            db.transaction();
             ok = Schema::create(db, error);
             QSqlQuery insert(db);
             if (ok)

@@ -1,5 +1,6 @@
 #include "deadlines/DeadlineSearch.h"
 
+#include "common/Failure.h"
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
 #include "data/StatementTranslator.h"
@@ -12,13 +13,6 @@
 #include <QSqlRecord>
 
 namespace {
-
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "entry/IntermediateTemplates.h"
 
+#include "common/Failure.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "entry/AddPeriod.h"
@@ -8,13 +9,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 
 } // namespace
 
