@@ -32,8 +32,10 @@ public:
     // gone, the template, with a message).
     SwitchOutcome switchTo(const QString &currentPath, QString *newPath) const;
 
-private:
+    // The filter list of every picker of a database file.
     static QStringList databaseFilters();
+
+private:
     // Refuses with a message a target that would overwrite the database in use or the template.
     bool refusesTarget(const QString &path, const QString &title) const;
     // After a failed change of database: connects the previous one again, or the template when

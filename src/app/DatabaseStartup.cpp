@@ -1,8 +1,9 @@
 #include "app/DatabaseStartup.h"
 
-#include "common/SysIni.h"
+#include "app/DatabaseFiles.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
+#include "common/SysIni.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
 #include "data/DatabaseBackup.h"
@@ -113,7 +114,7 @@ bool DatabaseStartup::recoverWithoutTemplate(Outcome &outcome, const AppFolder &
                                              kConnectTitle, Messages::Answer::Yes);
         Pickers::FileRequest request;
         request.presetPath = folder.defaultDatabase();
-        request.filters = {QStringLiteral("すべてのファイル (*.*)"), QStringLiteral("mdbファイル (*.mdb)")};
+        request.filters = DatabaseFiles::databaseFilters();
         request.preselectedFilter = 1;
         request.title = create ? QStringLiteral("新規データベースの作成") : QStringLiteral("連結データベースの変更");
         const QString path = create ? UiServices::pickers().saveFile(request) : UiServices::pickers().openFile(request);

@@ -13,6 +13,7 @@
 #include "deadlines/ICalendarWriter.h"
 #include "deadlines/Report.h"
 #include "deadlines/gui/ReportPreview.h"
+#include "entry/AddPeriod.h"
 #include "data/RowSetTableModel.h"
 #include "records/Selection.h"
 
@@ -117,7 +118,7 @@ QWidget *DeadlineTab::buildPeriodRow()
     auto *grid = new QGridLayout(row);
     grid->setContentsMargins(0, 0, 0, 0);
     m_count = editableList("Combo2", {"1", "2", "3", "5", "6", "7", "15", "30", "60", "90"}, QStringLiteral("3"));
-    m_unit = editableList("Combo3", {"日", "月", "年", "週"}, QStringLiteral("月"));
+    m_unit = editableList("Combo3", periodUnits(), QStringLiteral("月"));
     auto *within = new QLabel(QStringLiteral("以内"));
     within->setObjectName(QStringLiteral("Label1"));
     QPushButton *searchButton = NamedControls::button(QStringLiteral("Command4"), QStringLiteral("検索"));
