@@ -79,6 +79,12 @@ QLabel *countBox(const char *name)
     return box;
 }
 
+// A search that the database could not answer is the database's failure, not the user's.
+QString unreadable(const QString &reason)
+{
+    return QStringLiteral("期限一覧をデータベースから読めませんでした。\n%1").arg(reason);
+}
+
 QComboBox *editableList(const char *name, const QStringList &items, const QString &text)
 {
     QComboBox *box = NamedControls::editableList(QString::fromLatin1(name), items);
@@ -276,7 +282,7 @@ void DeadlineTab::runSearch(const PickedTexts *picked)
     for (Panel &p : m_panels)
         showList(p);
     if (!ran) {
-        messages.warn(DeadlineSearch::failureMessage());
+        messages.warn(unreadable(error));
         return;
     }
     emit descriptionChanged(m_search.description(history.level(), history.condition()));
@@ -296,7 +302,7 @@ void DeadlineTab::refresh()
         showList(p);
     button_off();
     if (!ran)
-        UiServices::messages().warn(DeadlineSearch::failureMessage());
+        UiServices::messages().warn(unreadable(error));
 }
 
 void DeadlineTab::showCounts()
@@ -335,7 +341,7 @@ void DeadlineTab::choose(Panel &p, int option)
 {
     QString error;
     if (!m_search.show(p.kind, DeadlineSearch::Show(option), &error))
-        UiServices::messages().warn(DeadlineSearch::failureMessage());
+        UiServices::messages().warn(unreadable(error));
     showList(p);
 }
 
