@@ -3,12 +3,9 @@
 #include "common/SysIni.h"
 #include "data/DatabaseBackup.h"
 #include "data/RegisterLeftovers.h"
-#include "data/SqliteFile.h"
 
 #include <QFileInfo>
 #include <QLocale>
-
-#include <sqlite3.h>
 
 Compaction::Compaction(QString databasePath, std::unique_ptr<CompactionFiles> files)
     : m_database(std::move(databasePath))
@@ -162,20 +159,13 @@ bool Compaction::run(bool backup, const QDate &today)
 
 bool Compaction::checkCompacted(const RegisterFile::Verdict &original, QString *error) const
 {
-    {
-        SqliteFile compacted(m_temporary, SQLITE_OPEN_READONLY);
-        if (!compacted.isOpen(error))
-            return false;
-        const std::optional<QStringList> verdict = compacted.column(QStringLiteral("PRAGMA integrity_check"), error);
-        if (!verdict)
-            return false;
-        if (*verdict != QStringList{QStringLiteral("ok")}) {
-            *error = QStringLiteral("最適化したデータベースが壊れています（%1）。").arg(verdict->join(u'\n'));
-            return false;
-        }
-    }
+    // One reading of the copy: SQLite's quick check, then its tables, indexes and rows.
     const RegisterFile::Verdict copy = RegisterFile::inspect(m_temporary);
-    if (copy.state != RegisterFile::State::Sound || copy.counts != original.counts || copy.schema != original.schema) {
+    if (copy.state != RegisterFile::State::Sound) {
+        *error = QStringLiteral("最適化したデータベースが壊れています（%1）。").arg(copy.detail);
+        return false;
+    }
+    if (copy.counts != original.counts || copy.schema != original.schema) {
         *error = QStringLiteral("最適化したデータベースの表、索引または行の数が元のデータベースと一致しません。");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "data/DatabaseBackup.h"
 
 #include "common/Failure.h"
+#include "data/RegisterFile.h"
 #include "data/SqliteFile.h"
 
 #include <QDir>
@@ -118,14 +119,14 @@ bool DatabaseBackup::copy(const QString &source, const QString &target, QString 
     const QString destination = resolved.isEmpty() ? target : resolved;
     // A journal beside the target belongs to the file of that name; SQLite would play it back
     // into whatever file takes the name.
-    if (QFileInfo::exists(destination + QStringLiteral("-journal")))
+    if (QFileInfo::exists(RegisterFile::journalOf(destination)))
         return fail(error, QStringLiteral("「%1-journal」が残っています。「%1」への変更が途中で終わっています。").arg(destination));
     const QString temporary = temporaryNameBeside(destination);
     // Whatever is left under the temporary name (the copy and its rollback journal after a
     // failure) goes at the end.
     const auto removeLeftovers = qScopeGuard([&temporary] {
         QFile::remove(temporary);
-        QFile::remove(temporary + QStringLiteral("-journal"));
+        QFile::remove(RegisterFile::journalOf(temporary));
     });
     QString reason;
     bool ok = false;

@@ -184,6 +184,17 @@ qint64 RowSet::identityAt(int row) const
     return row >= 0 && row < count() ? m_rows[row].identity : 0;
 }
 
+int RowSet::earliestRowWith(const QString &column, const QString &text) const
+{
+    const int c = columnIndex(column);
+    int earliest = -1;
+    for (int row = 0; c >= 0 && row < count(); ++row) {
+        if (valueAt(row, c).toString() == text && (earliest < 0 || identityAt(row) < identityAt(earliest)))
+            earliest = row;
+    }
+    return earliest;
+}
+
 int RowSet::rowOfIdentity(qint64 identity) const
 {
     for (int row = 0; row < count(); ++row) {

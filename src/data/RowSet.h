@@ -63,6 +63,9 @@ public:
     // has a given one (-1 when none has).
     qint64 identityAt(int row) const;
     int rowOfIdentity(qint64 identity) const;
+    // Of the rows whose column holds exactly text, the one read first from its table (the
+    // lowest identity); -1 when none does.
+    int earliestRowWith(const QString &column, const QString &text) const;
     bool isNull(const QString &column) const;
     QString text(const QString &column) const { return value(column).toString(); }
     void setValue(const QString &column, const QVariant &value);

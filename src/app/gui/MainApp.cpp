@@ -770,18 +770,11 @@ void MainApp::showApplication(qint64 identity)
 
 void MainApp::showDocket(const QString &docket)
 {
-    const RowSet *rows = m_selection->rows();
-    const int column = rows ? rows->columnIndex(QStringLiteral("整理番号")) : -1;
-    if (column < 0)
-        return;
     // The first application of the docket, as the deadline list names it.
-    int first = -1;
-    for (int row = 0; row < rows->count(); ++row) {
-        if (rows->valueAt(row, column).toString() == docket && (first < 0 || rows->identityAt(row) < rows->identityAt(first)))
-            first = row;
-    }
-    if (first >= 0)
-        showRow(first);
+    const RowSet *rows = m_selection->rows();
+    const int row = rows ? rows->earliestRowWith(QStringLiteral("整理番号"), docket) : -1;
+    if (row >= 0)
+        showRow(row);
 }
 
 void MainApp::editSwitch()
