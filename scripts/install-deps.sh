@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Harvelon needs to build, test, package and run, when
 # missing (dpkg-dev, desktop-file-utils, appstream and file for scripts/package-check.sh; clang with
-# its libFuzzer runtime for the fuzz targets).
+# its libFuzzer runtime for the fuzz targets; the PostgreSQL server for the tests of a shared register,
+# which scripts/test.sh starts as a throwaway cluster).
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n
+  postgresql
   libsqlite3-dev
   libical-dev python3 poppler-utils
   fonts-noto-cjk fonts-dejavu-core

@@ -1,12 +1,15 @@
 #include "data/Connection.h"
 
 #include "common/Failure.h"
+#include "data/DatabaseAddress.h"
 #include "data/DatabaseError.h"
 #include "data/DatabaseLock.h"
 #include "data/JapaneseCollation.h"
 #include "data/RegisterLeftovers.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
+#include "data/SqlDialect.h"
+#include "data/StatementTranslator.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -20,6 +23,8 @@ DatabaseLock g_lock;
 QString g_otherHolder;
 QString g_leftoverReport;
 bool g_compacting = false;
+bool g_server = false;
+QString g_writeRefusal;
 
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
@@ -112,12 +117,73 @@ bool usable(QSqlDatabase db, QString *reason)
     }
     return true;
 }
+// A server that refuses a desk is told apart by what libpq says, which is the only account it
+// gives before a session exists.
+QString serverRefusal(const QSqlError &error, const DatabaseAddress &address)
+{
+    const QString text = error.text();
+    const auto says = [&](const char *words) { return text.contains(QLatin1String(words), Qt::CaseInsensitive); };
+    QString sentence;
+    if (says("password") || says("authentication") || (says("role \"") && says("does not exist")))
+        sentence = QStringLiteral("サーバーがログインを拒否しました（利用者: %1）。パスワードは ~/.pgpass などに置いて下さい。")
+                       .arg(address.user().isEmpty() ? QStringLiteral("既定") : address.user());
+    else if (says("database \"") && says("does not exist"))
+        sentence = QStringLiteral("サーバーにデータベース「%1」がありません。").arg(address.database());
+    else
+        sentence = QStringLiteral("サーバー %1 に接続できません。サーバーが動いているか、アドレスが正しいかを確かめて下さい。").arg(address.shown());
+    return sentence + u'\n' + DatabaseError::detail(error);
+}
+
+// A role that may not change every table of the register works as a viewer, whatever the
+// settings say: the server would refuse each of its writes.
+bool readWriteRights(QSqlDatabase db, QString *writeRefusal, QString *error)
+{
+    QSqlQuery query(db);
+    QStringList checks;
+    for (const Schema::Table &table : Schema::tables())
+        checks.append(QStringLiteral("has_table_privilege(%1, 'INSERT, UPDATE, DELETE')")
+                          .arg(StatementTranslator::quoted(SqlDialects::quotedName(table.name, SqlDialect::Postgres))));
+    if (!query.exec(QStringLiteral("SELECT current_user, ") + checks.join(QStringLiteral(" AND "))) || !query.next())
+        return fail(error, DatabaseError::describe(query.lastError()));
+    if (!query.value(1).toBool())
+        *writeRefusal = QStringLiteral("利用者「%1」にはこのデータベースを変更する権限がないため、閲覧モードで開きました。").arg(query.value(0).toString());
+    return true;
+}
+
+bool openServer(const QString &text, QString *error)
+{
+    QString reason;
+    const std::optional<DatabaseAddress> address = DatabaseAddress::parse(text, &reason);
+    if (!address)
+        return refuse(error, reason);
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return refuse(error, QStringLiteral("PostgreSQLのドライバー（パッケージ libqt6sql6-psql）がないため、サーバーに接続できません。"));
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Connection::name);
+        address->applyTo(db);
+        if (!db.open())
+            reason = serverRefusal(db.lastError(), *address);
+        else if (!Schema::verify(db, &reason))
+            reason = QStringLiteral("サーバーのデータベース %1 はHarvelonのデータベースではありません。\n").arg(address->shown()) + reason;
+        else
+            ok = readWriteRights(db, &g_writeRefusal, &reason);
+    }
+    if (!ok)
+        return refuse(error, reason);
+    g_server = true;
+    g_path = text.trimmed();
+    return true;
+}
+
 } // namespace
 
 bool Connection::open(const QString &path, QString *error)
 {
     close();
     g_compacting = false;
+    if (DatabaseAddress::isServer(path))
+        return openServer(path, error);
     const QFileInfo info(path);
     if (!info.exists())
         return refuse(error, QStringLiteral("ファイルがありません。"));
@@ -178,6 +244,8 @@ void Connection::close()
         QSqlDatabase::removeDatabase(name);
     }
     g_path.clear();
+    g_server = false;
+    g_writeRefusal.clear();
     g_lock.release();
     g_otherHolder.clear();
     g_leftoverReport.clear();
@@ -206,6 +274,24 @@ QString Connection::otherHolder()
 QString Connection::leftoverReport()
 {
     return g_leftoverReport;
+}
+
+bool Connection::isServer()
+{
+    return g_server;
+}
+
+QString Connection::writeRefusal()
+{
+    return g_writeRefusal;
+}
+
+QString Connection::shownName()
+{
+    if (!g_server)
+        return g_path;
+    const std::optional<DatabaseAddress> address = DatabaseAddress::parse(g_path, nullptr);
+    return address ? address->shown() : g_path;
 }
 
 bool Connection::refusedForCompaction()

@@ -10,15 +10,24 @@ class Connection
 public:
     static const QString name;
 
-    // Closes any open database and opens the file at path. The file must exist, be a database,
-    // pass SQLite's quick check and hold every table and column of Schema; a file of an earlier
-    // version is then upgraded (SchemaUpgrade). Otherwise false is returned with the reason in
-    // *error and no database is open.
+    // Closes any open database and opens the register at path: an SQLite file, or a database
+    // on a server named by a postgresql:// address (DatabaseAddress). A file must exist, be a
+    // database, pass SQLite's quick check and hold every table and column of Schema; a file of
+    // an earlier version is then upgraded (SchemaUpgrade). A server's database must hold every
+    // table and column. Otherwise false is returned with the reason in *error and no database
+    // is open.
     static bool open(const QString &path, QString *error);
     static void close();
     static bool isOpen();
     static QSqlDatabase database();
+    // The file's path or the server's address, as given to open().
     static QString path();
+    // What a window shows of it: the path, or the database and its server.
+    static QString shownName();
+    static bool isServer();
+    // When the server grants the signed-in role no writes, why the program works as a viewer;
+    // empty otherwise.
+    static QString writeRefusal();
     // While connected the program holds the database's lock (DatabaseLock). When another
     // program held it at connecting, this names that program; otherwise it is empty.
     static QString otherHolder();

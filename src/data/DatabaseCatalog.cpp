@@ -1,6 +1,8 @@
 #include "data/DatabaseCatalog.h"
 
 #include "data/DatabaseError.h"
+#include "data/SqlDialect.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -33,7 +35,10 @@ std::optional<QStringList> DatabaseCatalog::tables(QSqlDatabase db, QString *err
 {
     QSqlQuery query(db);
     QStringList names;
-    if (!query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+    const bool server = SqlDialects::of(db) == SqlDialect::Postgres;
+    if (!query.prepare(server ? QStringLiteral("SELECT table_name FROM information_schema.tables"
+                                               " WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'")
+                              : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         if (error)
             *error = DatabaseError::describe(query.lastError());
         return std::nullopt;
@@ -47,7 +52,12 @@ std::optional<QList<DatabaseCatalog::Column>> DatabaseCatalog::columns(QSqlDatab
 {
     QSqlQuery query(db);
     QList<Column> list;
-    if (!query.prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) ORDER BY cid"))) {
+    const bool server = SqlDialects::of(db) == SqlDialect::Postgres;
+    // The server's catalogue tells no key of a column; only the file's upgrade asks for it.
+    if (!query.prepare(server ? QStringLiteral("SELECT column_name, data_type, is_nullable = 'NO', column_default, 0"
+                                               " FROM information_schema.columns WHERE table_schema = current_schema()"
+                                               " AND table_name = ? ORDER BY ordinal_position")
+                              : QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) ORDER BY cid"))) {
         if (error)
             *error = DatabaseError::describe(query.lastError());
         return std::nullopt;
@@ -56,7 +66,7 @@ std::optional<QList<DatabaseCatalog::Column>> DatabaseCatalog::columns(QSqlDatab
     const bool ok = readRows(
         query,
         [&](const QSqlQuery &q) {
-            list.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() != 0, q.value(3),
+            list.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(), q.value(3),
                          q.value(4).toInt() != 0});
         },
         error);

@@ -2,12 +2,41 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// The server names its failures by SQLSTATE, five characters; SQLite's codes have at most four
+// digits.
+QString serverSentence(const QString &state)
+{
+    const QString lost = QStringLiteral("サーバーとの接続が切れたため、処理できませんでした。変更は登録されていません。接続を確かめてからやり直して下さい。");
+    if (state.startsWith(QStringLiteral("08")) || state.startsWith(QStringLiteral("57P")))
+        return lost;
+    if (state == QStringLiteral("42501"))
+        return QStringLiteral("データベースを読み書きする権限がありません。");
+    if (state == QStringLiteral("25006"))
+        return QStringLiteral("データベースは読み取り専用のため、変更できません。");
+    if (state == QStringLiteral("53100"))
+        return QStringLiteral("サーバーのディスクに空きがないため、データベースに書き込めません。");
+    if (state.startsWith(QStringLiteral("23")))
+        return QStringLiteral("データベースの制約に反するため、登録できません。");
+    if (state == QStringLiteral("40001") || state == QStringLiteral("40P01") || state == QStringLiteral("55P03"))
+        return QStringLiteral("他の端末の処理と重なったため、処理できませんでした。しばらくしてからやり直して下さい。");
+    return QStringLiteral("データベースの処理に失敗しました。");
+}
+
+} // namespace
+
 QString DatabaseError::sentence(const QSqlError &error)
 {
+    const QString code = error.nativeErrorCode();
+    if (code.size() == 5)
+        return serverSentence(code);
+    if (error.type() == QSqlError::ConnectionError && code.isEmpty())
+        return serverSentence(QStringLiteral("08000"));
     bool numbered = false;
-    const int code = error.nativeErrorCode().toInt(&numbered);
+    const int number = code.toInt(&numbered);
     // The extended codes keep the primary one in their low byte.
-    switch (numbered ? code & 0xff : -1) {
+    switch (numbered ? number & 0xff : -1) {
     case SQLITE_READONLY:
         return QStringLiteral("データベースは読み取り専用のため、変更できません。");
     case SQLITE_BUSY:

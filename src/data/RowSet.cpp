@@ -21,10 +21,18 @@
 namespace {
 
 const QString kIdentityAlias = QStringLiteral("__identity");
+const QString kVersionAlias = QStringLiteral("__version");
 
-QString quotedName(const QString &name)
+// A column as the program names it: the server gives its names in lower case (tel).
+QString declaredName(const QString &table, const QString &field)
 {
-    return u'"' + name + u'"';
+    if (const Schema::Table *declared = Schema::table(table)) {
+        for (const Schema::Column &column : declared->columns) {
+            if (column.name.compare(field, Qt::CaseInsensitive) == 0)
+                return column.name;
+        }
+    }
+    return field;
 }
 
 bool isNumber(const QVariant &v)
@@ -55,6 +63,14 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
+// Dates are held as ISO text, as the file holds them; the server gives dates.
+QVariant heldValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QDate)
+        return value;
+    return value.toDate().isValid() ? QVariant(JapaneseDate::iso(value.toDate())) : QVariant();
+}
+
 // Equal as the database's text columns compare: a find for "p1" finds "P1".
 bool matchesValue(const QVariant &cell, const QVariant &value)
 {
@@ -68,18 +84,34 @@ bool matchesValue(const QVariant &cell, const QVariant &value)
 RowSet::RowSet(QString connectionName, Source source)
     : m_connectionName(std::move(connectionName))
     , m_source(std::move(source))
+    , m_dialect(SqlDialects::ofConnection(m_connectionName))
 {
+}
+
+QString RowSet::quotedName(const QString &name) const
+{
+    return SqlDialects::quotedName(name, m_dialect);
 }
 
 std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source &source, QString *error)
 {
     QString translateError;
-    const QString translated = StatementTranslator::translate(source.statement, &translateError);
+    const QString translated = StatementTranslator::translate(source.statement, &translateError, SqlDialects::ofConnection(connectionName));
     if (translated.isEmpty()) {
         fail(error, translateError);
         return nullptr;
     }
-    const QString sql = StatementTranslator::withLeadingColumn(translated, source.identity + QStringLiteral(" AS ") + kIdentityAlias);
+    // A list that no table takes writes from has no versions to read.
+    const bool versioned = Schema::table(source.table) != nullptr;
+    const QString identity = source.identity.isEmpty() ? Schema::keyOf(source.table) : source.identity;
+    QString leading = identity + QStringLiteral(" AS ") + kIdentityAlias;
+    if (versioned) {
+        // The version comes from the table the key does (Ord.rowid, Ord.rowversion).
+        const qsizetype dot = identity.lastIndexOf(u'.');
+        const QString version = source.version.isEmpty() ? identity.left(dot + 1) + Schema::versionColumn : source.version;
+        leading += QStringLiteral(", ") + version + QStringLiteral(" AS ") + kVersionAlias;
+    }
+    const QString sql = StatementTranslator::withLeadingColumn(translated, leading);
 
     QSqlQuery query(QSqlDatabase::database(connectionName, false));
     query.setForwardOnly(true);
@@ -92,9 +124,14 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
     }
     std::unique_ptr<RowSet> set(new RowSet(connectionName, source));
     const QSqlRecord record = query.record();
-    const int width = record.count() - 1;
-    for (int i = 1; i <= width; ++i)
-        set->m_columns.append(record.fieldName(i));
+    QVector<int> fields;
+    for (int i = versioned ? 2 : 1; i < record.count(); ++i) {
+        if (Schema::isOwnColumn(record.fieldName(i)))
+            continue;
+        set->m_columns.append(declaredName(source.table, record.fieldName(i)));
+        fields.append(i);
+    }
+    const int width = int(fields.size());
     QSet<qint64> seen;
     while (query.next()) {
         Row row;
@@ -104,9 +141,11 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
                 continue;
             seen.insert(row.identity);
         }
+        if (versioned)
+            row.version = query.value(1).toLongLong();
         row.values.resize(width);
         for (int i = 0; i < width; ++i)
-            row.values[i] = query.value(i + 1);
+            row.values[i] = heldValue(query.value(fields[i]));
         row.serial = set->m_nextSerial++;
         set->m_rows.append(std::move(row));
     }
@@ -261,7 +300,13 @@ bool RowSet::update(QString *error)
 {
     if (!hasPendingChanges())
         return true;
-    return RowSetTransaction::storeTogether({this}, m_connectionName, error);
+    if (RowSetTransaction::storeTogether({this}, m_connectionName, error))
+        return true;
+    // In immediate mode the row shows at once what the other desk stored; a batch keeps its
+    // changes pending, all or none, until they are cancelled.
+    if (m_conflict.happened && !m_batch)
+        refresh(m_conflict.identity, error);
+    return false;
 }
 
 QVariant RowSet::storageValue(const QString &column, const QVariant &value, QString *error) const
@@ -336,6 +381,7 @@ bool RowSet::writeRow(Row &row, QString *error)
 
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     qint64 identity = row.identity;
+    qint64 version = row.version;
     if (row.state == Row::State::New) {
         QString sql;
         if (names.isEmpty()) {
@@ -348,47 +394,156 @@ bool RowSet::writeRow(Row &row, QString *error)
                       .arg(quotedName(m_source.table), quoted.join(QStringLiteral(", ")),
                            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         }
+        sql += QStringLiteral(" RETURNING %1, %2").arg(quotedName(keyColumn()), quotedName(Schema::versionColumn));
         if (!query.prepare(sql))
             return fail(error, DatabaseError::describe(query.lastError()));
         for (const QVariant &v : bound)
             query.addBindValue(v);
-        if (!query.exec())
+        if (!query.exec() || !query.next())
             return fail(error, DatabaseError::describe(query.lastError()));
-        identity = query.lastInsertId().toLongLong();
+        identity = query.value(0).toLongLong();
+        version = query.value(1).toLongLong();
     } else if (!names.isEmpty()) {
         QStringList sets;
         for (const QString &n : names)
             sets.append(quotedName(n) + QStringLiteral(" = ?"));
-        if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                               .arg(quotedName(m_source.table), sets.join(QStringLiteral(", ")))))
+        sets.append(QStringLiteral("%1 = %1 + 1").arg(quotedName(Schema::versionColumn)));
+        if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                               .arg(quotedName(m_source.table), sets.join(QStringLiteral(", ")),
+                                    quotedName(keyColumn()), quotedName(Schema::versionColumn))))
             return fail(error, DatabaseError::describe(query.lastError()));
         for (const QVariant &v : bound)
             query.addBindValue(v);
         query.addBindValue(row.identity);
+        query.addBindValue(row.version);
         if (!query.exec())
             return fail(error, DatabaseError::describe(query.lastError()));
         if (query.numRowsAffected() != 1)
-            return fail(error, QStringLiteral("このレコードは他で削除されたため登録できません。"));
+            return conflictOf(row, error);
+        ++version;
     }
 
     // A key that the database assigns (the annuity ID) is the row identity itself.
     const int idColumn = columnIndex(QStringLiteral("ID"));
     if (row.state == Row::State::New && idColumn >= 0 && stored[idColumn].isNull())
         stored[idColumn] = identity;
-    m_written.append({row.serial, identity, stored});
+    m_written.append({row.serial, identity, version, stored});
+    return true;
+}
+
+QString RowSet::keyColumn() const
+{
+    return Schema::keyOf(m_source.table);
+}
+
+bool RowSet::removeFromDatabase(const Row &row, QString *error)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                           .arg(quotedName(m_source.table), quotedName(keyColumn()), quotedName(Schema::versionColumn))))
+        return fail(error, DatabaseError::describe(query.lastError()));
+    query.addBindValue(row.identity);
+    query.addBindValue(row.version);
+    if (!query.exec())
+        return fail(error, DatabaseError::describe(query.lastError()));
+    if (query.numRowsAffected() != 1)
+        return conflictOf(row, error);
+    return true;
+}
+
+// The row was changed or deleted since it was read: what was typed is kept for the user, and
+// the reason names which.
+bool RowSet::conflictOf(const Row &row, QString *error)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    bool exists = true;
+    if (query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(quotedName(m_source.table), quotedName(keyColumn())))) {
+        query.addBindValue(row.identity);
+        if (query.exec())
+            exists = query.next();
+    }
+    if (query.lastError().isValid())
+        return fail(error, DatabaseError::describe(query.lastError()));
+    m_conflict.happened = true;
+    m_conflict.identity = row.identity;
+    m_conflict.deleted = !exists;
+    m_conflict.typed.clear();
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (row.state == Row::State::Modified && !sameValue(row.original.value(c), row.values[c]))
+            m_conflict.typed.append({m_columns[c], row.values[c]});
+    }
+    const QString what = m_source.table == Schema::applications ? QStringLiteral("この出願") : QStringLiteral("この行");
+    QString text = exists ? what + QStringLiteral("は他の端末で変更されています。最新の内容を表示します。")
+                          : what + QStringLiteral("は他の端末で削除されています。");
+    if (!m_conflict.typed.isEmpty()) {
+        text += QStringLiteral("\n入力した内容:");
+        for (const auto &[column, value] : m_conflict.typed)
+            text += QStringLiteral("\n%1: %2").arg(column, value.toString());
+    }
+    return fail(error, text);
+}
+
+bool RowSet::refresh(qint64 identity, QString *error)
+{
+    const int index = rowOfIdentity(identity);
+    if (index < 0)
+        return true;
+    const Schema::Table *table = Schema::table(m_source.table);
+    QStringList read;
+    QVector<int> columns;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (table && std::any_of(table->columns.begin(), table->columns.end(),
+                                 [&](const Schema::Column &col) { return col.name == m_columns[c]; })) {
+            read.append(quotedName(m_columns[c]));
+            columns.append(c);
+        }
+    }
+    read.prepend(quotedName(Schema::versionColumn));
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    const auto unread = [&] {
+        if (error)
+            *error += QStringLiteral("\n最新の内容を読めませんでした。") + DatabaseError::describe(query.lastError());
+        return false;
+    };
+    if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                           .arg(read.join(QStringLiteral(", ")), quotedName(m_source.table), quotedName(keyColumn()))))
+        return unread();
+    query.addBindValue(identity);
+    if (!query.exec())
+        return unread();
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return unread();
+        m_rows.removeAt(index);
+        emit rowRemoved(index);
+        if (index < m_position || m_position >= count())
+            --m_position;
+        if (m_rows.isEmpty())
+            m_position = -1;
+        emit currentChanged();
+        return true;
+    }
+    Row &row = m_rows[index];
+    row.version = query.value(0).toLongLong();
+    for (int i = 0; i < columns.size(); ++i)
+        row.values[columns[i]] = heldValue(query.value(i + 1));
+    row.original.clear();
+    row.state = Row::State::Clean;
+    for (int c : columns)
+        emit valueChanged(index, c);
+    if (index == m_position)
+        emit currentChanged();
     return true;
 }
 
 bool RowSet::writePending(QString *error)
 {
     m_written.clear();
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    m_conflict = Conflict();
     for (const Deleted &deleted : m_deletedRows) {
-        if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_source.table))))
-            return fail(error, DatabaseError::describe(query.lastError()));
-        query.addBindValue(deleted.row.identity);
-        if (!query.exec())
-            return fail(error, DatabaseError::describe(query.lastError()));
+        if (!removeFromDatabase(deleted.row, error))
+            return false;
     }
     for (Row &row : m_rows) {
         if (row.state != Row::State::Clean && !writeRow(row, error))
@@ -406,6 +561,7 @@ void RowSet::acceptWritten()
             if (row.serial != w.serial)
                 continue;
             row.identity = w.identity;
+            row.version = w.version;
             row.values = w.values;
             row.original.clear();
             row.state = Row::State::Clean;
@@ -471,12 +627,12 @@ bool RowSet::removeAt(int index, QString *error)
             }
             m_deletedRows.append({kept, index});
         } else {
-            QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-            if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_source.table))))
-                return fail(error, DatabaseError::describe(query.lastError()));
-            query.addBindValue(row.identity);
-            if (!query.exec())
-                return fail(error, DatabaseError::describe(query.lastError()));
+            m_conflict = Conflict();
+            if (!removeFromDatabase(row, error)) {
+                if (m_conflict.happened)
+                    refresh(row.identity, error);
+                return false;
+            }
         }
     }
     m_rows.removeAt(index);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SqlDialect.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -10,8 +12,11 @@
 // An updatable snapshot of the rows of a statement: all rows in memory, a current row, sorting
 // in memory, bookmarks and writes back to one base table.
 //
-// Writes find their row by a hidden identity (the base table's rowid), never by 出願ID or
-// 整理番号, which may repeat. Values are held as the database gives them (dates as ISO text);
+// Writes find their row by a hidden identity (the base table's key, Schema::keyOf), never by
+// 出願ID or 整理番号, which may repeat, and only while the row still has the version it was read
+// with: a row that another desk changed or deleted since is left as it is, the write fails with
+// the reason, and the row shows what the database now holds (lastConflict keeps what was
+// typed). The program's own columns (key, version) are never among the columns. Values are held as the database gives them (dates as ISO text);
 // a value set from a box may be any date spelling and is stored in ISO form.
 //
 // In immediate mode, leaving a changed row stores it. In batch mode (the sub-lists), changes to
@@ -27,11 +32,12 @@ public:
     {
         QString statement;         // in the users' dialect; translated before it runs
         QString table;             // base table that writes go to
-        QString identity = QStringLiteral("rowid"); // expression of the base table's rowid
+        QString identity = {};     // expression of the base table's key; empty: the key itself
         QVariantList parameters = {}; // bound to the statement's "?" in order
         // For a list that is only read: the first row of each identity stands for the others,
         // which differ only in columns joined from elsewhere.
         bool firstOfEachIdentity = false;
+        QString version = {};      // expression of the row version; empty: the column of the key's table
     };
 
     // Opens a row set on the named connection. Returns null with *error set when the
@@ -97,6 +103,17 @@ public:
     bool writePending(QString *error);
     void acceptWritten();
 
+    // The last write that found its row changed or deleted by another desk: the values that
+    // were to be written, by column; empty when the last write met no such change.
+    struct Conflict
+    {
+        bool happened = false;
+        qint64 identity = 0;
+        bool deleted = false;
+        QList<QPair<QString, QVariant>> typed;
+    };
+    const Conflict &lastConflict() const { return m_conflict; }
+
     // "column", "column Asc" or "column Desc", several joined by commas. Nulls come first in
     // ascending order; texts in Japanese order (JapaneseCollation: apple before Banana, 及び
     // before 並びに); equal keys keep their order. The current row stays current.
@@ -124,6 +141,7 @@ private:
         QVector<QVariant> values;
         QVector<QVariant> original; // set while the row has changes to write
         qint64 identity = 0;
+        qint64 version = 0;
         Bookmark serial = 0;
         State state = State::Clean;
     };
@@ -131,6 +149,13 @@ private:
     bool storeBeforeLeaving(QString *error);
     bool setPosition(int row, QString *error);
     bool writeRow(Row &row, QString *error);
+    bool removeFromDatabase(const Row &row, QString *error);
+    bool conflictOf(const Row &row, QString *error);
+    // Reads the row again by its key; a row that is gone is removed from the set.
+    // A failure to read is added to *error.
+    bool refresh(qint64 identity, QString *error);
+    QString keyColumn() const;
+    QString quotedName(const QString &name) const;
     QVariant storageValue(const QString &column, const QVariant &value, QString *error) const;
 
     QString m_connectionName;
@@ -146,11 +171,14 @@ private:
     {
         Bookmark serial;
         qint64 identity;
+        qint64 version;
         QVector<QVariant> values;
     };
     QVector<Deleted> m_deletedRows;
     QVector<Written> m_written;
     int m_position = -1;
     bool m_batch = false;
+    Conflict m_conflict;
+    SqlDialect m_dialect;
     Bookmark m_nextSerial = 1;
 };

@@ -37,6 +37,17 @@ public:
     static const QString customers;      // 顧客管理
     static const QString templates;      // 中間処理テンプ
 
+    // Beside its declared columns every table carries two of the program's own, which no
+    // window shows: a key that writes find their row by, and the row's version, raised by every
+    // write so that a change made by another desk since the row was read is noticed. The key is
+    // named rowid because on SQLite it is the rowid itself (an INTEGER PRIMARY KEY is the rowid's
+    // other name): the files keep their keys, and no VACUUM can renumber them. The annuities'
+    // ID, assigned by the database, is their key.
+    static const QString versionColumn;  // rowversion
+    static QString keyOf(const QString &table);
+    // Whether a column is one of the program's own (a key or the version).
+    static bool isOwnColumn(const QString &column);
+
     static const QList<Table> &tables();
     static const Table *table(const QString &name);
     static Kind kindOf(const QString &table, const QString &column);
@@ -56,6 +67,10 @@ public:
     static bool ignoresCase(const Column &column);
     // The annuity ID: assigned by the database on insert (the row's rowid), never written.
     static bool isAssignedByDatabase(const Table &table, const Column &column);
+    // The key and version columns as CREATE TABLE declares them (the key only where it is not a
+    // declared column).
+    static QString keyDeclaration();
+    static QString versionDeclaration();
 
     // Creates the five tables in an empty database.
     static bool create(QSqlDatabase db, QString *error);

@@ -43,8 +43,22 @@ std::optional<bool> columnIgnoresCase(QSqlDatabase db, const QString &table, con
     return query.value(0).toInt() == 1;
 }
 
+// A table of an earlier version lacks the program's own key or version, or compares its text
+// with regard to case.
 std::optional<bool> needsUpgrade(QSqlDatabase db, const Schema::Table &table, QString *error)
 {
+    const std::optional<QList<DatabaseCatalog::Column>> stored = DatabaseCatalog::columns(db, table.name, error);
+    if (!stored)
+        return std::nullopt;
+    const QString key = Schema::keyOf(table.name);
+    const bool hasKey = std::any_of(stored->begin(), stored->end(), [&](const DatabaseCatalog::Column &c) {
+        return c.primaryKey && TextOrder::equal(c.name, key);
+    });
+    const bool hasVersion = std::any_of(stored->begin(), stored->end(), [](const DatabaseCatalog::Column &c) {
+        return TextOrder::equal(c.name, Schema::versionColumn);
+    });
+    if (!hasKey || !hasVersion)
+        return true;
     for (const Schema::Column &column : table.columns) {
         if (!Schema::ignoresCase(column))
             continue;
@@ -137,15 +151,27 @@ bool rebuild(QSqlDatabase db, const Schema::Table &table, QString *error)
 
     QStringList declarations;
     QStringList names;
-    bool keyIsRowid = false;
+    const QString key = Schema::keyOf(table.name);
+    bool hasKey = false;
+    bool hasVersion = false;
     for (const DatabaseCatalog::Column &column : *columns) {
         const Schema::Column *known = declared(table, column.name);
-        keyIsRowid = keyIsRowid || (known && Schema::isAssignedByDatabase(table, *known));
-        declarations.append(known ? Schema::columnDeclaration(table, *known) : ownDeclaration(column));
+        hasKey = hasKey || TextOrder::equal(column.name, key);
+        hasVersion = hasVersion || TextOrder::equal(column.name, Schema::versionColumn);
+        if (TextOrder::equal(column.name, key) && !known)
+            declarations.append(Schema::keyDeclaration());
+        else if (TextOrder::equal(column.name, Schema::versionColumn))
+            declarations.append(Schema::versionDeclaration());
+        else
+            declarations.append(known ? Schema::columnDeclaration(table, *known) : ownDeclaration(column));
         names.append(quotedName(column.name));
     }
-    // The rows keep their identities; an INTEGER PRIMARY KEY carries its own.
-    const QString copied = (keyIsRowid ? QString() : QStringLiteral("rowid, ")) + names.join(QStringLiteral(", "));
+    // The rows keep their identities: a file of an earlier version gets its rowids as keys.
+    if (!hasKey)
+        declarations.prepend(Schema::keyDeclaration());
+    if (!hasVersion)
+        declarations.append(Schema::versionDeclaration());
+    const QString copied = (hasKey ? QString() : QStringLiteral("rowid, ")) + names.join(QStringLiteral(", "));
 
     const QString newName = table.name + QStringLiteral("__upgrade");
     const QStringList statements = {

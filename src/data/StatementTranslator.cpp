@@ -148,22 +148,40 @@ std::optional<bool> reversed(const QString &low, const QString &high)
     return std::nullopt;
 }
 
-// The length of the column name at pos when it names a date column (Ord.出願日 as well) that is
-// compared with a quoted text (=, <>, Like, Not Like); else 0.
-qsizetype dateColumnComparedWithText(const QString &text, qsizetype pos)
+bool isIntegerColumn(const QString &name)
+{
+    for (const Schema::Table &table : Schema::tables()) {
+        for (const Schema::Column &column : table.columns) {
+            if (column.kind == Schema::Kind::Integer && column.name.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The length of the column name at pos when it names a column (Ord.出願日 as well) that is
+// compared with a quoted text (=, <>, Like, Not Like), and that column is a date column or, with
+// integerLiked, an integer column compared by Like; else 0.
+qsizetype columnComparedWithText(const QString &text, qsizetype pos, bool integerLiked)
 {
     if (pos > 0 && (isWordChar(text.at(pos - 1)) || text.at(pos - 1) == u'.'))
         return 0;
     qsizetype end = pos;
     while (end < text.size() && (isWordChar(text.at(end)) || text.at(end) == u'.'))
         ++end;
-    if (end == pos || !Schema::isDateColumn(text.mid(pos, end - pos)))
+    if (end == pos)
+        return 0;
+    const QString name = text.mid(pos, end - pos);
+    const bool date = Schema::isDateColumn(name);
+    if (!date && !(integerLiked && isIntegerColumn(name.mid(name.lastIndexOf(u'.') + 1))))
         return 0;
     qsizetype next = skipSpaces(text, end);
     if (const qsizetype n = keywordAt(text, next, u"Not"))
         next = skipSpaces(text, next + n);
     if (const qsizetype like = keywordAt(text, next, u"Like"))
         next += like;
+    else if (!date)
+        return 0;
     else if (QStringView(text).mid(next, 2) == u"<>")
         next += 2;
     else if (next < text.size() && text.at(next) == u'=')
@@ -212,8 +230,9 @@ qsizetype orderTermEnd(const QString &text, qsizetype pos)
 class Translation
 {
 public:
-    explicit Translation(QString *error)
+    Translation(QString *error, SqlDialect dialect)
         : m_error(error)
+        , m_server(dialect == SqlDialect::Postgres)
     {
     }
 
@@ -269,16 +288,23 @@ public:
                     return false;
             } else if (const qsizetype b = keywordAt(text, pos, u"Between"); b && between(text, pos + b, out, &pos)) {
                 continue;
-            } else if (const qsizetype d = dateColumnComparedWithText(text, pos)) {
+            } else if (const qsizetype d = columnComparedWithText(text, pos, m_server)) {
                 // The office engine compares a date with a text in the date's shown form
-                // (yyyy/mm/dd); the column holds ISO text.
-                *out += QStringLiteral("replace(%1, '-', '/')").arg(text.mid(pos, d));
+                // (yyyy/mm/dd); the file holds ISO text, the server dates. A number is matched
+                // by Like as its digits, which the server does only for a text.
+                const QString column = text.mid(pos, d);
+                if (!Schema::isDateColumn(column))
+                    *out += QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+                else if (m_server)
+                    *out += QStringLiteral("to_char(%1, 'YYYY/MM/DD')").arg(column);
+                else
+                    *out += QStringLiteral("replace(%1, '-', '/')").arg(column);
                 pos += d;
             } else if (const qsizetype t = keywordAt(text, pos, u"True")) {
-                *out += u'1';
+                *out += m_server ? QStringLiteral("TRUE") : QStringLiteral("1");
                 pos += t;
             } else if (const qsizetype f = keywordAt(text, pos, u"False")) {
-                *out += u'0';
+                *out += m_server ? QStringLiteral("FALSE") : QStringLiteral("0");
                 pos += f;
             } else {
                 *out += c;
@@ -290,7 +316,9 @@ public:
 
 private:
     // The terms of an ORDER BY sort texts in Japanese order; the collation leaves numbers as
-    // they are. start is just after BY; *next the end of the last term.
+    // they are. The server's text columns are declared with the Japanese order, which also
+    // reaches a term that names a column by its position. start is just after BY; *next the
+    // end of the last term.
     bool orderTerms(const QString &text, qsizetype start, QString *out, qsizetype *next)
     {
         static const QRegularExpression shape(QStringLiteral("^(\\s*)(.*?)(\\s+(?:asc|desc))?(\\s*)$"),
@@ -304,7 +332,7 @@ private:
             if (!run(term.captured(2), &expression))
                 return false;
             *out += term.captured(1) + expression;
-            if (!expression.isEmpty())
+            if (!expression.isEmpty() && !m_server)
                 *out += QStringLiteral(" COLLATE ") + JapaneseCollation::name;
             *out += term.captured(3) + term.captured(4);
             pos = end;
@@ -347,22 +375,25 @@ private:
                 std::swap(low, high);
             *out += low + u' ' + text.mid(andStart, andLength) + u' ' + high;
         } else {
-            *out += QStringLiteral("min(%1, %2) %3 max(%1, %2)").arg(low, high, text.mid(andStart, andLength));
+            const QString ordered = m_server ? QStringLiteral("LEAST(%1, %2) %3 GREATEST(%1, %2)")
+                                             : QStringLiteral("min(%1, %2) %3 max(%1, %2)");
+            *out += ordered.arg(low, high, text.mid(andStart, andLength));
         }
         *next = highEnd;
         return true;
     }
 
     QString *m_error;
+    bool m_server;
 };
 
 } // namespace
 
-QString StatementTranslator::translate(const QString &statement, QString *error)
+QString StatementTranslator::translate(const QString &statement, QString *error, SqlDialect dialect)
 {
     QString out;
     out.reserve(statement.size() + 16);
-    if (!Translation(error).run(statement, &out))
+    if (!Translation(error, dialect).run(statement, &out))
         return QString();
     return out;
 }

@@ -36,6 +36,23 @@ const UsualTemplate kUsualTemplates[] = {
 
 } // namespace
 
+bool TemplateDatabase::fill(QSqlDatabase db, QString *error)
+{
+    if (!Schema::create(db, error))
+        return false;
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral("INSERT INTO 中間処理テンプ (内容, 単位, 日数) VALUES (?, ?, ?)")))
+        return fail(error, DatabaseError::describe(insert.lastError()));
+    for (const UsualTemplate &t : kUsualTemplates) {
+        insert.addBindValue(QString::fromUtf8(t.content));
+        insert.addBindValue(QString::fromUtf8(t.unit));
+        insert.addBindValue(t.count);
+        if (!insert.exec())
+            return fail(error, DatabaseError::describe(insert.lastError()));
+    }
+    return true;
+}
+
 bool TemplateDatabase::create(const QString &path, QString *error)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -52,25 +69,9 @@ bool TemplateDatabase::create(const QString &path, QString *error)
             fail(error, DatabaseError::describe(db.lastError()));
             db.close();
         } else {
-            ok = Schema::create(db, error);
-            QSqlQuery insert(db);
-            if (ok)
-                ok = insert.prepare(QStringLiteral("INSERT INTO 中間処理テンプ (内容, 単位, 日数) VALUES (?, ?, ?)"));
-            for (const UsualTemplate &t : kUsualTemplates) {
-                if (!ok)
-                    break;
-                insert.addBindValue(QString::fromUtf8(t.content));
-                insert.addBindValue(QString::fromUtf8(t.unit));
-                insert.addBindValue(t.count);
-                ok = insert.exec();
-            }
-            if (ok && !insert.lastError().isValid())
-                ok = db.commit();
-            if (!ok) {
-                if (error && error->isEmpty())
-                    *error = DatabaseError::describe(insert.lastError());
+            ok = fill(db, error) && (db.commit() || fail(error, DatabaseError::describe(db.lastError())));
+            if (!ok)
                 db.rollback();
-            }
             db.close();
         }
     }

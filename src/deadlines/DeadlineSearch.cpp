@@ -78,7 +78,7 @@ bool DeadlineSearch::countKind(DeadlineKind kind, const QString &tail, QString *
 {
     const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
     QString translateError;
-    const QString sql = StatementTranslator::translate(countStatement(kind, tail), &translateError);
+    const QString sql = StatementTranslator::translate(countStatement(kind, tail), &translateError, SqlDialects::ofConnection(m_connectionName));
     if (sql.isEmpty())
         return fail(error, translateError);
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));

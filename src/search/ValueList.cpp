@@ -31,7 +31,7 @@ std::optional<QStringList> ValueList::values(const QString &connectionName, cons
 {
     if (!FieldEntry::namesJoinedColumn(entry))
         return QStringList();
-    const QString sql = StatementTranslator::translate(statement(history, entry), error);
+    const QString sql = StatementTranslator::translate(statement(history, entry), error, SqlDialects::ofConnection(connectionName));
     if (sql.isEmpty())
         return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(connectionName, false));

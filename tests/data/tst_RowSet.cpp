@@ -2,6 +2,7 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "support/PageDamage.h"
+#include "support/SecondDesk.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
 
@@ -19,6 +20,15 @@ std::unique_ptr<RowSet> openApplications(bool batch = false)
         qWarning() << error;
     else
         rows->setBatch(batch);
+    return rows;
+}
+
+std::unique_ptr<RowSet> openOn(const QString &connection, const QString &statement, const QString &table)
+{
+    QString error;
+    auto rows = RowSet::open(connection, {statement, table}, &error);
+    if (!rows)
+        qWarning() << error;
     return rows;
 }
 
@@ -71,8 +81,7 @@ private slots:
         rows->sort(QStringLiteral("特許出願人 Desc"));
         QCOMPARE(column(*rows, "特許出願人"), QStringList({"Ｚｅｄ", "cherry", "Banana", "banana", "apple", "Apple", "_under"}));
         // The database orders the same way.
-        QCOMPARE(TestDatabase::scalar("select group_concat(特許出願人, ',') from (select 特許出願人 from 出願管理 order by 特許出願人, 出願ID)")
-                     .toString(),
+        QCOMPARE(TestDatabase::joined("select 特許出願人 from 出願管理 order by 特許出願人, 出願ID"),
                  QStringLiteral("_under,apple,Apple,Banana,banana,cherry,Ｚｅｄ"));
 
         QVERIFY(rows->find(QStringLiteral("特許出願人"), QStringLiteral("APPLE")));
@@ -83,6 +92,8 @@ private slots:
     void failedStepIsAnErrorNotTheEndOfTheRows()
     {
         TestDatabase db;
+        if (TestDatabase::onServer())
+            QSKIP("a damaged page is a matter of the file");
         QVERIFY(Connection::database().transaction());
         for (int id = 1; id <= 300; ++id)
             TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"備考", QString(300, u'記')}});
@@ -128,7 +139,7 @@ private slots:
         rows->setValue(QStringLiteral("出願日"), QStringLiteral("2012/4/5"));
         QString error;
         QVERIFY2(rows->update(&error), qPrintable(error));
-        QCOMPARE(TestDatabase::scalar("select group_concat(備考, '|') from (select 備考 from 出願管理 order by rowid)").toString(),
+        QCOMPARE(TestDatabase::joined("select 備考 from 出願管理 order by rowid", "|"),
                  QStringLiteral("first|changed"));
         QCOMPARE(TestDatabase::scalar("select 出願日 from 出願管理 where 備考 = 'changed'").toString(), QStringLiteral("2012-04-05"));
         QCOMPARE(rows->text(QStringLiteral("出願日")), QStringLiteral("2012-04-05"));
@@ -220,7 +231,7 @@ private slots:
         QCOMPARE(written, stored.isValid());
         if (written) {
             QCOMPARE(TestDatabase::scalar(count).toInt(), before + 1);
-            QCOMPARE(TestDatabase::scalar(QStringLiteral("select \"%1\" from \"%2\" order by rowid desc limit 1").arg(column, table))
+            QCOMPARE(TestDatabase::scalar(QStringLiteral("select %1 from %2 order by rowid desc limit 1").arg(column, table))
                          .toLongLong(),
                      stored.toLongLong());
         } else {
@@ -252,7 +263,7 @@ private slots:
         rows->setValueAt(0, 0, QStringLiteral("A"));
         QVERIFY(rows->removeAt(2));
         QVERIFY2(rows->update(&error), qPrintable(error));
-        QCOMPARE(TestDatabase::scalar("select group_concat(内容, '') from 中間処理管理").toString(), QStringLiteral("Ab"));
+        QCOMPARE(TestDatabase::joined("select 内容 from 中間処理管理 order by rowid", ""), QStringLiteral("Ab"));
     }
 
     void annuityKeyComesFromTheDatabase()
@@ -268,6 +279,103 @@ private slots:
         QVERIFY2(rows->update(&error), qPrintable(error));
         QCOMPARE(rows->value(QStringLiteral("ID")).toLongLong(), TestDatabase::scalar("select ID from 年金管理").toLongLong());
         QVERIFY(rows->value(QStringLiteral("ID")).toLongLong() > 0);
+    }
+
+    // Two desks on one register: the second writer of a row is told and shows what the first
+    // stored, with what it typed kept; a row changed elsewhere never blocks another one.
+    void secondWriterOfTheSameRowIsTold()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"発明の名称", "元の名称"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"発明の名称", "別の出願"}});
+        SecondDesk other(db.databasePath());
+        QVERIFY(other.isOpen());
+        auto mine = openApplications();
+        auto theirs = openOn(other.name(), QStringLiteral("select * FROM 出願管理"), Schema::applications);
+        QVERIFY(mine && theirs);
+        QString error;
+
+        QVERIFY(theirs->find(QStringLiteral("出願ID"), 1));
+        theirs->setValue(QStringLiteral("発明の名称"), QStringLiteral("他の端末の名称"));
+        QVERIFY2(theirs->update(&error), qPrintable(error));
+
+        QVERIFY(mine->find(QStringLiteral("出願ID"), 2));
+        mine->setValue(QStringLiteral("備考"), QStringLiteral("こちらの備考"));
+        QVERIFY2(mine->update(&error), qPrintable(error));
+
+        QVERIFY(mine->find(QStringLiteral("出願ID"), 1));
+        mine->setValue(QStringLiteral("発明の名称"), QStringLiteral("こちらの名称"));
+        QVERIFY(!mine->update(&error));
+        QVERIFY2(error.contains(QStringLiteral("この出願は他の端末で変更されています。最新の内容を表示します。")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("発明の名称: こちらの名称")), qPrintable(error));
+        QCOMPARE(mine->lastConflict().typed.size(), 1);
+        QCOMPARE(mine->lastConflict().typed.first().second.toString(), QStringLiteral("こちらの名称"));
+        QCOMPARE(mine->text(QStringLiteral("発明の名称")), QStringLiteral("他の端末の名称"));
+        QVERIFY(!mine->hasPendingChanges());
+        QCOMPARE(TestDatabase::scalar("select 発明の名称 from 出願管理 where 出願ID = 1").toString(), QStringLiteral("他の端末の名称"));
+
+        // Having seen the other desk's change, the user may store over it.
+        mine->setValue(QStringLiteral("発明の名称"), QStringLiteral("こちらの名称"));
+        QVERIFY2(mine->update(&error), qPrintable(error));
+        QCOMPARE(TestDatabase::scalar("select 発明の名称 from 出願管理 where 出願ID = 1").toString(), QStringLiteral("こちらの名称"));
+        QCOMPARE(TestDatabase::scalar("select 備考 from 出願管理 where 出願ID = 2").toString(), QStringLiteral("こちらの備考"));
+    }
+
+    void rowDeletedElsewhereIsToldAndLeavesTheSet()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "A"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "B"}});
+        SecondDesk other(db.databasePath());
+        auto mine = openApplications();
+        auto theirs = openOn(other.name(), QStringLiteral("select * FROM 出願管理"), Schema::applications);
+        QVERIFY(mine && theirs);
+        QString error;
+        QVERIFY(theirs->find(QStringLiteral("出願ID"), 1));
+        QVERIFY(theirs->remove(&error));
+        QVERIFY(theirs->find(QStringLiteral("出願ID"), 2));
+        theirs->setValue(QStringLiteral("整理番号"), QStringLiteral("B2"));
+        QVERIFY2(theirs->update(&error), qPrintable(error));
+
+        QVERIFY(mine->find(QStringLiteral("出願ID"), 1));
+        mine->setValue(QStringLiteral("整理番号"), QStringLiteral("A2"));
+        QVERIFY(!mine->update(&error));
+        QVERIFY2(error.contains(QStringLiteral("他の端末で削除されています")), qPrintable(error));
+        QCOMPARE(mine->count(), 1);
+        QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 1);
+
+        // Deleting a row that another desk changed deletes nothing.
+        QVERIFY(mine->find(QStringLiteral("出願ID"), 2));
+        QVERIFY(!mine->remove(&error));
+        QVERIFY2(error.contains(QStringLiteral("他の端末で変更されています")), qPrintable(error));
+        QCOMPARE(mine->text(QStringLiteral("整理番号")), QStringLiteral("B2"));
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("B2"));
+    }
+
+    // A sub-list stores all of its changes or none.
+    void batchWithARowChangedElsewhereStoresNothing()
+    {
+        TestDatabase db;
+        for (const char *content : {"a", "b"})
+            TestDatabase::insert(Schema::intermediate, {{"整理番号", "P1"}, {"内容", content}});
+        SecondDesk other(db.databasePath());
+        const QString statement = QStringLiteral("select 内容, 整理番号 FROM 中間処理管理 order by rowid");
+        auto mine = openOn(Connection::name, statement, Schema::intermediate);
+        auto theirs = openOn(other.name(), statement, Schema::intermediate);
+        QVERIFY(mine && theirs);
+        QString error;
+        theirs->setValueAt(1, 0, QStringLiteral("B"));
+        QVERIFY2(theirs->update(&error), qPrintable(error));
+
+        mine->setBatch(true);
+        mine->setValueAt(0, 0, QStringLiteral("x"));
+        mine->setValueAt(1, 0, QStringLiteral("y"));
+        QVERIFY(mine->addNew());
+        mine->setValue(QStringLiteral("内容"), QStringLiteral("z"));
+        QVERIFY(!mine->update(&error));
+        QVERIFY2(error.contains(QStringLiteral("他の端末で変更されています")), qPrintable(error));
+        QCOMPARE(TestDatabase::joined("select 内容 from 中間処理管理 order by rowid", ""), QStringLiteral("aB"));
+        QVERIFY(mine->hasPendingChanges());
     }
 
     void refusedStatementReportsError()

@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(rows->count(), 2);
         QCOMPARE(rows->value(QStringLiteral("出願ID")).toInt(), 2); // not given the new number
         QCOMPARE(rows->text(QStringLiteral("出願日")), QStringLiteral("2012/13/1"));
-        QCOMPARE(TestDatabase::scalar("select group_concat(出願ID, ',') from 出願管理").toString(), QStringLiteral("1,2"));
+        QCOMPARE(TestDatabase::joined("select 出願ID from 出願管理 order by rowid"), QStringLiteral("1,2"));
 
         // Mended, the add goes on with the next number.
         rows->setValue(QStringLiteral("出願日"), QStringLiteral("2012/12/1"));

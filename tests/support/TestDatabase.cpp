@@ -3,7 +3,10 @@
 #include "common/JapaneseDate.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
+#include "data/ServerRegister.h"
+#include "data/SqlDialect.h"
 #include "data/TemplateDatabase.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -14,7 +17,14 @@
 TestDatabase::TestDatabase()
 {
     QString error;
-    m_ok = m_dir.isValid() && TemplateDatabase::create(databasePath(), &error) && Connection::open(databasePath(), &error);
+    if (TestServer::wanted()) {
+        TestServer::skipWithoutServer();
+        m_serverAddress = TestServer::createDatabase(&m_serverDatabase, &error);
+        m_ok = m_dir.isValid() && !m_serverAddress.isEmpty() && ServerRegister::create(m_serverAddress, &error)
+               && Connection::open(m_serverAddress, &error);
+    } else {
+        m_ok = m_dir.isValid() && TemplateDatabase::create(databasePath(), &error) && Connection::open(databasePath(), &error);
+    }
     if (!m_ok)
         qWarning() << "test database:" << error;
 }
@@ -22,11 +32,18 @@ TestDatabase::TestDatabase()
 TestDatabase::~TestDatabase()
 {
     Connection::close();
+    if (!m_serverDatabase.isEmpty())
+        TestServer::dropDatabase(m_serverDatabase);
 }
 
 QString TestDatabase::databasePath() const
 {
-    return m_dir.path() + QStringLiteral("/Data/MainDB.mdb");
+    return m_serverAddress.isEmpty() ? m_dir.path() + QStringLiteral("/Data/MainDB.mdb") : m_serverAddress;
+}
+
+bool TestDatabase::onServer()
+{
+    return TestServer::wanted();
 }
 
 void TestDatabase::insert(const QString &table, const QVariantMap &values)
@@ -36,15 +53,16 @@ void TestDatabase::insert(const QString &table, const QVariantMap &values)
 
 void TestDatabase::insertInto(QSqlDatabase db, const QString &table, const QVariantMap &values)
 {
+    const SqlDialect dialect = SqlDialects::of(db);
     QStringList names;
     QStringList marks;
     for (auto it = values.begin(); it != values.end(); ++it) {
-        names.append(u'"' + it.key() + u'"');
+        names.append(SqlDialects::quotedName(it.key(), dialect));
         marks.append(QStringLiteral("?"));
     }
     QSqlQuery query(db);
-    QVERIFY2(query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                               .arg(table, names.join(u','), marks.join(u','))),
+    QVERIFY2(query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(SqlDialects::quotedName(table, dialect), names.join(u','), marks.join(u','))),
              qPrintable(query.lastError().text()));
     for (auto it = values.begin(); it != values.end(); ++it) {
         QVariant v = it.value();
@@ -70,4 +88,17 @@ QVariant TestDatabase::scalarOn(QSqlDatabase db, const QString &sql)
         return QVariant();
     }
     return query.value(0);
+}
+
+QString TestDatabase::joined(const QString &sql, const QString &separator)
+{
+    QSqlQuery query(Connection::database());
+    if (!query.exec(sql)) {
+        qWarning() << sql << query.lastError().text();
+        return QString();
+    }
+    QStringList values;
+    while (query.next())
+        values.append(query.value(0).toString());
+    return values.join(separator);
 }

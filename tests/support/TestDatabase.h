@@ -6,7 +6,8 @@
 #include <QVariantMap>
 
 // A temporary application folder with a fresh database connected as the program's one
-// connection, for tests of logic and of windows.
+// connection, for tests of logic and of windows. In the server run of a suite (TestServer) the
+// database is a fresh one on the test server instead of the file.
 class TestDatabase
 {
 public:
@@ -15,16 +16,23 @@ public:
 
     bool isValid() const { return m_ok; }
     QString folder() const { return m_dir.path(); }
+    // The file, or the server database's address.
     QString databasePath() const;
+    static bool onServer();
 
     // Inserts a row; values by column name (dates in any accepted spelling).
     static void insert(const QString &table, const QVariantMap &values);
     // The same on another connection than the program's.
     static void insertInto(QSqlDatabase db, const QString &table, const QVariantMap &values);
     static QVariant scalar(const QString &sql);
+    // The first column of every row of sql, joined by separator: what group_concat gives on
+    // the file, on either engine.
+    static QString joined(const QString &sql, const QString &separator = QStringLiteral(","));
     static QVariant scalarOn(QSqlDatabase db, const QString &sql);
 
 private:
     QTemporaryDir m_dir;
+    QString m_serverDatabase;
+    QString m_serverAddress;
     bool m_ok = false;
 };

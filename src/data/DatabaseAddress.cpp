@@ -1,0 +1,118 @@
+#include "data/DatabaseAddress.h"
+
+#include "common/Failure.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+// A server that does not answer is given up after this many seconds unless the address says
+// otherwise, so that a desk is never left waiting without a word.
+const QString kDefaultConnectTimeout = QStringLiteral("10");
+
+bool plain(const QString &value)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_.,:/@+=~-]*$"));
+    return allowed.match(value).hasMatch();
+}
+
+const QStringList &acceptedOptions()
+{
+    static const QStringList names = {
+        QStringLiteral("sslmode"),        QStringLiteral("sslrootcert"),     QStringLiteral("sslcert"),
+        QStringLiteral("sslkey"),         QStringLiteral("sslcrl"),          QStringLiteral("gssencmode"),
+        QStringLiteral("connect_timeout"), QStringLiteral("application_name"), QStringLiteral("service"),
+        QStringLiteral("passfile"),       QStringLiteral("target_session_attrs"),
+    };
+    return names;
+}
+
+} // namespace
+
+bool DatabaseAddress::isServer(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive)
+           || trimmed.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+std::optional<DatabaseAddress> DatabaseAddress::parse(const QString &text, QString *error)
+{
+    const auto refuse = [&](const QString &reason) {
+        fail(error, QStringLiteral("サーバーのアドレス「%1」を使えません。%2").arg(text, reason));
+        return std::nullopt;
+    };
+    if (!isServer(text))
+        return refuse(QStringLiteral("postgresql:// で始めて下さい。"));
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid())
+        return refuse(QStringLiteral("アドレスの形が正しくありません。"));
+    if (!url.password().isEmpty())
+        return refuse(QStringLiteral("パスワードはアドレスに書かず、~/.pgpass などに置いて下さい。"));
+    if (url.hasFragment())
+        return refuse(QStringLiteral("アドレスの形が正しくありません。"));
+
+    DatabaseAddress address;
+    address.m_host = url.host();
+    address.m_port = url.port(-1);
+    address.m_user = url.userName();
+    address.m_database = url.path().mid(1);
+    const QUrlQuery query(url);
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QStringLiteral("host")) {
+            address.m_host = value;
+        } else if (key == QStringLiteral("port")) {
+            bool ok = false;
+            address.m_port = value.toInt(&ok);
+            if (!ok || address.m_port <= 0 || address.m_port > 65535)
+                return refuse(QStringLiteral("ポート番号「%1」は正しくありません。").arg(value));
+        } else if (key == QStringLiteral("dbname")) {
+            address.m_database = value;
+        } else if (key == QStringLiteral("user")) {
+            address.m_user = value;
+        } else if (key == QStringLiteral("password")) {
+            return refuse(QStringLiteral("パスワードはアドレスに書かず、~/.pgpass などに置いて下さい。"));
+        } else if (acceptedOptions().contains(key)) {
+            address.m_options.insert(key, value);
+        } else {
+            return refuse(QStringLiteral("「%1」は使えない指定です。").arg(key));
+        }
+    }
+    if (address.m_database.isEmpty() || address.m_database.contains(u'/'))
+        return refuse(QStringLiteral("データベース名がありません。"));
+    for (const QString &value : address.m_options) {
+        if (!plain(value))
+            return refuse(QStringLiteral("指定の値「%1」に使えない文字があります。").arg(value));
+    }
+    if (!address.m_options.contains(QStringLiteral("connect_timeout")))
+        address.m_options.insert(QStringLiteral("connect_timeout"), kDefaultConnectTimeout);
+    return address;
+}
+
+QString DatabaseAddress::shown() const
+{
+    QString server = m_host.isEmpty() ? QStringLiteral("localhost") : m_host;
+    if (m_port > 0)
+        server += u':' + QString::number(m_port);
+    return QStringLiteral("%1（%2）").arg(m_database, server);
+}
+
+void DatabaseAddress::applyTo(QSqlDatabase &db) const
+{
+    // The driver passes each of these to libpq quoted; the options are joined unquoted, which
+    // is why their values are plain.
+    db.setDatabaseName(m_database);
+    if (!m_host.isEmpty())
+        db.setHostName(m_host);
+    if (m_port > 0)
+        db.setPort(m_port);
+    if (!m_user.isEmpty())
+        db.setUserName(m_user);
+    QStringList options;
+    for (auto it = m_options.begin(); it != m_options.end(); ++it)
+        options.append(it.key() + u'=' + it.value());
+    db.setConnectOptions(options.join(u';'));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// Where a register lives: an SQLite file (any path) or a database on a PostgreSQL server, named
+// by an address in libpq's URI form, postgresql://[user@]host[:port]/dbname[?key=value&…]; the
+// host may be left out and given as a socket folder (?host=/run/postgresql).
+//
+// An address never holds a password: the sign-in comes from libpq's own sources (~/.pgpass, a
+// service file, peer or GSS authentication), so that sys.ini and every window can show the
+// address as it is. Only the parameters a desk needs are taken, and only values of plain
+// characters, so that nothing in an address can add a parameter of its own.
+class DatabaseAddress
+{
+public:
+    static bool isServer(const QString &text);
+    // The address read; nullopt with the reason when it is not one Harvelon accepts.
+    static std::optional<DatabaseAddress> parse(const QString &text, QString *error);
+
+    QString host() const { return m_host; }
+    int port() const { return m_port; }
+    QString database() const { return m_database; }
+    QString user() const { return m_user; }
+    const QMap<QString, QString> &options() const { return m_options; }
+
+    // The address without the parts a reader need not see twice: "dbname（host:port）".
+    QString shown() const;
+    // Makes db a QPSQL connection to this database (not yet opened).
+    void applyTo(QSqlDatabase &db) const;
+
+private:
+    QString m_host;
+    int m_port = -1;
+    QString m_database;
+    QString m_user;
+    QMap<QString, QString> m_options;
+};
