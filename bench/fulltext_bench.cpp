@@ -10,10 +10,10 @@
 
 #include "BenchTiming.h"
 #include "SpecificationCorpus.h"
-#include "common/FixedClock.h"
+#include "support/FixedClock.h"
 #include "common/JapaneseText.h"
 #include "common/Messages.h"
-#include "common/ScriptedPickers.h"
+#include "support/ScriptedPickers.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"

@@ -13,9 +13,9 @@
 
 #include "BenchTiming.h"
 #include "SampleDatabase.h"
-#include "common/FixedClock.h"
-#include "common/ScriptedMessages.h"
-#include "common/ScriptedPickers.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
+#include "support/ScriptedPickers.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"

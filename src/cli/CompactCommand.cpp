@@ -1,17 +1,12 @@
-#include "CompactCommand.h"
+#include "cli/CompactCommand.h"
 
-#include "CliExit.h"
-
-#include "common/AppFolder.h"
 #include "brisker/Compaction.h"
+#include "cli/CliOutput.h"
+#include "common/AppFolder.h"
 #include "common/Clock.h"
 #include "common/UiServices.h"
 
-#include <cstdio>
-
 namespace {
-
-constexpr int kFailed = CliExit::failed;
 
 const char kUsage[] =
     "usage: harvelon-cli compact [--backup] [PATH]\n"
@@ -21,24 +16,14 @@ const char kUsage[] =
     "            a backup of the same day is replaced\n"
     "  A database that Harvelon has open is refused.\n";
 
-void printError(const QString &text)
-{
-    CliExit::printError(text);
-}
-
-int usageError(const QString &text)
-{
-    return CliExit::usage(text, kUsage);
-}
-
 } // namespace
 
-const char *CompactCommand::usage()
+QByteArray CompactCommand::usage()
 {
     return kUsage;
 }
 
-int CompactCommand::run(const QStringList &arguments)
+int CompactCommand::run(const QStringList &arguments, CliOutput &out)
 {
     bool backup = false;
     QString path;
@@ -46,39 +31,33 @@ int CompactCommand::run(const QStringList &arguments)
         if (argument == QStringLiteral("--backup") && !backup)
             backup = true;
         else if (argument.startsWith(u'-'))
-            return usageError(QStringLiteral("unknown or repeated option '%1'").arg(argument));
+            return out.usage(QStringLiteral("unknown or repeated option '%1'").arg(argument), kUsage);
         else if (path.isEmpty())
             path = argument;
         else
-            return usageError(QStringLiteral("more than one database given"));
+            return out.usage(QStringLiteral("more than one database given"), kUsage);
     }
     if (path.isEmpty()) {
         const QString settings = AppFolder::ofExecutable().settingsToRead();
         QString settingsError;
         path = Compaction::databaseInSettings(settings, &settingsError);
-        if (!settingsError.isEmpty()) {
-            printError(QStringLiteral("cannot read %1: %2").arg(settings, settingsError));
-            return kFailed;
-        }
-        if (path.isEmpty()) {
-            printError(QStringLiteral("no database: %1 names none (give PATH)").arg(settings));
-            return kFailed;
-        }
+        if (!settingsError.isEmpty())
+            return out.fail(QStringLiteral("cannot read %1: %2").arg(settings, settingsError));
+        if (path.isEmpty())
+            return out.fail(QStringLiteral("no database: %1 names none (give PATH)").arg(settings));
     }
 
     Compaction compaction(path);
-    if (!compaction.run(backup, UiServices::clock().today())) {
-        printError(compaction.failureText());
-        return kFailed;
-    }
+    if (!compaction.run(backup, UiServices::clock().today()))
+        return out.fail(compaction.failureText());
     // What was tidied beside the database goes to the error output, so that a nightly job
     // reports it.
     if (!compaction.notes().isEmpty())
-        printError(compaction.notes());
+        out.printError(compaction.notes());
     QString report = QStringLiteral("%1\n  size before: %2 bytes\n  size after:  %3 bytes\n")
                          .arg(path, Compaction::sizeText(compaction.sizeBefore()), Compaction::sizeText(compaction.sizeAfter()));
     if (!compaction.backupMade().isEmpty())
         report += QStringLiteral("  backup:      %1\n").arg(compaction.backupMade());
-    CliExit::print(report.toUtf8());
+    out.print(report.toUtf8());
     return 0;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
+
+class CliOutput;
 
 // harvelon-cli compact: the compaction of Brisker for a nightly job, on the database named in
 // sys.ini beside the program or on the one given.
@@ -9,6 +12,6 @@ class CompactCommand
 public:
     // arguments: what follows "compact". Returns the exit status: 0 compacted, 1 a step failed
     // or the database is in use (the message says where the data lies), 2 a usage error.
-    static int run(const QStringList &arguments);
-    static const char *usage();
+    static int run(const QStringList &arguments, CliOutput &out);
+    static QByteArray usage();
 };

@@ -1,4 +1,4 @@
-#include "DatabaseOption.h"
+#include "cli/DatabaseOption.h"
 
 #include "common/AppFolder.h"
 #include "common/SysIni.h"

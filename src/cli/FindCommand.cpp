@@ -1,21 +1,16 @@
-#include "FindCommand.h"
+#include "cli/FindCommand.h"
 
-#include "CliExit.h"
-
-#include "DatabaseOption.h"
-
+#include "cli/CliOutput.h"
+#include "cli/DatabaseOption.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "records/Selection.h"
 #include "search/FullTextSearch.h"
 #include "search/FullTextWalk.h"
 
-#include <cstdio>
 #include <optional>
 
 namespace {
-
-constexpr int kFailed = CliExit::failed;
 
 const char kUsage[] =
     "usage: harvelon-cli find KEYWORD [--db PATH]\n"
@@ -25,16 +20,6 @@ const char kUsage[] =
     "  numbers of applications examined, documents found and documents that could not be read\n"
     "  (each of these is named on the error output).\n"
     "  Without --db the database named in sys.ini beside the program is read.\n";
-
-void printError(const QString &text)
-{
-    CliExit::printError(text);
-}
-
-int usageError(const QString &text)
-{
-    return CliExit::usage(text, kUsage);
-}
 
 struct Options
 {
@@ -64,22 +49,20 @@ QString parse(const QStringList &arguments, Options *options)
 
 } // namespace
 
-const char *FindCommand::usage()
+QByteArray FindCommand::usage()
 {
     return kUsage;
 }
 
-int FindCommand::run(const QStringList &arguments)
+int FindCommand::run(const QStringList &arguments, CliOutput &out)
 {
     Options options;
     const QString wrong = parse(arguments, &options);
     if (!wrong.isEmpty())
-        return usageError(wrong);
+        return out.usage(wrong, kUsage);
     QString error;
-    if (!DatabaseOption::open(options.database, &error)) {
-        printError(error);
-        return kFailed;
-    }
+    if (!DatabaseOption::open(options.database, &error))
+        return out.fail(error);
 
     // All applications in 出願ID order, as the main window opens them.
     QByteArray output;
@@ -92,25 +75,23 @@ int FindCommand::run(const QStringList &arguments)
             const FullTextSearch::Subject subject = FullTextSearch::of(rows);
             const FullTextWalk::Result result = FullTextWalk(*options.keyword).run(subject.links);
             const int docket = rows->columnIndex(QStringLiteral("整理番号"));
-            QString out;
+            QString lines;
             for (const int hit : result.hits) {
-                out += QStringLiteral("%1\t%2\t%3\n").arg(subject.ids.at(hit)).arg(rows->valueAt(hit, docket).toString(),
+                lines += QStringLiteral("%1\t%2\t%3\n").arg(subject.ids.at(hit)).arg(rows->valueAt(hit, docket).toString(),
                                                                                   subject.links.at(hit));
             }
             for (const FullTextWalk::Unreadable &unreadable : result.unreadable)
-                printError(QStringLiteral("出願ID %1: %2").arg(subject.ids.at(unreadable.document)).arg(unreadable.reason));
-            out += QStringLiteral("調べた出願 %1件、該当 %2件、読み込めなかった明細書 %3件\n")
+                out.printError(QStringLiteral("出願ID %1: %2").arg(subject.ids.at(unreadable.document)).arg(unreadable.reason));
+            lines += QStringLiteral("調べた出願 %1件、該当 %2件、読み込めなかった明細書 %3件\n")
                        .arg(result.examined)
                        .arg(result.hits.size())
                        .arg(result.unreadable.size());
-            output = out.toUtf8();
+            output = lines.toUtf8();
         }
     }
     Connection::close();
-    if (!read) {
-        printError(QStringLiteral("cannot read the applications: ") + error);
-        return kFailed;
-    }
-    CliExit::print(output);
+    if (!read)
+        return out.fail(QStringLiteral("cannot read the applications: ") + error);
+    out.print(output);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "QuietRuntimeFolder.h"
+#include "cli/QuietRuntimeFolder.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "RecordJson.h"
+#include "cli/RecordJson.h"
 
 #include "importing/ImportedRecord.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/Messages.h"
 #include "common/Pickers.h"
-#include "common/SequentialFieldWriter.h"
+#include "common/SafeFile.h"
 #include "common/UiServices.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ bool ExportFile::save(const Request &request)
     if (path.isEmpty())
         return false;
     QString error;
-    if (!SequentialFieldWriter::saveBytes(path, request.bytes, &error)) {
+    if (!SafeFile::write(path, request.bytes, &error)) {
         UiServices::messages().warn(QStringLiteral("「%1」に書き出せませんでした。\n%2").arg(path, error), request.title);
         return false;
     }

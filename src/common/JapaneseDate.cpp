@@ -1,5 +1,7 @@
 #include "common/JapaneseDate.h"
 
+#include "common/JapaneseText.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -37,25 +39,9 @@ int eraOffset(const QString &name)
 
 } // namespace
 
-QString JapaneseDate::narrowDigitsAndSpaces(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            out.append(QChar(char16_t(u - 0xFF01 + 0x21)));
-        else if (u == 0x3000)
-            out.append(u' ');
-        else
-            out.append(c);
-    }
-    return out;
-}
-
 std::optional<QDate> JapaneseDate::parse(const QString &text)
 {
-    QString t = narrowDigitsAndSpaces(text);
+    QString t = JapaneseText::fullWidthToAscii(text);
     t.remove(u' ');
     t.remove(u'\t');
     if (t.isEmpty())

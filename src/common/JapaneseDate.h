@@ -33,7 +33,4 @@ public:
 
     // The short Japanese weekday name, 日 for Sunday to 土 for Saturday.
     static QString weekdayName(const QDate &date);
-
-    // Full-width digits, letters and spaces to their ASCII forms.
-    static QString narrowDigitsAndSpaces(const QString &text);
 };

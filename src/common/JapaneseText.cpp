@@ -108,3 +108,19 @@ bool JapaneseText::documentIsUtf8(const QByteArray &bytes)
     }
     return rest.startsWith("=utf-8") || rest.startsWith("=utf8");
 }
+
+QString JapaneseText::fullWidthToAscii(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            out.append(QChar(char16_t(u - 0xFF01 + 0x21)));
+        else if (u == 0x3000)
+            out.append(u' ');
+        else
+            out.append(c);
+    }
+    return out;
+}

@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Text encodings of the files the system reads and writes: the Japanese ANSI code page
-// (CP932, which ICU serves under the name "Shift_JIS") and UTF-8 marked by a byte-order mark.
+// Japanese text: the encodings of the files the system reads and writes (the Japanese ANSI
+// code page CP932, which ICU serves under the name "Shift_JIS", and UTF-8 marked by a
+// byte-order mark), and the full-width forms that typed and filed numbers come in.
 //
 // Decoding never passes damage on silently: bytes that are no character of the encoding, and
 // NUL bytes (which no text file holds), come out as U+FFFD, and *damaged (when given) tells
@@ -29,4 +30,8 @@ public:
 
     static bool startsWithUtf8Bom(const QByteArray &bytes);
     static const QByteArray &utf8Bom();
+
+    // Full-width ASCII forms (digits, letters, signs: U+FF01 to U+FF5E) and the ideographic
+    // space to their ASCII forms; everything else as it is.
+    static QString fullWidthToAscii(const QString &text);
 };

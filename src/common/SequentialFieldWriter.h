@@ -16,11 +16,6 @@ public:
 
     QByteArray bytes() const;
 
-    // Replaces the file as a whole: a temporary file is written and renamed over the old one,
-    // so a failure leaves the previous file intact.
-    bool save(const QString &path, QString *error) const;
-    static bool saveBytes(const QString &path, const QByteArray &bytes, QString *error);
-
 private:
     QStringList m_lines;
 };

@@ -1,5 +1,6 @@
 #include "common/SysIni.h"
 
+#include "common/SafeFile.h"
 #include "common/SequentialFieldReader.h"
 #include "common/SequentialFieldWriter.h"
 
@@ -35,5 +36,5 @@ QByteArray SysIni::bytes(const QString &databasePath, int modeFlag)
 
 bool SysIni::write(const QString &path, const QString &databasePath, int modeFlag, QString *error)
 {
-    return SequentialFieldWriter::saveBytes(path, bytes(databasePath, modeFlag), error);
+    return SafeFile::write(path, bytes(databasePath, modeFlag), error);
 }

@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/JapaneseDate.h"
+#include "common/JapaneseText.h"
 #include "data/DatabaseError.h"
 #include "data/JapaneseCollation.h"
 #include "data/RowSetTransaction.h"
@@ -327,7 +328,7 @@ QVariant RowSet::storageValue(const QString &column, const QVariant &value, QStr
     case Schema::Kind::Integer: {
         // Typed numbers may come in full-width digits, as every number box takes them.
         bool ok = false;
-        const qlonglong number = JapaneseDate::narrowDigitsAndSpaces(value.toString()).trimmed().toLongLong(&ok);
+        const qlonglong number = JapaneseText::fullWidthToAscii(value.toString()).trimmed().toLongLong(&ok);
         if (!ok) {
             fail(error, QStringLiteral("「%1」の値「%2」は整数ではありません。").arg(column, value.toString()));
             return QVariant();

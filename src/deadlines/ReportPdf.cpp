@@ -3,7 +3,7 @@
 #include "deadlines/Report.h"
 #include "deadlines/ReportLayout.h"
 
-#include "common/SequentialFieldWriter.h"
+#include "common/SafeFile.h"
 #include "deadlines/PdfTextLayer.h"
 
 #include <QBuffer>
@@ -61,7 +61,7 @@ bool ReportPdf::write(const Report &report, const QString &path, QString *error)
     QByteArray pdf = buffer.data();
     const PdfTextLayer::Twins twins = PdfTextLayer::twinsOf(ReportLayout::fontOf(9), report.printedText());
     QString reason;
-    if (!PdfTextLayer::correct(pdf, twins, &reason) || !SequentialFieldWriter::saveBytes(path, pdf, &reason)) {
+    if (!PdfTextLayer::correct(pdf, twins, &reason) || !SafeFile::write(path, pdf, &reason)) {
         if (error)
             *error = QStringLiteral("「%1」を書けませんでした：%2").arg(path, reason);
         return false;

@@ -1,6 +1,6 @@
 #include "entry/AddPeriod.h"
 
-#include "common/JapaneseDate.h"
+#include "common/JapaneseText.h"
 
 std::optional<QDate> Add_period(const QDate &start, int count, const QString &unit)
 {
@@ -46,7 +46,7 @@ bool isPeriodUnit(const QString &unit)
 std::optional<int> periodCount(const QString &text)
 {
     bool ok = false;
-    const int count = JapaneseDate::narrowDigitsAndSpaces(text).trimmed().toInt(&ok);
+    const int count = JapaneseText::fullWidthToAscii(text).trimmed().toInt(&ok);
     if (!ok)
         return std::nullopt;
     return count;

@@ -1,6 +1,5 @@
 #include "importing/DocumentText.h"
 
-#include "common/JapaneseDate.h"
 #include "common/JapaneseText.h"
 #include "importing/ImportedRecord.h"
 
@@ -147,7 +146,7 @@ QString DocumentText::withoutTrailingTags(const QString &text)
 QString DocumentText::halfWidth(const QString &text)
 {
     static const KatakanaTable katakana = buildKatakanaTable();
-    const QString narrow = JapaneseDate::narrowDigitsAndSpaces(text);
+    const QString narrow = JapaneseText::fullWidthToAscii(text);
     QString out;
     out.reserve(narrow.size());
     for (const QChar c : narrow) {

@@ -1,6 +1,7 @@
 #include "importing/ReceiptReader.h"
 
 #include "common/JapaneseDate.h"
+#include "common/JapaneseText.h"
 #include "common/SequentialFieldReader.h"
 #include "common/TextFound.h"
 #include "importing/DocumentText.h"
@@ -32,7 +33,7 @@ qsizetype endOfShortNumber(const QString &text, qsizetype from)
 // passed over.
 std::optional<QString> shortEraDate(const QString &row)
 {
-    const QString text = JapaneseDate::narrowDigitsAndSpaces(row);
+    const QString text = JapaneseText::fullWidthToAscii(row);
     for (qsizetype start = 0; start < text.size(); ++start) {
         if (text.at(start) != u'平' && text.at(start) != u'令')
             continue;

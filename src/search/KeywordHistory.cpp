@@ -1,5 +1,6 @@
 #include "search/KeywordHistory.h"
 
+#include "common/SafeFile.h"
 #include "common/SequentialFieldReader.h"
 #include "common/SequentialFieldWriter.h"
 
@@ -27,7 +28,7 @@ bool KeywordHistory::write(const QString &path, const QStringList &entries, QStr
         if (storable(entry))
             writer.writeText(entry);
     }
-    return writer.save(path, error);
+    return SafeFile::write(path, writer.bytes(), error);
 }
 
 bool KeywordHistory::storable(const QString &keyword)

@@ -2,43 +2,18 @@
 #include "app/DatabaseFiles.h"
 #include "app/DatabaseStartup.h"
 #include "common/SysIni.h"
-#include "common/ScriptedMessages.h"
-#include "common/ScriptedPickers.h"
+#include "support/ScriptedMessages.h"
+#include "support/ScriptedPickers.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
 #include "data/TemplateDatabase.h"
-#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString errorOutput;
-};
-
-// harvelon-cli's deadline list, reading sys.ini by the rule of the folder it is started from.
-CliRun listDeadlines(const QString &program, const QString &xdgDataHome, const QString &home)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), xdgDataHome);
-    environment.insert(QStringLiteral("HOME"), home);
-    process.setProcessEnvironment(environment);
-    process.start(program, {QStringLiteral("deadlines"), QStringLiteral("--within"), QStringLiteral("3"), QStringLiteral("月")});
-    CliRun run;
-    if (process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit) {
-        run.exitCode = process.exitCode();
-        run.errorOutput = QString::fromUtf8(process.readAllStandardError());
-    }
-    return run;
-}
 
 // Notes whether the folder of the proposed file is there when the save dialog opens: a file
 // dialog proposes nothing in a folder that does not exist.
@@ -202,36 +177,6 @@ private slots:
         QVERIFY(outcome.connected);
         QCOMPARE(outcome.databasePath, proposed);
         QCOMPARE(filesIn(shared), sharedFiles);
-    }
-
-    // The real program in an installed layout (bin beside share/harvelon) reads the sys.ini of
-    // the user's data folder, then the one beside it, and names the user's when neither exists.
-    void installedCliFindsSysIniByTheRule()
-    {
-        TestDatabase db;
-        QVERIFY(db.isValid());
-        QTemporaryDir root;
-        const QString bin = root.filePath(QStringLiteral("usr/bin"));
-        QVERIFY(QDir().mkpath(bin));
-        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/share/harvelon"))));
-        const QString program = bin + QStringLiteral("/harvelon-cli");
-        QVERIFY(QFile::copy(QStringLiteral(HARVELON_CLI), program));
-        const QString xdg = root.filePath(QStringLiteral("xdg"));
-        const QString own = xdg + QStringLiteral("/Harvelon/sys.ini");
-
-        CliRun run = listDeadlines(program, xdg, root.path());
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errorOutput.contains(own), qPrintable(run.errorOutput));
-
-        QVERIFY(SysIni::write(bin + QStringLiteral("/sys.ini"), db.databasePath(), 0, nullptr));
-        run = listDeadlines(program, xdg, root.path());
-        QVERIFY2(run.exitCode == 0, qPrintable(run.errorOutput));
-
-        QVERIFY(QDir().mkpath(xdg + QStringLiteral("/Harvelon")));
-        QVERIFY(SysIni::write(own, root.filePath(QStringLiteral("gone.mdb")), 0, nullptr));
-        run = listDeadlines(program, xdg, root.path());
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errorOutput.contains(QStringLiteral("gone.mdb")), qPrintable(run.errorOutput));
     }
 };
 

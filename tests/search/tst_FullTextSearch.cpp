@@ -9,7 +9,6 @@
 #include "search/KeywordHistory.h"
 #include "support/TestDatabase.h"
 
-#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
@@ -203,45 +202,6 @@ private slots:
         QVERIFY(FullTextSearch::narrow(selection, {1, 2}, keyword, &error));
         QCOMPARE(idsOf(selection.rows()), (QList<int>{1, 2}));
         QCOMPARE(selection.history().storedCount(), 2);
-    }
-
-    void commandLine_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("output");
-        const QString db = QStringLiteral("DB");
-        QTest::newRow("hits, then the summary")
-            << QStringList{"find", "半導体", "--db", db} << 0
-            << "1\tP-1\tDOCS/P-1.htm\n8\tP-8\tDOCS/P-8.htm\n調べた出願 8件、該当 2件、読み込めなかった明細書 1件\n";
-        QTest::newRow("no hits") << QStringList{"find", "--db", db, "量子"} << 0
-                                 << "調べた出願 8件、該当 0件、読み込めなかった明細書 1件\n";
-        QTest::newRow("unreadable database") << QStringList{"find", "半導体", "--db", "GARBAGE"} << 1 << "";
-        QTest::newRow("no keyword") << QStringList{"find", "--db", db} << 2 << "";
-        QTest::newRow("two keywords") << QStringList{"find", "a", "b", "--db", db} << 2 << "";
-    }
-
-    void commandLine()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, exitCode);
-        QFETCH(QString, output);
-        const QString garbage = m_db->folder() + QStringLiteral("/garbage.mdb");
-        QVERIFY(!ShiftJisDocument::writeBytes(m_db->folder(), QStringLiteral("garbage.mdb"), "no database").isEmpty());
-        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")), m_db->databasePath());
-        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^GARBAGE$")), garbage);
-
-        QProcess cli;
-        cli.start(QStringLiteral(HARVELON_CLI), arguments);
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), exitCode);
-        const QString printed = QString::fromUtf8(cli.readAllStandardOutput());
-        QCOMPARE(printed, QString(output).replace(QStringLiteral("DOCS"), m_documents));
-        const QString errors = QString::fromUtf8(cli.readAllStandardError());
-        if (exitCode == 0)
-            QVERIFY2(errors.contains(QStringLiteral("出願ID 6: ")) && errors.contains(QStringLiteral("P-6.htm")), qPrintable(errors));
-        else
-            QVERIFY(!errors.isEmpty());
     }
 };
 

@@ -3,9 +3,9 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "app/gui/MainApp.h"
-#include "common/FixedClock.h"
-#include "common/ScriptedMessages.h"
-#include "common/ScriptedPickers.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
+#include "support/ScriptedPickers.h"
 #include "common/UiServices.h"
 #include "support/TestDatabase.h"
 

@@ -3,7 +3,7 @@
 #include "common/JapaneseText.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
-#include "common/SequentialFieldWriter.h"
+#include "common/SafeFile.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
@@ -307,7 +307,7 @@ void frmMeipre::savePdf()
     const QTextDocument *document = m_browser->document();
     QString reason = QStringLiteral("PDFを作れませんでした。");
     if (pdf.isEmpty() || !PdfTextLayer::correct(pdf, PdfTextLayer::twinsOf(document->defaultFont(), document->toPlainText()), &reason)
-        || !SequentialFieldWriter::saveBytes(path, pdf, &reason))
+        || !SafeFile::write(path, pdf, &reason))
         UiServices::messages().warn(QStringLiteral("「%1」にPDFを書き込めませんでした。\n%2").arg(path, reason));
 }
 

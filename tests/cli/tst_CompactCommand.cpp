@@ -1,12 +1,9 @@
-#include "CompactionFixture.h"
-
-#include "common/SysIni.h"
+#include "CliRun.h"
+#include "brisker/CompactionFixture.h"
 #include "brisker/Compaction.h"
-#include "support/CliRun.h"
+#include "cli/CompactCommand.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,9 +19,9 @@ struct Run
     QString errorOutput;
 };
 
-Run runCli(const QStringList &arguments, const QString &program = QStringLiteral(HARVELON_CLI))
+Run runCli(const QStringList &arguments)
 {
-    const CliRun run = CliRun::of(program, QStringList{QStringLiteral("compact")} + arguments);
+    const CliRun run = CliRun::call(QStringList{QStringLiteral("compact")} + arguments);
     return {run.exitCode, QString::fromUtf8(run.output), run.errorOutput};
 }
 
@@ -47,21 +44,18 @@ private slots:
     }
     void cleanup() { m_db.reset(); }
 
-    void compactsTheDatabaseOfTheSettingsWithABackup()
+    void compactsTheGivenDatabaseWithABackup()
     {
-        // The program beside its sys.ini, as a nightly job runs it.
-        const QString program = m_db->folder() + QStringLiteral("/harvelon-cli");
-        QVERIFY(QFile::copy(QStringLiteral(HARVELON_CLI), program));
-        QVERIFY(SysIni::write(m_db->folder() + QStringLiteral("/sys.ini"), m_db->databasePath(), 0, nullptr));
         const SqliteFile::TableCounts before = counts(m_db->databasePath());
         const qint64 size = QFileInfo(m_db->databasePath()).size();
 
-        const Run run = runCli({QStringLiteral("--backup")}, program);
+        const Run run = runCli({QStringLiteral("--backup"), m_db->databasePath()});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.errorOutput.isEmpty(), qPrintable(run.errorOutput));
         QVERIFY(run.output.startsWith(m_db->databasePath() + u'\n'));
         QVERIFY2(run.output.contains(QStringLiteral("size before: %1 bytes").arg(Compaction::sizeText(size))), qPrintable(run.output));
         QVERIFY(run.output.contains(QStringLiteral("size after:  %1 bytes").arg(Compaction::sizeText(QFileInfo(m_db->databasePath()).size()))));
+        QVERIFY(QFileInfo(m_db->databasePath()).size() < size);
         const QRegularExpressionMatch backup = QRegularExpression(QStringLiteral("backup: +(.*MainDB\\d{8}\\.mdb)\n")).match(run.output);
         QVERIFY2(backup.hasMatch(), qPrintable(run.output));
         QCOMPARE(counts(m_db->databasePath()), before);
@@ -83,15 +77,6 @@ private slots:
         QCOMPARE(filesIn(dataFolder()), (QStringList{QStringLiteral("MainDB.mdb"), QStringLiteral("MainDB.mdb.lock")}));
     }
 
-    void withoutSettingsItNamesWhatIsMissing()
-    {
-        const QString program = m_db->folder() + QStringLiteral("/harvelon-cli");
-        QVERIFY(QFile::copy(QStringLiteral(HARVELON_CLI), program));
-        const Run run = runCli({}, program);
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errorOutput.contains(QStringLiteral("sys.ini")), qPrintable(run.errorOutput));
-    }
-
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -104,7 +89,9 @@ private slots:
         QFETCH(QStringList, arguments);
         const Run run = runCli(arguments);
         QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.errorOutput.contains(QStringLiteral("usage: harvelon-cli compact")));
+        QVERIFY(run.output.isEmpty());
+        QVERIFY(run.errorOutput.startsWith(QStringLiteral("harvelon-cli: ")));
+        QVERIFY(run.errorOutput.endsWith(QString::fromUtf8(CompactCommand::usage())));
     }
 };
 

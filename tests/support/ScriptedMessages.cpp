@@ -1,4 +1,4 @@
-#include "common/ScriptedMessages.h"
+#include "support/ScriptedMessages.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "common/ScriptedPickers.h"
+#include "support/ScriptedPickers.h"
 
 QString ScriptedPickers::take()
 {

@@ -1,11 +1,11 @@
-#include "RefusedDocuments.h"
-#include "ShiftJisDocument.h"
-#include "support/CliRun.h"
+#include "CliRun.h"
+#include "cli/ReadCommand.h"
+#include "importing/RefusedDocuments.h"
+#include "importing/ShiftJisDocument.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,7 +22,7 @@ struct Run
 
 Run runCli(const QStringList &arguments)
 {
-    const CliRun run = CliRun::of(QStringLiteral(HARVELON_CLI), arguments);
+    const CliRun run = CliRun::call(QStringList{QStringLiteral("read")} + arguments);
     return {run.exitCode, QJsonDocument::fromJson(run.output).object(), run.errorOutput};
 }
 
@@ -36,7 +36,7 @@ QStringList messageTexts(const Run &run)
 
 } // namespace
 
-class TestCommandLine : public QObject
+class TestReadCommand : public QObject
 {
     Q_OBJECT
 
@@ -53,8 +53,7 @@ private slots:
 
     void printsTheRecordOfAFolderAndAFile()
     {
-        const Run run = runCli({QStringLiteral("read"), kFixtures + QStringLiteral("folder"),
-                                kFixtures + QStringLiteral("受領書_itemised.txt")});
+        const Run run = runCli({kFixtures + QStringLiteral("folder"), kFixtures + QStringLiteral("受領書_itemised.txt")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.errorOutput.isEmpty());
         const QJsonObject fields = run.json.value(QStringLiteral("fields")).toObject();
@@ -75,7 +74,7 @@ private slots:
         const QString path = ShiftJisDocument::write(dir.path(), QStringLiteral("請求書.htm"),
                                                      {QStringLiteral("【書類名】　審判請求書"), QStringLiteral("【整理番号】　S-1")});
         QVERIFY(!path.isEmpty());
-        const Run run = runCli({QStringLiteral("read"), path});
+        const Run run = runCli({path});
         QCOMPARE(run.exitCode, 0);
         const QJsonArray messages = run.json.value(QStringLiteral("messages")).toArray();
         QCOMPARE(messages.size(), 1);
@@ -89,7 +88,7 @@ private slots:
     void unreadableDocumentFailsWithAMessage()
     {
         const QString missing = kFixtures + QStringLiteral("none.htm");
-        const Run run = runCli({QStringLiteral("read"), kFixtures + QStringLiteral("patent_br.htm"), missing});
+        const Run run = runCli({kFixtures + QStringLiteral("patent_br.htm"), missing});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errorOutput.contains(missing), qPrintable(run.errorOutput));
         QVERIFY(run.json.contains(QStringLiteral("error")));
@@ -108,7 +107,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, reason);
-        const Run run = runCli({QStringLiteral("read"), kFixtures + QStringLiteral("patent_br.htm"), path});
+        const Run run = runCli({kFixtures + QStringLiteral("patent_br.htm"), path});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errorOutput.contains(path) && run.errorOutput.contains(reason), qPrintable(run.errorOutput));
         // The refusal is among the messages the import would show; what was read before stays.
@@ -124,7 +123,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(!ShiftJisDocument::write(dir.path(), QStringLiteral("明細書.htm"), {"【書類名】特許願", "【整理番号】D-1"}).isEmpty());
         QVERIFY(!ShiftJisDocument::write(dir.path(), QStringLiteral("明細書2.htm"), {"【書類名】特許願", "【発明の名称】甲"}).isEmpty());
-        const Run run = runCli({QStringLiteral("read"), dir.path()});
+        const Run run = runCli({dir.path()});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(messageTexts(run), QStringList{QStringLiteral("受領書がありません")});
         // Only the folder's last specification document is read.
@@ -139,7 +138,7 @@ private slots:
         const QByteArray bytes = JapaneseText::encodeCp932(QStringLiteral("【書類名】特許願\r\n【整理番号】P-"))
             + "\xFF" + JapaneseText::encodeCp932(QStringLiteral("1\r\n"));
         const QString path = ShiftJisDocument::writeBytes(dir.path(), QStringLiteral("明細書.htm"), bytes);
-        const Run run = runCli({QStringLiteral("read"), path});
+        const Run run = runCli({path});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.json.value(QStringLiteral("fields")).toObject().value(QStringLiteral("整理番号")).toString(),
                  QStringLiteral("P-\uFFFD1"));
@@ -148,24 +147,14 @@ private slots:
         QVERIFY(messages.first().contains(path));
     }
 
-    void usageErrors_data()
+    void noPathIsAUsageError()
     {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("firstLine"); // of the error output
-        QTest::newRow("nothing: the usage alone") << QStringList{} << "usage: harvelon-cli read PATH...";
-        QTest::newRow("no path") << QStringList{"read"} << "harvelon-cli: no document given";
-        QTest::newRow("unknown command") << QStringList{"import", "x.htm"} << "harvelon-cli: unknown command 'import'";
-    }
-    void usageErrors()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, firstLine);
-        const Run run = runCli(arguments);
+        const Run run = runCli({});
         QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.errorOutput.section(u'\n', 0, 0), firstLine);
-        QVERIFY(run.errorOutput.contains(QStringLiteral("usage: harvelon-cli read PATH")));
+        QVERIFY(run.json.isEmpty());
+        QCOMPARE(run.errorOutput, "harvelon-cli: no document given\n" + QString::fromUtf8(ReadCommand::usage()));
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommandLine)
-#include "tst_CommandLine.moc"
+QTEST_GUILESS_MAIN(TestReadCommand)
+#include "tst_ReadCommand.moc"

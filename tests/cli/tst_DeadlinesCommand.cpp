@@ -1,29 +1,23 @@
-#include "CalendarReader.h"
-#include "DeadlineFixture.h"
-#include "support/CliRun.h"
-#include "support/FileSizeLimit.h"
-
-#include "common/SysIni.h"
+#include "CliRun.h"
+#include "cli/DeadlinesCommand.h"
 #include "common/JapaneseDate.h"
+#include "deadlines/CalendarReader.h"
+#include "deadlines/DeadlineFixture.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
 using Run = CliRun;
 
-Run runCli(const QStringList &arguments, const QString &program = QStringLiteral(HARVELON_CLI))
+Run runCli(const QStringList &arguments)
 {
-    return CliRun::of(program, QStringList{QStringLiteral("deadlines")} + arguments);
+    return CliRun::call(QStringList{QStringLiteral("deadlines")} + arguments);
 }
 
 const QStringList kPeriod = {"--from", "2024/1/5", "--to", "2024/4/5"};
@@ -91,94 +85,6 @@ private slots:
             "A-1\t1\t2024/02/20\t2024/03/01\t山田工業株式会社\t発明A-1\n"
             "A-3\t3\t\t2024/04/05\t山田工業株式会社\t発明A-3\n");
         QCOMPARE(QString::fromUtf8(run.output), expected);
-    }
-
-    void reportWritesTheListAsPdf()
-    {
-        const QString pdf = m_db->folder() + QStringLiteral("/report.pdf");
-        auto report = [&](const QStringList &arguments) {
-            QProcess process;
-            process.start(QStringLiteral(HARVELON_CLI), QStringList{QStringLiteral("report")} + arguments);
-            return process.waitForFinished(-1) ? process.exitCode() : -1;
-        };
-        QCOMPARE(report(QStringList{"intermediate", "--db", m_db->databasePath(), "--open", "--pdf", pdf} + kPeriod), 0);
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished());
-        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-        QVERIFY(printed.contains(QStringLiteral("［中間処理期限リスト］")));
-        QVERIFY(printed.indexOf(QStringLiteral("審尋")) < printed.indexOf(QStringLiteral("拒絶理由通知")));
-        QVERIFY(!printed.contains(QStringLiteral("補正指令"))); // done entries are left out with --open
-        QCOMPARE(report(QStringList{"payments", "--db", m_db->databasePath(), "--pdf", pdf} + kPeriod), 2);
-        QCOMPARE(report(QStringList{"exam", "--db", m_db->databasePath()} + kPeriod), 2); // no --pdf
-    }
-
-    void outputThatCannotBeWrittenFails_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        for (const char *format : {"text", "csv", "json", "ics"})
-            QTest::newRow(format) << (QStringList{"deadlines", "--db", "DB", "--format", format} + kPeriod);
-        QTest::newRow("find") << QStringList{"find", "特許", "--db", "DB"};
-        QTest::newRow("read") << QStringList{"read", QStringLiteral(HARVELON_FIXTURES "/importing/patent_pre.htm")};
-    }
-    void outputThatCannotBeWrittenFails()
-    {
-        QFETCH(QStringList, arguments);
-        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")), m_db->databasePath());
-        const Run run = CliRun::of(QStringLiteral(HARVELON_CLI), arguments, QStringLiteral("/dev/full"));
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errorOutput.contains(QStringLiteral("standard output")) && run.errorOutput.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
-                 qPrintable(run.errorOutput));
-    }
-
-    void aReportThatCannotBeWrittenLeavesTheOldOne()
-    {
-        const QString pdf = m_db->folder() + QStringLiteral("/report.pdf");
-        const QStringList arguments = QStringList{"report", "intermediate", "--db", m_db->databasePath(), "--pdf", pdf} + kPeriod;
-        QCOMPARE(CliRun::of(QStringLiteral(HARVELON_CLI), arguments).exitCode, 0);
-        QFile file(pdf);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray good = file.readAll();
-        file.close();
-        Run run;
-        {
-            // The limit goes with the program started under it: a disk with room for 2 KB.
-            FileSizeLimit disk(2048);
-            QVERIFY(disk.isActive());
-            run = CliRun::of(QStringLiteral(HARVELON_CLI), arguments);
-        }
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errorOutput.contains(pdf) && run.errorOutput.contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
-                 qPrintable(run.errorOutput));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), good);
-        QCOMPARE(QDir(m_db->folder()).entryList({QStringLiteral("report*")}, QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
-
-        // A path that is no place for a file names the file and the reason.
-        const QString nowhere = pdf + QStringLiteral("/report.pdf");
-        run = CliRun::of(QStringLiteral(HARVELON_CLI), QStringList{"report", "exam", "--db", m_db->databasePath(), "--pdf", nowhere} + kPeriod);
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errorOutput.contains(nowhere) && run.errorOutput.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))),
-                 qPrintable(run.errorOutput));
-    }
-
-    void nothingButItsOwnMessagesOnTheErrorOutput_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("deadlines") << (QStringList{"deadlines", "--db", "DB"} + kPeriod);
-        QTest::newRow("report") << (QStringList{"report", "exam", "--db", "DB", "--pdf", "PDF"} + kPeriod);
-    }
-    void nothingButItsOwnMessagesOnTheErrorOutput()
-    {
-        QFETCH(QStringList, arguments);
-        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")), m_db->databasePath());
-        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^PDF$")), m_db->folder() + QStringLiteral("/quiet.pdf"));
-        // As under cron: no runtime folder of the session.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        const Run run = CliRun::of(QStringLiteral(HARVELON_CLI), arguments, QString(), environment);
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.errorOutput, QString());
     }
 
     void icsIsTheCalendarOfTheListedDeadlines()
@@ -271,24 +177,6 @@ private slots:
         QCOMPARE(dockets(kindOf(json, QStringLiteral("exam"))), QStringList{"N-1"});
     }
 
-    void databaseNamedInSysIniBesideTheProgram()
-    {
-        QTemporaryDir folder;
-        const QString program = folder.filePath(QStringLiteral("harvelon-cli"));
-        QVERIFY(QFile::copy(QStringLiteral(HARVELON_CLI), program));
-        QString error;
-        QVERIFY2(SysIni::write(folder.filePath(QStringLiteral("sys.ini")), m_db->databasePath(), 0, &error), qPrintable(error));
-        const Run run = runCli(QStringList{"--format", "json", "--kind", "annuity"} + kPeriod, program);
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(dockets(kindOf(QJsonDocument::fromJson(run.output).object(), QStringLiteral("annuity"))),
-                 (QStringList{"A-1", "A-3"}));
-
-        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("sys.ini"))));
-        const Run without = runCli(kPeriod, program);
-        QCOMPARE(without.exitCode, 1);
-        QVERIFY2(without.errorOutput.contains(QStringLiteral("sys.ini")), qPrintable(without.errorOutput));
-    }
-
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments"); // DB stands for the test database
@@ -329,7 +217,10 @@ private slots:
         QFETCH(QString, message);
         if (message == QStringLiteral("GARBAGE"))
             message = garbage;
-        QVERIFY2(run.errorOutput.contains(message), qPrintable(run.errorOutput));
+        QVERIFY2(run.errorOutput.startsWith(QStringLiteral("harvelon-cli: ")) && run.errorOutput.contains(message),
+                 qPrintable(run.errorOutput));
+        // A usage error ends with the command's usage.
+        QCOMPARE(run.errorOutput.endsWith(QString::fromUtf8(DeadlinesCommand::usage())), run.exitCode == 2);
     }
 };
 

@@ -1,0 +1,39 @@
+#include "cli/CliProgram.h"
+
+#include "cli/CliOutput.h"
+#include "cli/CompactCommand.h"
+#include "cli/DeadlinesCommand.h"
+#include "cli/FindCommand.h"
+#include "cli/ReadCommand.h"
+#include "cli/ReportCommand.h"
+
+QByteArray CliProgram::usage()
+{
+    return ReadCommand::usage() + DeadlinesCommand::usage() + ReportCommand::usage() + CompactCommand::usage()
+           + FindCommand::usage();
+}
+
+int CliProgram::run(const QStringList &arguments, CliOutput &out)
+{
+    if (arguments.isEmpty()) {
+        out.printUsage(usage());
+        return CliOutput::usageError;
+    }
+    const QString &command = arguments.first();
+    if (arguments.size() == 1 && (command == QStringLiteral("--help") || command == QStringLiteral("-h"))) {
+        out.print(usage());
+        return 0;
+    }
+    const QStringList rest = arguments.mid(1);
+    if (command == QStringLiteral("read"))
+        return ReadCommand::run(rest, out);
+    if (command == QStringLiteral("deadlines"))
+        return DeadlinesCommand::run(rest, out);
+    if (command == QStringLiteral("report"))
+        return ReportCommand::run(rest, out);
+    if (command == QStringLiteral("compact"))
+        return CompactCommand::run(rest, out);
+    if (command == QStringLiteral("find"))
+        return FindCommand::run(rest, out);
+    return out.usage(QStringLiteral("unknown command '%1'").arg(command), usage());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "deadlines/DeadlineKind.h"
+#include "deadlines/DeadlineSearch.h"
+#include "deadlines/ICalendarWriter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The options of the commands over the deadline lists (deadlines, report): the database, the
+// period, the lists, open or done, and the form of the output.
+struct DeadlineOptions
+{
+    QString database;
+    std::optional<std::pair<QString, QString>> within; // count, unit
+    std::optional<std::pair<QString, QString>> range;  // from, to
+    std::vector<DeadlineKind> kinds;
+    DeadlineSearch::Show shown = DeadlineSearch::Show::All;
+    QString format = QStringLiteral("text");
+    int alarmDays = ICalendarWriter::defaultAlarmDays;
+
+    // Reads the options; an empty text means they are usable, anything else is the usage error.
+    QString parse(const QStringList &arguments);
+    // Sets the period on the search and connects the database. False with *error when either
+    // cannot be used.
+    bool openSearch(DeadlineSearch &search, QString *error) const;
+
+    // exam, intermediate, annuity: how the command line names the lists.
+    static QString kindName(DeadlineKind kind);
+    static std::optional<DeadlineKind> kindNamed(const QString &name);
+};
