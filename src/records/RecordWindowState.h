@@ -27,7 +27,6 @@ public:
     void setMode(Mode mode);
     Phase phase() const { return m_phase; }
     bool isAdding() const { return m_phase == Phase::Adding; }
-    bool isEditing() const { return m_phase != Phase::Browsing; }
 
     // The edit switch, between browsing and editing an existing row; refused while adding,
     // in viewer mode and without a current row.

@@ -41,8 +41,6 @@ public:
     enum class View { All, Examination, Intermediate, Annuity };
     void setView(View view);
 
-    const DeadlineSearch &deadlineSearch() const { return m_search; }
-
 signals:
     // "詳細": the application of the list's current row, by its identity in 出願管理.
     void applicationChosen(qint64 identity);
