@@ -6,6 +6,7 @@
 #include "data/JapaneseCollation.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
+#include "data/SqlName.h"
 #include "data/StatementTranslator.h"
 #include "data/TextOrder.h"
 
@@ -21,11 +22,6 @@
 namespace {
 
 const QString kIdentityAlias = QStringLiteral("__identity");
-
-QString quotedName(const QString &name)
-{
-    return u'"' + name + u'"';
-}
 
 bool isNumber(const QVariant &v)
 {
@@ -339,13 +335,13 @@ bool RowSet::writeRow(Row &row, QString *error)
     if (row.state == Row::State::New) {
         QString sql;
         if (names.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(m_source.table));
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SqlName::quoted(m_source.table));
         } else {
             QStringList quoted;
             for (const QString &n : names)
-                quoted.append(quotedName(n));
+                quoted.append(SqlName::quoted(n));
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quotedName(m_source.table), quoted.join(QStringLiteral(", ")),
+                      .arg(SqlName::quoted(m_source.table), quoted.join(QStringLiteral(", ")),
                            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         }
         if (!query.prepare(sql))
@@ -358,9 +354,9 @@ bool RowSet::writeRow(Row &row, QString *error)
     } else if (!names.isEmpty()) {
         QStringList sets;
         for (const QString &n : names)
-            sets.append(quotedName(n) + QStringLiteral(" = ?"));
+            sets.append(SqlName::quoted(n) + QStringLiteral(" = ?"));
         if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                               .arg(quotedName(m_source.table), sets.join(QStringLiteral(", ")))))
+                               .arg(SqlName::quoted(m_source.table), sets.join(QStringLiteral(", ")))))
             return fail(error, DatabaseError::describe(query.lastError()));
         for (const QVariant &v : bound)
             query.addBindValue(v);
@@ -384,7 +380,7 @@ bool RowSet::writePending(QString *error)
     m_written.clear();
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     for (const Deleted &deleted : m_deletedRows) {
-        if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_source.table))))
+        if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(SqlName::quoted(m_source.table))))
             return fail(error, DatabaseError::describe(query.lastError()));
         query.addBindValue(deleted.row.identity);
         if (!query.exec())
@@ -472,7 +468,7 @@ bool RowSet::removeAt(int index, QString *error)
             m_deletedRows.append({kept, index});
         } else {
             QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-            if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(m_source.table))))
+            if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(SqlName::quoted(m_source.table))))
                 return fail(error, DatabaseError::describe(query.lastError()));
             query.addBindValue(row.identity);
             if (!query.exec())

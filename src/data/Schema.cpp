@@ -2,6 +2,7 @@
 
 #include "data/DatabaseCatalog.h"
 #include "data/DatabaseError.h"
+#include "data/SqlName.h"
 #include "data/TextOrder.h"
 
 #include <QSqlError>
@@ -124,7 +125,7 @@ QString Schema::columnDeclaration(const Table &table, const Column &column)
     // Every other number is assigned by the system.
     if (isAssignedByDatabase(table, column))
         return QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT");
-    const QString name = u'"' + column.name + u'"';
+    const QString name = SqlName::quoted(column.name);
     if (column.kind == Kind::Integer)
         return name + QStringLiteral(" INTEGER");
     return name + (ignoresCase(column) ? QStringLiteral(" TEXT COLLATE NOCASE") : QStringLiteral(" TEXT"));
@@ -137,7 +138,7 @@ bool Schema::create(QSqlDatabase db, QString *error)
         QStringList defs;
         for (const Column &c : t.columns)
             defs.append(columnDeclaration(t, c));
-        const QString sql = QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
+        const QString sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(SqlName::quoted(t.name), defs.join(QStringLiteral(", ")));
         if (!query.exec(sql)) {
             if (error)
                 *error = DatabaseError::describe(query.lastError());

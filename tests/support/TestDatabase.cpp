@@ -3,6 +3,7 @@
 #include "common/JapaneseDate.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
+#include "data/SqlName.h"
 #include "data/TemplateDatabase.h"
 
 #include <QDir>
@@ -39,12 +40,12 @@ void TestDatabase::insertInto(QSqlDatabase db, const QString &table, const QVari
     QStringList names;
     QStringList marks;
     for (auto it = values.begin(); it != values.end(); ++it) {
-        names.append(u'"' + it.key() + u'"');
+        names.append(SqlName::quoted(it.key()));
         marks.append(QStringLiteral("?"));
     }
     QSqlQuery query(db);
-    QVERIFY2(query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                               .arg(table, names.join(u','), marks.join(u','))),
+    QVERIFY2(query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(SqlName::quoted(table), names.join(u','), marks.join(u','))),
              qPrintable(query.lastError().text()));
     for (auto it = values.begin(); it != values.end(); ++it) {
         QVariant v = it.value();
