@@ -50,7 +50,8 @@ public:
     void stored();
     // droppedNewRow: a row that was never stored went away with the cancel.
     void cancelled(bool droppedNewRow);
-    void deleted();
+    // count rows deleted at once (a bulk deletion).
+    void deleted(int count = 1);
 
     // What the window offers in the present state.
     struct Offers
