@@ -24,7 +24,6 @@
 #include "records/JoinedQuery.h"
 #include "records/Selection.h"
 #include "search/ExtractionStep.h"
-#include "search/PeriodPick.h"
 #include "search/ReportFlow.h"
 #include "search/SortKey.h"
 #include "search/gui/frmExtraction.h"
@@ -137,11 +136,10 @@ void makeStep(Selection &selection, const ExtractionStep &step)
 
 Timing openDialog(const Selection &selection, int runs, int *listed)
 {
-    PeriodPick pick;
-    ReportFlow flow;
+    const ReportFlow flow;
     return Timing::bestOf(runs, [&] {
         return Timing::of([&] {
-            frmExtraction dialog(selection, pick, flow);
+            frmExtraction dialog(selection, flow);
             dialog.show();
             QCoreApplication::processEvents();
             *listed = dialog.findChild<QComboBox *>(QStringLiteral("DataCombo2"))->count();

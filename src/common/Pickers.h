@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -23,4 +24,8 @@ public:
     virtual QString openFile(const FileRequest &request) = 0;
     virtual QStringList openFiles(const FileRequest &request) = 0;
     virtual QString folder(const QString &prompt, const QString &startFolder) = 0;
+
+    // Browse_folder: the folder picker that the folder import and the file-link command share,
+    // starting in the user's home folder.
+    QString Browse_folder(const QString &prompt) { return folder(prompt, QDir::homePath()); }
 };

@@ -9,6 +9,7 @@
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/SqlDialect.h"
+#include "data/SqlName.h"
 #include "data/StatementTranslator.h"
 
 #include <QFileInfo>
@@ -142,7 +143,7 @@ bool readWriteRights(QSqlDatabase db, QString *writeRefusal, QString *error)
     QStringList checks;
     for (const Schema::Table &table : Schema::tables())
         checks.append(QStringLiteral("has_table_privilege(%1, 'INSERT, UPDATE, DELETE')")
-                          .arg(StatementTranslator::quoted(SqlDialects::quotedName(table.name, SqlDialect::Postgres))));
+                          .arg(StatementTranslator::quoted(SqlName::quoted(table.name, SqlDialect::Postgres))));
     if (!query.exec(QStringLiteral("SELECT current_user, ") + checks.join(QStringLiteral(" AND "))) || !query.next())
         return fail(error, DatabaseError::describe(query.lastError()));
     if (!query.value(1).toBool())

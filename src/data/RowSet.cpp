@@ -7,6 +7,7 @@
 #include "data/JapaneseCollation.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
+#include "data/SqlName.h"
 #include "data/StatementTranslator.h"
 #include "data/TextOrder.h"
 
@@ -91,7 +92,7 @@ RowSet::RowSet(QString connectionName, Source source)
 
 QString RowSet::quotedName(const QString &name) const
 {
-    return SqlDialects::quotedName(name, m_dialect);
+    return SqlName::quoted(name, m_dialect);
 }
 
 std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source &source, QString *error)

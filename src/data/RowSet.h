@@ -51,7 +51,6 @@ public:
 
     int count() const { return int(m_rows.size()); }
     int position() const { return m_position; }
-    bool bof() const { return m_position < 0 || m_rows.isEmpty(); }
     bool eof() const { return m_position >= count() || m_rows.isEmpty(); }
     bool hasCurrent() const { return m_position >= 0 && m_position < count(); }
 

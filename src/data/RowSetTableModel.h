@@ -21,7 +21,6 @@ public:
     void setCentredColumns(const QList<int> &columns) { m_centred = columns; }
     // Columns that are never edited in place (identities and links), by name.
     void setReadOnlyColumns(const QStringList &columns) { m_readOnly = columns; }
-    bool isEditable() const { return m_editable; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

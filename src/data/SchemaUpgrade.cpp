@@ -4,6 +4,7 @@
 #include "data/DatabaseCatalog.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
+#include "data/SqlName.h"
 #include "data/TextOrder.h"
 
 #include <QSqlError>
@@ -13,13 +14,6 @@
 #include <optional>
 
 namespace {
-
-QString quotedName(const QString &name)
-{
-    QString doubled = name;
-    doubled.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + doubled + u'"';
-}
 
 bool run(QSqlDatabase db, const QString &sql, QString *error)
 {
@@ -35,7 +29,7 @@ std::optional<bool> columnIgnoresCase(QSqlDatabase db, const QString &table, con
 {
     QSqlQuery query(db);
     const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2 WHERE 0 UNION SELECT 'a' UNION SELECT 'A')")
-                            .arg(quotedName(column), quotedName(table));
+                            .arg(SqlName::quoted(column), SqlName::quoted(table));
     if (!query.exec(sql) || !query.next()) {
         fail(error, DatabaseError::describe(query.lastError()));
         return std::nullopt;
@@ -81,7 +75,7 @@ const Schema::Column *declared(const Schema::Table &table, const QString &name)
 // A column that the program does not declare keeps its own declaration.
 QString ownDeclaration(const DatabaseCatalog::Column &column)
 {
-    QString text = quotedName(column.name);
+    QString text = SqlName::quoted(column.name);
     if (!column.type.isEmpty())
         text += u' ' + column.type;
     if (column.notNull)
@@ -164,7 +158,7 @@ bool rebuild(QSqlDatabase db, const Schema::Table &table, QString *error)
             declarations.append(Schema::versionDeclaration());
         else
             declarations.append(known ? Schema::columnDeclaration(table, *known) : ownDeclaration(column));
-        names.append(quotedName(column.name));
+        names.append(SqlName::quoted(column.name));
     }
     // The rows keep their identities: a file of an earlier version gets its rowids as keys.
     if (!hasKey)
@@ -175,10 +169,10 @@ bool rebuild(QSqlDatabase db, const Schema::Table &table, QString *error)
 
     const QString newName = table.name + QStringLiteral("__upgrade");
     const QStringList statements = {
-        QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(newName), declarations.join(QStringLiteral(", "))),
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quotedName(newName), copied, quotedName(table.name)),
-        QStringLiteral("DROP TABLE %1").arg(quotedName(table.name)),
-        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quotedName(newName), quotedName(table.name)),
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(SqlName::quoted(newName), declarations.join(QStringLiteral(", "))),
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(SqlName::quoted(newName), copied, SqlName::quoted(table.name)),
+        QStringLiteral("DROP TABLE %1").arg(SqlName::quoted(table.name)),
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(SqlName::quoted(newName), SqlName::quoted(table.name)),
     };
     for (const QString &sql : statements + *dependents) {
         if (!run(db, sql, error))

@@ -12,17 +12,4 @@ SqlDialect ofConnection(const QString &connectionName)
     return of(QSqlDatabase::database(connectionName, false));
 }
 
-QString quotedName(const QString &name, SqlDialect dialect)
-{
-    QString text = name;
-    if (dialect == SqlDialect::Postgres) {
-        for (QChar &c : text) {
-            if (c >= u'A' && c <= u'Z')
-                c = c.toLower();
-        }
-    }
-    text.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + text + u'"';
-}
-
 } // namespace SqlDialects

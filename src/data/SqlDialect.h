@@ -12,9 +12,4 @@ namespace SqlDialects {
 SqlDialect of(const QSqlDatabase &db);
 SqlDialect ofConnection(const QString &connectionName);
 
-// An identifier as a statement names it. The server folds unquoted names to lower case, and
-// its tables are made with ASCII letters in lower case (tel, id), so that a statement's TEL and
-// a quoted "TEL" name the same column, as they do in the file.
-QString quotedName(const QString &name, SqlDialect dialect);
-
 } // namespace SqlDialects

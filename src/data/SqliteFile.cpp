@@ -1,6 +1,7 @@
 #include "data/SqliteFile.h"
 
 #include "data/DatabaseError.h"
+#include "data/SqlName.h"
 
 #include <QFile>
 
@@ -75,9 +76,7 @@ std::optional<SqliteFile::TableCounts> SqliteFile::tableCounts(QString *error) c
         return std::nullopt;
     TableCounts counts;
     for (const QString &table : *tables) {
-        QString quoted = table;
-        quoted.replace(u'"', QStringLiteral("\"\""));
-        const std::optional<QStringList> count = column(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted), error);
+        const std::optional<QStringList> count = column(QStringLiteral("SELECT count(*) FROM %1").arg(SqlName::quoted(table)), error);
         if (!count)
             return std::nullopt;
         counts.insert(table, count->value(0).toLongLong());

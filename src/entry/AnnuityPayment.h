@@ -39,7 +39,6 @@ public:
     // table cannot be read.
     static std::unique_ptr<AnnuityPayment> open(const AnnuityContext &context, QString *error);
 
-    bool editsExistingRow() const { return m_editsExistingRow; }
     // What the boxes show on opening: the row's values, with the application's number of claims.
     const Fields &opening() const { return m_opening; }
 

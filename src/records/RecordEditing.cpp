@@ -77,6 +77,22 @@ RecordEditing::Leaving RecordEditing::leaving() const
     return m_state.isAdding() ? Leaving::StoreNewRow : Leaving::WriteChanges;
 }
 
+bool RecordEditing::leave(const LeaveSteps &steps) const
+{
+    switch (leaving()) {
+    case Leaving::Nothing:
+        return true;
+    case Leaving::DropNewRow:
+        steps.dropNewRow();
+        return true;
+    case Leaving::StoreNewRow:
+        return steps.storeNewRow();
+    case Leaving::WriteChanges:
+        return steps.writeChanges();
+    }
+    return false;
+}
+
 bool RecordEditing::move(Move move, QString *error)
 {
     RowSet *set = rows();

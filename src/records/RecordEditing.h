@@ -40,6 +40,16 @@ public:
         WriteChanges    // the changes of an existing row are written; editing goes on
     };
     Leaving leaving() const;
+    // Leaves the record as leaving() asks, by the window's own commands: an untouched new row is
+    // dropped, a new row stored, the changes of an existing row written. False when the store or
+    // the write was refused; the record then stays.
+    struct LeaveSteps
+    {
+        std::function<void()> dropNewRow;
+        std::function<bool()> storeNewRow;
+        std::function<bool()> writeChanges;
+    };
+    bool leave(const LeaveSteps &steps) const;
 
     // Next past the last row stays on the last row, previous before the first on the first. A
     // changed row is stored on the way; false with the reason when that store fails.

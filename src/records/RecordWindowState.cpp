@@ -54,9 +54,9 @@ void RecordWindowState::cancelled(bool droppedNewRow)
     m_phase = Phase::Browsing;
 }
 
-void RecordWindowState::deleted()
+void RecordWindowState::deleted(int count)
 {
-    m_totalCount -= 1;
+    m_totalCount -= count;
 }
 
 RecordWindowState::Offers RecordWindowState::offers(bool hasRows, bool hasCurrentRow) const

@@ -27,7 +27,6 @@ public:
     void setMode(Mode mode);
     Phase phase() const { return m_phase; }
     bool isAdding() const { return m_phase == Phase::Adding; }
-    bool isEditing() const { return m_phase != Phase::Browsing; }
 
     // The edit switch, between browsing and editing an existing row; refused while adding,
     // in viewer mode and without a current row.
@@ -51,7 +50,8 @@ public:
     void stored();
     // droppedNewRow: a row that was never stored went away with the cancel.
     void cancelled(bool droppedNewRow);
-    void deleted();
+    // count rows deleted at once (a bulk deletion).
+    void deleted(int count = 1);
 
     // What the window offers in the present state.
     struct Offers

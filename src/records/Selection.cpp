@@ -76,6 +76,11 @@ bool Selection::stepBack(QString *error)
     return openStepInEffect(previous, error);
 }
 
+QString Selection::unopenedStepMessage(const QString &error)
+{
+    return QStringLiteral("抽出条件のデータを開けませんでした。現在の表示はそのままです。\n%1").arg(error);
+}
+
 bool Selection::stepForward(QString *error)
 {
     const FilterHistory previous = m_history;

@@ -34,6 +34,8 @@ public:
     // opens leaves the selection and the level as they were and reports why.
     bool stepBack(QString *error);
     bool stepForward(QString *error);
+    // What the user is told when a stored step does not open.
+    static QString unopenedStepMessage(const QString &error);
     // Records and opens a new narrowing step built from the step in effect.
     bool narrow(const QString &stepCondition, const QString &stepDescription, QString *error, bool withAnnuityColumns = false);
 

@@ -4,8 +4,8 @@
 
 // The detailed deadline search borrows the field-search dialog to pick its period: while the
 // pick is on, the dialog offers only the range of the deadline dates, runs no query and keeps
-// the two dates as typed. The main window holds the pick for the length of one detailed search;
-// the deadline search then reads the texts.
+// the two dates as typed. The deadline tab holds the pick for the length of one detailed search
+// and then reads the texts.
 class PeriodPick
 {
 public:

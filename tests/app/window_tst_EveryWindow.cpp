@@ -27,7 +27,6 @@
 #include "search/KeywordMemory.h"
 #include "search/gui/Dialogfind.h"
 #include "search/gui/frmMeipre.h"
-#include "search/PeriodPick.h"
 #include "search/ReportFlow.h"
 #include "search/gui/frmExtraction.h"
 #include "search/gui/frmSort.h"
@@ -299,7 +298,6 @@ class TestEveryWindow : public QObject
     std::unique_ptr<TestDatabase> m_db;
     QFont m_startFont;
     KeywordMemory m_keywords;
-    PeriodPick m_periodPick;
     ReportFlow m_reportFlow;
 
     void fillDatabase()
@@ -469,7 +467,7 @@ class TestEveryWindow : public QObject
         QString error;
         if (!selection->resetAll(&error))
             return nullptr;
-        auto window = std::make_unique<frmExtraction>(*selection, m_periodPick, m_reportFlow);
+        auto window = std::make_unique<frmExtraction>(*selection, m_reportFlow);
         selection->setParent(window.get());
         window->show();
         if (dates) {
@@ -532,7 +530,7 @@ class TestEveryWindow : public QObject
             {QStringLiteral("Allpre, applications"), [] { return listWindow(0); }},
             {QStringLiteral("Allpre, deadlines searched"), [] { return listWindow(1); }},
             {QStringLiteral("Allpre, deadlines, one kind"), [] { return listWindow(2); }},
-            {QStringLiteral("frmReportW"), [this] { return std::make_unique<frmReportW>(m_reportFlow); }},
+            {QStringLiteral("frmReportW"), [this] { return std::make_unique<frmReportW>(); }},
             {QStringLiteral("ReportPreview, a simple report"),
              []() -> std::unique_ptr<QWidget> {
                  RowSet::Source source;

@@ -1,6 +1,7 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "app/gui/MainApp.h"
+#include "deadlines/gui/Allpre.h"
 #include "support/FixedClock.h"
 #include "common/JapaneseText.h"
 #include "support/ScriptedMessages.h"
@@ -15,6 +16,7 @@
 #include "records/Selection.h"
 #include "records/gui/RecordBinder.h"
 #include "records/gui/RecordView.h"
+#include "support/DialogActs.h"
 #include "support/MainWindowFixture.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
@@ -28,12 +30,16 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolBar>
 #include <QPrinterInfo>
 #include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <functional>
 #include <QtTest>
 
 class TestMainApp : public QObject, MainWindowFixture
@@ -84,21 +90,185 @@ private slots:
         QCOMPARE(ini.readAll(), JapaneseText::encodeCp932(u'"' + db->databasePath() + QStringLiteral("\"\r\n1\r\n")));
     }
 
-    void menusAndToolbarAreComplete()
+private:
+    // What each menu entry does that shows it ran its own command: the dialog, window, message
+    // or picker it brings up, or the change it makes. Modal dialogs are closed as they come.
+    using EntryCheck = std::function<void(MainApp &w, const DialogActs &dialogs)>;
+    QMap<QString, std::function<void(MainApp &)>> entrySetups()
+    {
+        const auto narrowed = [](int steps) {
+            return [steps](MainApp &w) {
+                QString error;
+                for (int i = 0; i < steps; ++i)
+                    QVERIFY2(w.selection().narrow(QStringLiteral("出願ID > %1").arg(i), QStringLiteral("出願ID > %1").arg(i), &error),
+                             qPrintable(error));
+            };
+        };
+        const auto onThirdRow = [](MainApp &w) {
+            QString error;
+            QVERIFY2(w.selection().rows()->moveTo(2, &error), qPrintable(error));
+        };
+        const auto editingDocket = [](MainApp &w) {
+            click(w, "Command7");
+            QLineEdit *docket = box(w, "整理番号");
+            QApplication::setActiveWindow(&w);
+            docket->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), docket);
+            docket->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("-9"));
+        };
+        return {
+            {QStringLiteral("mnuFirst"), onThirdRow},
+            {QStringLiteral("mnuPrevious"), onThirdRow},
+            {QStringLiteral("mnuNext"), onThirdRow},
+            {QStringLiteral("mnuLast"), onThirdRow},
+            {QStringLiteral("mnuUndo"),
+             [editingDocket](MainApp &w) {
+                 editingDocket(w);
+                 QTest::keyClicks(box(w, "整理番号"), QStringLiteral("Z"));
+             }},
+            {QStringLiteral("mnuCut"), editingDocket},
+            {QStringLiteral("mnuCopy"), editingDocket},
+            {QStringLiteral("mnuPaste"), editingDocket},
+            {QStringLiteral("mnuRecord1breset"), narrowed(2)},
+            {QStringLiteral("mnuRecordAllreset"), narrowed(2)},
+            {QStringLiteral("mnuRecord1freset"),
+             [narrowed](MainApp &w) {
+                 narrowed(2)(w);
+                 w.action(QStringLiteral("mnuRecord1breset"))->trigger();
+             }},
+            {QStringLiteral("mnuallpre"), [](MainApp &w) { w.listWindow().hide(); }},
+        };
+    }
+    QMap<QString, EntryCheck> entryChecks()
+    {
+        const auto picked = [this](const QString &title) {
+            return [this, title](MainApp &, const DialogActs &) {
+                QVERIFY(!pickers.requests().isEmpty());
+                QVERIFY2(pickers.requests().first().title.startsWith(title), qPrintable(pickers.requests().first().title));
+            };
+        };
+        const auto told = [this](const QString &text) {
+            return [this, text](MainApp &, const DialogActs &) {
+                QVERIFY(!messages.texts().isEmpty());
+                QVERIFY2(messages.texts().first().startsWith(text), qPrintable(messages.texts().first()));
+            };
+        };
+        const auto dialog = [](const QString &name) {
+            return [name](MainApp &, const DialogActs &dialogs) { QCOMPARE(dialogs.names().value(0), name); };
+        };
+        const auto shows = [](const char *id) {
+            return [id](MainApp &w, const DialogActs &) { QCOMPARE(box(w, "出願ID")->text(), QString::fromLatin1(id)); };
+        };
+        const auto docket = [](const char *text, const char *clipboard) {
+            return [text, clipboard](MainApp &w, const DialogActs &) {
+                QCOMPARE(box(w, "整理番号")->text(), QString::fromUtf8(text));
+                QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8(clipboard));
+            };
+        };
+        const auto level = [](int expected) {
+            return [expected](MainApp &w, const DialogActs &) { QCOMPARE(w.selection().history().level(), expected); };
+        };
+        const auto window = [](const QString &name) {
+            return [name](MainApp &w, const DialogActs &) {
+                auto *shown = w.findChild<QWidget *>(name);
+                QVERIFY(shown && shown->isVisible());
+            };
+        };
+        return {
+            {QStringLiteral("mnuCreatedata"), picked(QStringLiteral("新規データベースの作成"))},
+            {QStringLiteral("mnudataReplica"), picked(QStringLiteral("データベースのバックアップ"))},
+            {QStringLiteral("mnuFailData"), picked(QStringLiteral("連結データベースの変更"))},
+            {QStringLiteral("mnuOpenFol"), picked(QStringLiteral("フォルダから明細書および受領書を取り込みます。"))},
+            {QStringLiteral("mnuOpenZyu"), picked(QStringLiteral("受領書を開く"))},
+            {QStringLiteral("mnuOpenMei"), picked(QStringLiteral("明細書を開く"))},
+            {QStringLiteral("mnuPrint"),
+             [told](MainApp &w, const DialogActs &dialogs) {
+                 if (!QPrinterInfo::defaultPrinter().isNull())
+                     QSKIP("a printer is installed here: the page would be printed");
+                 told(QStringLiteral("プリンタが設定されていないため印刷できません。"))(w, dialogs);
+             }},
+            {QStringLiteral("mnuPreview"), window(QStringLiteral("frmMeipre"))},
+            {QStringLiteral("mnuEnd"), [](MainApp &w, const DialogActs &) { QVERIFY(!w.isVisible()); }},
+            {QStringLiteral("mnuFirst"), shows("1")},
+            {QStringLiteral("mnuPrevious"), shows("2")},
+            {QStringLiteral("mnuNext"), shows("4")},
+            {QStringLiteral("mnuLast"), shows("5")},
+            {QStringLiteral("mnuUndo"), docket("ABC", "-9")},
+            {QStringLiteral("mnuCut"), docket("", "ABC")},
+            {QStringLiteral("mnuCopy"), docket("ABC", "ABC")},
+            {QStringLiteral("mnuPaste"), docket("-9", "-9")},
+            {QStringLiteral("mnuExt"), dialog(QStringLiteral("frmExtraction"))},
+            {QStringLiteral("mnuSort"), dialog(QStringLiteral("frmSort"))},
+            {QStringLiteral("mnuDatafind_htm"), dialog(QStringLiteral("Dialogfind"))},
+            {QStringLiteral("mnuRecord1breset"), level(1)},
+            {QStringLiteral("mnuRecord1freset"), level(2)},
+            {QStringLiteral("mnuRecordAllreset"), level(0)},
+            {QStringLiteral("mnukigenAll"), [](MainApp &w, const DialogActs &) { QVERIFY(w.selection().deadlineListActive()); }},
+            {QStringLiteral("mnuReport"), dialog(QStringLiteral("frmReportW"))},
+            {QStringLiteral("mnuRepo2"), told(QStringLiteral("［期限一覧］の絞り込みがされていないので"))},
+            {QStringLiteral("mnu_modechange"),
+             [](MainApp &w, const DialogActs &) { QCOMPARE(w.windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】")); }},
+            {QStringLiteral("mnu_reAppID"), told(QStringLiteral("出願IDを昇順に欠番なく付け直します。"))},
+            {QStringLiteral("mnu_filerink"), picked(QStringLiteral("各出願フォルダの親フォルダを指定してください。"))},
+            {QStringLiteral("mnuAlldelete"), told(QStringLiteral("出願情報をすべて削除します。"))},
+            {QStringLiteral("mnuallpre"), [](MainApp &w, const DialogActs &) { QVERIFY(w.listWindow().isVisible()); }},
+            {QStringLiteral("mnukokyakuinfo"), window(QStringLiteral("MainCus"))},
+            {QStringLiteral("mnugetVersion"), dialog(QStringLiteral("frmAbout"))},
+            {QStringLiteral("mnuHelp"), told(QStringLiteral("ヘルプファイル「"))},
+        };
+    }
+
+private slots:
+    void everyMenuEntryRunsItsCommand_data()
+    {
+        QTest::addColumn<QString>("entry");
+        const QStringList entries = entryChecks().keys();
+        for (const QString &entry : entries)
+            QTest::newRow(qPrintable(entry)) << entry;
+    }
+    void everyMenuEntryRunsItsCommand()
+    {
+        QFETCH(QString, entry);
+        for (int id = 1; id <= 5; ++id)
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"整理番号", "ABC"}});
+        auto w = start();
+        QVERIFY(w);
+        if (const auto setup = entrySetups().value(entry))
+            setup(*w);
+        messages.clear();
+        DialogActs dialogs(DialogActs::closeEach(3));
+        w->action(entry)->trigger();
+        entryChecks().value(entry)(*w, dialogs);
+    }
+
+    // Every entry of the menus has its check above, and every toolbar button runs one of them.
+    void everyCommandIsChecked()
     {
         auto w = start();
         QVERIFY(w);
-        QCOMPARE(w->action(QStringLiteral("mnuCreatedata"))->shortcut(), QKeySequence(Qt::Key_F1));
-        QCOMPARE(w->action(QStringLiteral("mnuRecord1breset"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-        QCOMPARE(w->action(QStringLiteral("mnuRepo2"))->text(), QStringLiteral("現在絞り込み中の期限の簡易レポートの一括作成（&S)"));
-        QToolBar *toolbar = w->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
-        QCOMPARE(toolbar->actions().size(), 18);
-        for (int separator : {4, 10, 15})
-            QVERIFY(toolbar->actions().at(separator)->isSeparator());
-        QCOMPARE(toolbar->actions().at(16)->objectName(), QStringLiteral("mode"));
-        QCOMPARE(toolbar->actions().at(12)->toolTip(), QStringLiteral("期限一覧を開く（今日から３ヶ月以内）"));
-        toolbar->actions().at(16)->trigger();
-        QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
+        QStringList entries;
+        for (QAction *menu : w->menuBar()->actions()) {
+            for (QAction *entry : menu->menu()->actions()) {
+                if (!entry->isSeparator())
+                    entries.append(entry->objectName());
+            }
+        }
+        entries.sort();
+        QCOMPARE(entries, entryChecks().keys());
+        DialogActs dialogs(DialogActs::closeEach(20));
+        for (QAction *button : w->findChild<QToolBar *>(QStringLiteral("Toolbar1"))->actions()) {
+            if (button->isSeparator())
+                continue;
+            int triggered = 0;
+            QList<QMetaObject::Connection> spies;
+            for (const QString &entry : std::as_const(entries))
+                spies.append(connect(w->action(entry), &QAction::triggered, this, [&triggered] { ++triggered; }));
+            button->trigger();
+            for (const QMetaObject::Connection &spy : std::as_const(spies))
+                disconnect(spy);
+            QVERIFY2(triggered == 1, qPrintable(button->objectName()));
+        }
     }
 
     void helpOpensTheShippedPageOrSaysItIsMissing()
@@ -115,6 +285,68 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         QWidget *help = w->findChild<QWidget *>(QStringLiteral("HelpWindow"));
         QVERIFY(help && help->isVisible());
+    }
+
+private:
+    // The section of the help page that a window's help window shows; empty when it shows none.
+    static QString helpSection(QWidget &owner)
+    {
+        auto *help = owner.findChild<QWidget *>(QStringLiteral("HelpWindow"), Qt::FindDirectChildrenOnly);
+        if (!help || !help->isVisible())
+            return QString();
+        return help->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"))->source().fragment();
+    }
+
+private slots:
+    // F1 opens the help at the section named after the window it was pressed in; in a modal
+    // dialog the help comes up beside the dialog, which it would otherwise wait for.
+    void f1OpensTheHelpAtTheWindowsSection_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("customers") << QStringLiteral("mnukokyakuinfo") << QStringLiteral("MainCus");
+        QTest::newRow("list window") << QStringLiteral("mnuallpre") << QStringLiteral("Allpre");
+        QTest::newRow("preview") << QStringLiteral("mnuPreview") << QStringLiteral("frmMeipre");
+        QTest::newRow("field search, modal") << QStringLiteral("mnuExt") << QStringLiteral("frmExtraction");
+        QTest::newRow("report wizard, modal") << QStringLiteral("mnuReport") << QStringLiteral("frmReportW");
+    }
+    void f1OpensTheHelpAtTheWindowsSection()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "ABC"}});
+        QFile page(AppFolder(db->folder()).helpFile());
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(QStringLiteral("<html><body><h2 id=\"%1\">%1</h2></body></html>").arg(window).toUtf8());
+        page.close();
+        auto w = start();
+        QVERIFY(w);
+        QString section;
+        DialogActs dialogs({[&section](QDialog &d) {
+            QTest::keyClick(&d, Qt::Key_F1);
+            section = helpSection(d);
+        }});
+        w->action(entry)->trigger();
+        if (dialogs.names().isEmpty()) {
+            auto *shown = w->findChild<QWidget *>(window);
+            QVERIFY(shown && shown->isVisible());
+            QTest::keyClick(shown, Qt::Key_F1);
+            section = helpSection(*w);
+        }
+        QCOMPARE(section, window);
+        QVERIFY(messages.shown().isEmpty());
+    }
+
+    // In the main window F1 stays the key of "新規データベースの作成".
+    void f1InTheMainWindowCreatesADatabase()
+    {
+        auto w = start();
+        QVERIFY(w);
+        QApplication::setActiveWindow(w.get());
+        QTest::keyClick(w.get(), Qt::Key_F1);
+        QCOMPARE(pickers.requests().size(), 1);
+        QCOMPARE(pickers.requests().first().title, QStringLiteral("新規データベースの作成"));
+        QVERIFY(!w->findChild<QWidget *>(QStringLiteral("HelpWindow")));
     }
 
     void createdDatabaseStartsItsFirstApplication()

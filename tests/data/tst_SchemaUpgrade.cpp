@@ -1,8 +1,10 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
+#include "data/SqlName.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -22,6 +24,30 @@ class TestSchemaUpgrade : public QObject
     Q_OBJECT
 
 private slots:
+    // A name as the statements of the register write it stays that one name, quote marks and
+    // all: the table and its column are found again under the names they were given.
+    void quotedNamesStayOneName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Japanese") << QStringLiteral("出願管理の写し");
+        QTest::newRow("a quote mark") << QStringLiteral("表\"1");
+        QTest::newRow("two quote marks and a space") << QStringLiteral("a\"\" b");
+    }
+    void quotedNamesStayOneName()
+    {
+        QFETCH(QString, name);
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        QSqlQuery query(QSqlDatabase::database(Connection::name));
+        QVERIFY2(query.exec(QStringLiteral("CREATE TABLE %1 (%1 TEXT)").arg(SqlName::quoted(name))), qPrintable(query.lastError().text()));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO %1 (%1) VALUES ('x')").arg(SqlName::quoted(name))));
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("select count(*) from sqlite_master where name = '%1'")
+                                          .arg(QString(name).replace(u'\'', QStringLiteral("''"))))
+                     .toInt(),
+                 1);
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("select %1 from %1").arg(SqlName::quoted(name))).toString(), QStringLiteral("x"));
+    }
+
     void earlierFileKeepsRowsAndEverythingHungOnItsTables()
     {
         TestDatabase db;

@@ -1,4 +1,5 @@
 #include "DeadlineFixture.h"
+#include "support/DialogActs.h"
 #include "support/MainWindowFixture.h"
 
 #include "deadlines/gui/ReportPreview.h"
@@ -10,40 +11,24 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPointer>
+#include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
 namespace {
 
-using Act = std::function<void(QDialog &)>;
+using Act = DialogActs::Act;
 
-// Answers the modal dialogs that come up one after another while open runs, each with the next
-// act; a dialog that its act leaves open is closed by its close box. Returns the dialogs' titles.
+// Runs open with acts answering its dialogs; returns the dialogs' titles.
 QStringList throughDialogs(const std::function<void()> &open, QList<Act> acts)
 {
-    QStringList titles;
-    // A dialog goes when it is done: the next one may take its address.
-    QPointer<QDialog> last;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog == last || acts.isEmpty())
-            return;
-        last = dialog;
-        titles.append(dialog->windowTitle());
-        acts.takeFirst()(*dialog);
-        if (dialog->isVisible())
-            dialog->close();
-    });
-    timer.start(5);
+    DialogActs dialogs(std::move(acts));
     open();
-    return titles;
+    return dialogs.titles();
 }
 
 template<typename T> T *child(QWidget &w, const char *name)
@@ -107,6 +92,8 @@ private slots:
     }
     void cleanup() { db.reset(); }
 
+    // The flow's stages are its own unit test; here the windows show them: the wizard, the
+    // dialog of each stage, the report and its closing.
     void flowThroughItsStages_data()
     {
         QTest::addColumn<QList<Act>>("acts");
@@ -118,12 +105,6 @@ private slots:
         QTest::newRow("applicant, open examination requests")
             << QList<Act>{wizard(false, true, true), applicantStep("山田"), deadlineStep("2024/1/5", "2024/4/5")}
             << QStringList{"レポート出力ウィザード", applicant, exam} << 1 << 2;
-        QTest::newRow("no applicant, done ones too")
-            << QList<Act>{wizard(false, false, false), deadlineStep("2024/1/5", "2024/4/5")}
-            << QStringList{"レポート出力ウィザード", exam} << 2 << 1;
-        QTest::newRow("annuities unpaid, each its own row")
-            << QList<Act>{wizard(true, false, true), deadlineStep("2024/1/5", "2024/4/5")}
-            << QStringList{"レポート出力ウィザード", exam} << 1 << 1;
         QTest::newRow("annuities paid and unpaid")
             << QList<Act>{wizard(true, false, false), deadlineStep("2024/1/5", "2024/4/5")}
             << QStringList{"レポート出力ウィザード", exam} << 2 << 1;

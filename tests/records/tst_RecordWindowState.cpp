@@ -122,6 +122,8 @@ private slots:
         QCOMPARE(state.phase(), Phase::Browsing);
         state.deleted();
         QCOMPARE(state.totalCount(), 5);
+        state.deleted(3); // a bulk deletion
+        QCOMPARE(state.totalCount(), 2);
     }
 
     void storeCheckReportsTheFirstBadDateInWindowOrder_data()

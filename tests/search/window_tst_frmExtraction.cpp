@@ -341,15 +341,15 @@ private slots:
         QCOMPARE(w->selection().history().storedCount(), 0);
     }
 
-    // The button and the close box both end the flows the dialog serves: nothing of them is
-    // left for the next opening.
-    void cancellingEndsEveryFlow_data()
+    // The button and the close box both end the period pick: nothing of it is left for the
+    // next opening. (How they end the report flow is the flow's own rule.)
+    void cancellingEndsThePeriodPick_data()
     {
         QTest::addColumn<bool>("closeBox");
         QTest::newRow("キャンセル(&C)") << false;
         QTest::newRow("close box") << true;
     }
-    void cancellingEndsEveryFlow()
+    void cancellingEndsThePeriodPick()
     {
         QFETCH(bool, closeBox);
         auto w = start();
@@ -357,13 +357,7 @@ private slots:
         PeriodPick pick;
         pick.begin();
         pick.pick(QStringLiteral("2027/1/1"), QStringLiteral("2027/3/31"));
-        ReportFlow flow;
-        flow.stage = ReportFlow::Stage::DeadlineStep;
-        flow.kind = ReportFlow::Kind::Annuity;
-        flow.deadlineField = QStringLiteral("年金:納付期限日");
-        flow.excludeDone = true;
-        flow.applicantText = QStringLiteral("山田");
-        frmExtraction dialog(w->selection(), pick, flow);
+        frmExtraction dialog(w->selection(), pick);
         dialog.show();
         if (closeBox)
             dialog.close();
@@ -372,12 +366,40 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QVERIFY(!pick.isOn() && !pick.picked());
         QCOMPARE(pick.fromText(), QString());
-        QCOMPARE(flow.stage, ReportFlow::Stage::None);
-        QCOMPARE(flow.kind, ReportFlow::Kind::Examination);
-        QVERIFY(!flow.excludeDone);
-        QCOMPARE(flow.deadlineField, QString());
-        // What the report prints of earlier steps stays.
-        QCOMPARE(flow.applicantText, QStringLiteral("山田"));
+    }
+
+    // Each stage of the report flow shows its own step: the applicant step on the fixed
+    // applicant field, the deadline step on the report's deadline field in date mode.
+    void reportStagesShowTheirStep_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("dates");
+        QTest::newRow("applicant step") << int(ReportFlow::Stage::ApplicantStep) << QStringLiteral("レポート用　特許出願人絞込み")
+                                        << QStringLiteral("特許出願人") << false;
+        QTest::newRow("deadline step") << int(ReportFlow::Stage::DeadlineStep) << QStringLiteral("レポート用　期限絞込み")
+                                       << QStringLiteral("年金:納付期限日") << true;
+        QTest::newRow("no report") << int(ReportFlow::Stage::None) << QStringLiteral("データの検索・抽出")
+                                   << QStringLiteral("特許出願人") << false;
+    }
+    void reportStagesShowTheirStep()
+    {
+        QFETCH(int, stage);
+        QFETCH(QString, title);
+        QFETCH(QString, field);
+        QFETCH(bool, dates);
+        auto w = start();
+        QVERIFY(w);
+        ReportFlow flow;
+        flow.start({ReportFlow::Kind::Annuity, true, true, false});
+        flow.stage = ReportFlow::Stage(stage);
+        frmExtraction dialog(w->selection(), flow);
+        QCOMPARE(dialog.windowTitle(), title);
+        auto *fieldBox = child<QComboBox>(dialog, QStringLiteral("Combo1"));
+        QCOMPARE(fieldBox->currentText(), field);
+        QCOMPARE(fieldBox->isEnabled(), flow.stage == ReportFlow::Stage::None);
+        QCOMPARE(dialog.mode() == frmExtraction::Mode::Dates, dates);
     }
 
     void deadlineListIsReleasedFirst()

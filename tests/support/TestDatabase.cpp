@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "data/ServerRegister.h"
 #include "data/SqlDialect.h"
+#include "data/SqlName.h"
 #include "data/TemplateDatabase.h"
 #include "support/TestServer.h"
 
@@ -57,12 +58,12 @@ void TestDatabase::insertInto(QSqlDatabase db, const QString &table, const QVari
     QStringList names;
     QStringList marks;
     for (auto it = values.begin(); it != values.end(); ++it) {
-        names.append(SqlDialects::quotedName(it.key(), dialect));
+        names.append(SqlName::quoted(it.key(), dialect));
         marks.append(QStringLiteral("?"));
     }
     QSqlQuery query(db);
     QVERIFY2(query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(SqlDialects::quotedName(table, dialect), names.join(u','), marks.join(u','))),
+                               .arg(SqlName::quoted(table, dialect), names.join(u','), marks.join(u','))),
              qPrintable(query.lastError().text()));
     for (auto it = values.begin(); it != values.end(); ++it) {
         QVariant v = it.value();

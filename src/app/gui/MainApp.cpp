@@ -5,8 +5,10 @@
 #include "app/DatabaseStartup.h"
 #include "common/SysIni.h"
 #include "app/gui/ConnectionFrame.h"
+#include "app/gui/HelpKey.h"
 #include "app/gui/HelpWindow.h"
 #include "app/gui/MainMenus.h"
+#include "app/gui/PagePrint.h"
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"
 #include "common/Clock.h"
@@ -14,7 +16,9 @@
 #include "common/JapaneseDate.h"
 #include "common/Messages.h"
 #include "common/UiServices.h"
+#include "common/gui/DateDrop.h"
 #include "common/gui/DateRefusal.h"
+#include "common/gui/EditCommand.h"
 #include "common/gui/MenuShortcuts.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/OpenEditors.h"
@@ -27,7 +31,6 @@
 #include "entry/AnnuityContext.h"
 #include "deadlines/gui/Allpre.h"
 #include "deadlines/Report.h"
-#include "deadlines/gui/DeadlineTab.h"
 #include "deadlines/gui/ReportPreview.h"
 #include "deadlines/gui/frmReportW.h"
 #include "entry/gui/DateInput.h"
@@ -50,19 +53,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
@@ -84,6 +81,8 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     , m_editing(m_state, [this] { return m_selection->rows(); },
                 [this] { return QList<RowSet *>{m_subLists->intermediate(), m_subLists->annuities()}; })
     , m_selection(std::make_unique<Selection>(Connection::name))
+    , m_fieldSearch(*m_selection)
+    , m_detailedReport(*m_selection, m_fieldSearch)
     , m_imports(std::make_unique<ImportCommands>(*this))
 {
     setObjectName(QStringLiteral("MainApp"));
@@ -114,10 +113,10 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     m_actions = MainMenus::build(*this);
     connectCommands();
     MenuShortcuts::keepFor(this);
+    HelpKey::offer([this](const QString &section) { showHelp(section); }, this);
     for (const QString &column : RecordView::dateDropColumns()) {
         QWidget *box = m_view->box(column);
-        box->setAcceptDrops(true);
-        box->installEventFilter(this);
+        DateDrop::takeInto(box, [this, box](const QString &text) { dropDate(box, text); });
     }
 
     // The window keeps one size, grown where its texts need it; it has no maximise button.
@@ -139,16 +138,16 @@ void MainApp::connectCommands()
         {QStringLiteral("mnuOpenFol"), [this] { m_imports->importFolder(); }},
         {QStringLiteral("mnuOpenZyu"), [this] { m_imports->importReceipt(); }},
         {QStringLiteral("mnuOpenMei"), [this] { m_imports->importSpecification(); }},
-        {QStringLiteral("mnuPrint"), [this] { printPage(); }},
+        {QStringLiteral("mnuPrint"), [this] { PagePrint::print(*centralWidget()); }},
         {QStringLiteral("mnuEnd"), [this] { close(); }},
         {QStringLiteral("mnuFirst"), [this] { navigate(Move::First); }},
         {QStringLiteral("mnuPrevious"), [this] { navigate(Move::Previous); }},
         {QStringLiteral("mnuNext"), [this] { navigate(Move::Next); }},
         {QStringLiteral("mnuLast"), [this] { navigate(Move::Last); }},
-        {QStringLiteral("mnuUndo"), [this] { clipboardCommand(Clipboard::Undo); }},
-        {QStringLiteral("mnuCut"), [this] { clipboardCommand(Clipboard::Cut); }},
-        {QStringLiteral("mnuCopy"), [this] { clipboardCommand(Clipboard::Copy); }},
-        {QStringLiteral("mnuPaste"), [this] { clipboardCommand(Clipboard::Paste); }},
+        {QStringLiteral("mnuUndo"), [] { EditCommand::run(EditCommand::Undo); }},
+        {QStringLiteral("mnuCut"), [] { EditCommand::run(EditCommand::Cut); }},
+        {QStringLiteral("mnuCopy"), [] { EditCommand::run(EditCommand::Copy); }},
+        {QStringLiteral("mnuPaste"), [] { EditCommand::run(EditCommand::Paste); }},
         {QStringLiteral("mnuRecord1breset"), [this] { Record1breset(); }},
         {QStringLiteral("mnuRecord1freset"), [this] { Record1freset(); }},
         {QStringLiteral("mnuRecordAllreset"), [this] { RecordAllreset(); }},
@@ -160,7 +159,7 @@ void MainApp::connectCommands()
         {QStringLiteral("mnukigenAll"), [this] { listWindow().openDeadlines(*this); }},
         {QStringLiteral("mnuRepo2"), [this] { showDeadlineReports(); }},
         {QStringLiteral("mnuReport"), [this] { openDetailedReport(); }},
-        {QStringLiteral("mnuHelp"), [this] { showHelp(); }},
+        {QStringLiteral("mnuHelp"), [this] { showHelp(QString()); }},
         {QStringLiteral("mnu_reAppID"), [this] { maintain(MaintenanceCommands::Command::Renumber); }},
         {QStringLiteral("mnu_filerink"), [this] { maintain(MaintenanceCommands::Command::ChangeLinks); }},
         {QStringLiteral("mnuAlldelete"), [this] { maintain(MaintenanceCommands::Command::DeleteAll); }},
@@ -168,15 +167,8 @@ void MainApp::connectCommands()
         {QStringLiteral("mnuDatafind_htm"), [this] { searchSpecifications(); }},
         {QStringLiteral("mnuPreview"), [this] { openPreview(); }},
     };
-    for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
-        const auto command = commands.find(it.key());
-        if (command == commands.end()) {
-            // Commands that later parts of the program bring stay visible but unavailable.
-            it.value()->setEnabled(false);
-            continue;
-        }
-        connect(it.value(), &QAction::triggered, this, command.value());
-    }
+    for (auto it = commands.begin(); it != commands.end(); ++it)
+        connect(m_actions.value(it.key()), &QAction::triggered, this, it.value());
 
     connect(m_buttons->button(QStringLiteral("cmdFirst")), &QPushButton::clicked, this, [this] { navigate(Move::First); });
     connect(m_buttons->button(QStringLiteral("cmdPrevious")), &QPushButton::clicked, this, [this] { navigate(Move::Previous); });
@@ -316,29 +308,18 @@ void MainApp::switchDatabase()
             adoptDatabase(Connection::path());
             return;
         }
-        // The previous database is connected again; its path, caption and total stay.
-        const int total = m_state.totalCount();
+        // The previous database is connected again; its path, caption and total stay, while both
+        // count labels show all its applications.
         RecordAllreset();
         m_connectionFrame->setCounts(m_selection->matchCount(), m_selection->matchCount());
-        m_state.setTotalCount(total);
         return;
     }
     }
 }
 
-void MainApp::showHelp()
+void MainApp::showHelp(const QString &section)
 {
-    const QString path = m_folder.helpFile();
-    if (!QFileInfo::exists(path)) {
-        UiServices::messages().warn(QStringLiteral("ヘルプファイル「%1」が見つかりません。").arg(path));
-        return;
-    }
-    auto *help = findChild<HelpWindow *>();
-    if (!help)
-        help = new HelpWindow(path, this);
-    help->show();
-    help->raise();
-    help->activateWindow();
+    HelpWindow::open(m_folder.helpFile(), section, this);
 }
 
 void MainApp::showAbout()
@@ -370,7 +351,7 @@ Allpre &MainApp::listWindow()
         connect(m_allpre, &Allpre::docketChosen, this, &MainApp::showDocket);
         connect(m_allpre, &Allpre::descriptionChanged, m_connectionFrame, &ConnectionFrame::setCondition);
         connect(m_allpre, &Allpre::previewRequested, this, &MainApp::openPreview);
-        connect(m_allpre, &Allpre::periodPickRequested, this, &MainApp::pickPeriod);
+        connect(this, &MainApp::deadlineReportsRequested, m_allpre, &Allpre::showDeadlineReports);
     }
     return *m_allpre;
 }
@@ -401,9 +382,9 @@ void MainApp::showDeadlineReports()
                                      QStringLiteral("レポート作成エラー"));
         return;
     }
-    DeadlineTab &deadlines = listWindow().deadlines();
-    for (DeadlineKind kind : {DeadlineKind::Intermediate, DeadlineKind::Examination, DeadlineKind::Annuity})
-        deadlines.showReport(kind);
+    // The reports come from the list window's lists (empty ones when it was closed meanwhile).
+    listWindow();
+    emit deadlineReportsRequested();
 }
 
 void MainApp::showEvent(QShowEvent *event)
@@ -439,27 +420,23 @@ void MainApp::closeEvent(QCloseEvent *event)
         return;
     }
     OpenEditors::commit(this);
-    switch (m_editing.leaving()) {
-    case RecordEditing::Leaving::Nothing:
-        break;
-    case RecordEditing::Leaving::DropNewRow:
-        cancelRecord();
-        break;
-    case RecordEditing::Leaving::StoreNewRow:
-    case RecordEditing::Leaving::WriteChanges:
+    // A pending record is stored when the user says so, or at a logout when it can be; otherwise
+    // it is discarded. Only a store the user asked for and that was refused keeps the window.
+    const auto storeOrDiscard = [this] {
         if (m_closingForShutdown) {
             if (!passesStoreChecks(false) || !writeRecord(false))
                 cancelRecord();
-        } else if (UiServices::messages().confirm(QStringLiteral("編集中の内容を登録しますか？"), Messages::applicationTitle(),
-                                                  Messages::Answer::Yes)) {
-            if (!storeRecord()) {
-                event->ignore();
-                return;
-            }
-        } else {
-            cancelRecord();
+            return true;
         }
-        break;
+        if (UiServices::messages().confirm(QStringLiteral("編集中の内容を登録しますか？"), Messages::applicationTitle(),
+                                           Messages::Answer::Yes))
+            return storeRecord();
+        cancelRecord();
+        return true;
+    };
+    if (!m_editing.leave({[this] { cancelRecord(); }, storeOrDiscard, storeOrDiscard})) {
+        event->ignore();
+        return;
     }
     // Reports print with their own page orientation and never change the default printer's,
     // so there is nothing to set back here.
@@ -502,7 +479,7 @@ void MainApp::Record1freset()
 
 void MainApp::reportSelectionError(const QString &error)
 {
-    UiServices::messages().warn(QStringLiteral("抽出条件のデータを開けませんでした。現在の表示はそのままです。\n%1").arg(error));
+    UiServices::messages().warn(Selection::unopenedStepMessage(error));
 }
 
 void MainApp::afterSelectionReplaced()
@@ -717,19 +694,9 @@ bool MainApp::leaveRecord()
 {
     // What waits in a grid cell's editor belongs to the record as much as the boxes do.
     OpenEditors::commit(this);
-    switch (m_editing.leaving()) {
-    case RecordEditing::Leaving::Nothing:
-        return true;
-    case RecordEditing::Leaving::DropNewRow:
-        cancelRecord();
-        return true;
-    case RecordEditing::Leaving::StoreNewRow:
-        return storeRecord();
-    case RecordEditing::Leaving::WriteChanges:
-        // The row being edited stays in editing; only its changes are written.
-        return passesStoreChecks(true) && writeRecord(true);
-    }
-    return false;
+    // The row being edited stays in editing; only its changes are written.
+    return m_editing.leave({[this] { cancelRecord(); }, [this] { return storeRecord(); },
+                            [this] { return passesStoreChecks(true) && writeRecord(true); }});
 }
 
 void MainApp::navigate(Move move)
@@ -806,7 +773,7 @@ void MainApp::maintain(MaintenanceCommands::Command command)
     if (!leaveRecord())
         return;
     const MaintenanceCommands::Outcome outcome = MaintenanceCommands(*m_selection).run(command);
-    m_state.setTotalCount(m_state.totalCount() - outcome.deleted);
+    m_state.deleted(outcome.deleted);
     Data_refresh();
     showState();
     if (outcome.addFollows)
@@ -885,58 +852,6 @@ void MainApp::deleteRecord()
     showState();
 }
 
-void MainApp::clipboardCommand(Clipboard command)
-{
-    QWidget *focused = QApplication::focusWidget();
-    auto *line = qobject_cast<QLineEdit *>(focused);
-    auto *plain = qobject_cast<QPlainTextEdit *>(focused);
-    if (!line && !plain)
-        return;
-    const bool selected = line ? line->hasSelectedText() : plain->textCursor().hasSelection();
-    switch (command) {
-    case Clipboard::Undo:
-        line ? line->undo() : plain->undo();
-        break;
-    case Clipboard::Cut:
-        if (selected)
-            line ? line->cut() : plain->cut();
-        break;
-    case Clipboard::Copy:
-        if (selected)
-            line ? line->copy() : plain->copy();
-        break;
-    case Clipboard::Paste: {
-        const QString text = QApplication::clipboard()->text();
-        if (!text.isEmpty())
-            line ? line->insert(text) : plain->insertPlainText(text);
-        break;
-    }
-    }
-}
-
-void MainApp::printPage()
-{
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-    if (printerInfo.isNull()) {
-        UiServices::messages().warn(QStringLiteral("プリンタが設定されていないため印刷できません。"));
-        return;
-    }
-    QPrinter printer(printerInfo);
-    const QPixmap image = centralWidget()->grab();
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        UiServices::messages().warn(QStringLiteral("プリンタ「%1」に印刷できませんでした。").arg(printerInfo.printerName()));
-        return;
-    }
-    // The window image fills the page width, keeping its proportions.
-    const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(image.rect());
-    painter.drawPixmap(0, 0, image);
-    painter.end();
-}
-
 // ---- full-text search and preview
 
 void MainApp::searchSpecifications()
@@ -964,7 +879,7 @@ void MainApp::openExtraction()
     // A search narrows all applications once the deadline list is given up.
     if (deadlineListUp)
         RecordAllreset();
-    frmExtraction dialog(*m_selection, m_periodPick, m_reportFlow, this);
+    frmExtraction dialog(*m_selection, m_fieldSearch.reportFlow(), this);
     connect(&dialog, &frmExtraction::stepRequested, this, &MainApp::runExtractionStep);
     dialog.exec();
     showCounts();
@@ -972,41 +887,7 @@ void MainApp::openExtraction()
 
 void MainApp::runExtractionStep(const ExtractionStep &step)
 {
-    Messages &messages = UiServices::messages();
-    if (step.isDateStep() && step.problem() == ExtractionStep::Problem::None)
-        m_reportFlow.periodText = step.keptText();
-    // A step that cannot be built or opened leaves no trace: the history, the statement and the
-    // selection stay as they were, and forward cannot reach it.
-    QString error;
-    m_lastStep = StepOutcome::Failed;
-    const bool reportFlow = m_reportFlow.stage != ReportFlow::Stage::None;
-    const bool annuityRows = reportFlow && m_reportFlow.kind == ReportFlow::Kind::Annuity;
-    if (step.problem() != ExtractionStep::Problem::None
-        || !m_selection->narrow(step.condition(), step.description(), &error, annuityRows)) {
-        if (!error.isEmpty())
-            qWarning("%s", qUtf8Printable(error));
-        messages.warn(QStringLiteral("不測のエラーです。"));
-        return;
-    }
-    const QString condition = m_selection->history().condition();
-    const int found = m_selection->matchCount();
-    m_lastStep = found == 0 ? StepOutcome::Empty : StepOutcome::Found;
-    if (m_reportFlow.stage == ReportFlow::Stage::ApplicantStep) {
-        // The applicant step of a report is silent; an empty result stays for the deadline step.
-        m_reportFlow.applicantText = step.keptText();
-    } else if (found == 0) {
-        messages.warn(condition + QStringLiteral(" はありませんでした。"), QStringLiteral("検索結果"));
-        Record1breset();
-    } else {
-        messages.inform(condition + QStringLiteral(" は%1件ありました").arg(found), QStringLiteral("検索結果"));
-        if (!step.isDateStep())
-            m_reportFlow.applicantText = step.keptText();
-    }
-    // The new selection, or the one the empty step went back to, in number order from its first.
-    if (RowSet *rows = m_selection->rows()) {
-        rows->sort(m_state.idColumn());
-        rows->moveFirst();
-    }
+    m_fieldSearch.run(step);
     Data_refresh();
     showState();
 }
@@ -1030,71 +911,39 @@ void MainApp::openPreview()
 
 void MainApp::openDetailedReport()
 {
-    if (m_selection->history().level() > 0 || m_selection->deadlineListActive()) {
-        UiServices::messages().plain(QStringLiteral("絞り込み検索中は、この詳細レポートの作成はできません。全対象に変更してから実行して下さい。"),
-                                     QStringLiteral("レポート作成エラー"));
+    const QString refusal = m_detailedReport.refusal();
+    if (!refusal.isEmpty()) {
+        UiServices::messages().plain(refusal, QStringLiteral("レポート作成エラー"));
         return;
     }
     if (!leaveRecord())
         return;
-    frmReportW wizard(m_reportFlow, this);
-    if (wizard.exec() != QDialog::Accepted)
-        return;
-    const bool applicantStep = m_reportFlow.stage == ReportFlow::Stage::ApplicantStep;
-    // Without an applicant step the report names no applicant.
-    m_reportFlow.applicantText.clear();
-    while (m_reportFlow.stage != ReportFlow::Stage::None) {
-        m_lastStep = StepOutcome::Failed;
-        frmExtraction dialog(*m_selection, m_periodPick, m_reportFlow, this);
-        connect(&dialog, &frmExtraction::stepRequested, this, &MainApp::runExtractionStep);
-        // Cancel, the close box or a step that fails ends the flow without a report.
-        if (dialog.exec() != QDialog::Accepted || m_lastStep == StepOutcome::Failed) {
-            m_reportFlow.cancel();
-            break;
-        }
-        if (m_reportFlow.stage == ReportFlow::Stage::ApplicantStep) {
-            m_reportFlow.stage = ReportFlow::Stage::DeadlineStep;
-            continue;
-        }
-        if (m_lastStep == StepOutcome::Empty) {
-            // The empty deadline step went back already; the applicant step goes with it.
-            if (applicantStep)
-                Record1breset();
-            m_reportFlow.cancel();
-            break;
-        }
-        m_reportFlow.stage = ReportFlow::Stage::None;
-        Deadline_report();
+    {
+        frmReportW wizard(this);
+        if (wizard.exec() != QDialog::Accepted)
+            return;
+        m_detailedReport.begin(wizard.choice());
     }
+    while (m_detailedReport.stage() != ReportFlow::Stage::None) {
+        frmExtraction dialog(*m_selection, m_fieldSearch.reportFlow(), this);
+        connect(&dialog, &frmExtraction::stepRequested, this, &MainApp::runExtractionStep);
+        m_detailedReport.stepClosed(dialog.exec() == QDialog::Accepted);
+    }
+    if (m_detailedReport.reportDue())
+        Deadline_report();
     showCounts();
 }
 
 void MainApp::Deadline_report()
 {
-    RowSet *rows = m_selection->rows();
-    if (!rows) {
-        UiServices::messages().warn(QStringLiteral("レポートの対象を読み込めないため、レポートを作成できません。"));
-        m_reportFlow.cancel();
-        return;
-    }
-    const bool annuity = m_reportFlow.kind == ReportFlow::Kind::Annuity;
-    if (m_reportFlow.sortRequested) {
+    if (m_detailedReport.sortRequested() && m_selection->rows()) {
         frmSort dialog(*m_selection, this, frmSort::Purpose::Report);
         dialog.exec();
-    } else {
-        rows->sort(annuity ? QStringLiteral("納付期限日") : QStringLiteral("審査請求期限日"));
     }
-    rows->moveFirst();
-    const QDate today = UiServices::clock().today();
-    Report report = annuity ? Report::detailedAnnuity(*rows,
-                                                      m_reportFlow.excludeDone ? QStringLiteral("（納付済みの案件を除く）")
-                                                                               : QStringLiteral("（納付済みの案件を含む）"),
-                                                      m_selection->history().condition(), today)
-                            : Report::detailedExamination(*rows, QStringLiteral("[ %1　様]").arg(m_reportFlow.applicantText),
-                                                          QStringLiteral("審査請求期限日： ") + m_reportFlow.periodText, today);
-    // The report's settings end with it; the kept texts stay.
-    m_reportFlow.cancel();
-    auto *preview = new ReportPreview(std::move(report), this);
+    std::optional<Report> report = m_detailedReport.report(UiServices::clock().today());
+    if (!report)
+        return;
+    auto *preview = new ReportPreview(std::move(*report), this);
     // The report's narrowing ends with its preview.
     connect(preview, &ReportPreview::closed, this, [this] {
         show();
@@ -1120,19 +969,6 @@ void MainApp::openSort()
     recordset_setting();
 }
 
-void MainApp::pickPeriod()
-{
-    m_periodPick.begin();
-    {
-        frmExtraction dialog(*m_selection, m_periodPick, m_reportFlow, &listWindow());
-        dialog.exec();
-    }
-    // The pick never outlasts its search, whether the search ran, failed or was cancelled.
-    if (m_periodPick.picked())
-        listWindow().deadlines().searchPickedPeriod(m_periodPick.fromText(), m_periodPick.toText());
-    m_periodPick.end();
-}
-
 // ---- drops
 
 void MainApp::dropDate(QWidget *box, const QString &text)
@@ -1142,26 +978,6 @@ void MainApp::dropDate(QWidget *box, const QString &text)
         return;
     }
     m_binder->setText(box, text);
-}
-
-bool MainApp::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *box = qobject_cast<QWidget *>(watched);
-    const bool dateBox = box && RecordView::dateDropColumns().contains(NamedControls::columnOf(box));
-    if (dateBox && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
-        auto *drop = static_cast<QDropEvent *>(event);
-        // A date box takes the calendar's date, and never inserts what is dropped the way a
-        // box of the toolkit would; files go on to the window, which imports them.
-        if (drop->mimeData()->hasText() && !drop->mimeData()->hasUrls()) {
-            if (event->type() == QEvent::Drop)
-                dropDate(box, drop->mimeData()->text());
-            drop->acceptProposedAction();
-        } else {
-            drop->ignore();
-        }
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainApp::dragEnterEvent(QDragEnterEvent *event)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "common/AppFolder.h"
+#include "deadlines/DetailedReportFlow.h"
 #include "importing/ImportTarget.h"
 #include "maintenance/gui/MaintenanceCommands.h"
 #include "records/RecordEditing.h"
 #include "records/RecordWindowState.h"
+#include "search/FieldSearch.h"
 #include "search/KeywordMemory.h"
-#include "search/PeriodPick.h"
-#include "search/ReportFlow.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -76,6 +76,10 @@ public:
     // the store-time checks and discarded otherwise.
     void closeForShutdown();
 
+signals:
+    // The simple reports of the list window's three deadline lists.
+    void deadlineReportsRequested();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -83,7 +87,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     using Move = RecordEditing::Move;
@@ -103,7 +106,8 @@ private:
     void createDatabase();
     void backupDatabase();
     void switchDatabase();
-    void showHelp();
+    // The help page at its top, or at the section of a window whose F1 asked for it.
+    void showHelp(const QString &section);
     void showAbout();
     void writeSettings();
 
@@ -142,22 +146,18 @@ private:
     bool storePendingEntries(RowSet *entries);
     void addIntermediateEntry();
     void addAnnuityPayment();
-    enum class Clipboard { Undo, Cut, Copy, Paste };
-    void clipboardCommand(Clipboard command);
-    void printPage();
 
     // 明細書内の任意文字列検索 and the preview of the current application's document.
     void searchSpecifications();
     void openPreview();
     // ---- field search, sort and period pick
     void openExtraction();
-    // The detailed deadline report: the wizard, the applicant step, the deadline step, then
-    // Deadline_report shows the report; closing it returns to all applications.
+    // The detailed deadline report: the wizard, then the field-search dialog of each stage the
+    // flow asks for, then Deadline_report shows the report; closing it returns to all applications.
     void openDetailedReport();
     void Deadline_report();
     void runExtractionStep(const ExtractionStep &step);
     void openSort();
-    void pickPeriod();
 
     AppFolder m_folder;
     QString m_databasePath;
@@ -168,13 +168,10 @@ private:
     bool m_shownOnce = false;
     QPointer<Allpre> m_allpre;
     KeywordMemory m_keywords;
-    PeriodPick m_periodPick;
-    ReportFlow m_reportFlow;
-    // What the last field-search step came to; the report flow goes on only after a found one.
-    enum class StepOutcome { Failed, Empty, Found };
-    StepOutcome m_lastStep = StepOutcome::Failed;
 
     std::unique_ptr<Selection> m_selection;
+    FieldSearch m_fieldSearch;
+    DetailedReportFlow m_detailedReport;
     std::unique_ptr<ImportCommands> m_imports;
     RecordBinder *m_binder = nullptr;
     RecordView *m_view = nullptr;

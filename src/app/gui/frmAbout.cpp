@@ -9,10 +9,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#ifndef HARVELON_SUPPORT_ADDRESS
-#define HARVELON_SUPPORT_ADDRESS ""
-#endif
-
 frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -34,13 +30,6 @@ frmAbout::frmAbout(QWidget *parent)
     version->setObjectName(QStringLiteral("lblVersion"));
     text->addWidget(version);
     text->addWidget(new QLabel(QStringLiteral("特許・実用新案・意匠・商標の出願、中間処理、年金納付と期限を管理します。")));
-    const QString support = QString::fromUtf8(HARVELON_SUPPORT_ADDRESS);
-    if (!support.isEmpty()) {
-        auto *address = new QLabel(QStringLiteral("サポート: %1").arg(support));
-        address->setObjectName(QStringLiteral("lblSupport"));
-        address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        text->addWidget(address);
-    }
     text->addStretch();
     row->addLayout(text, 1);
     layout->addLayout(row);

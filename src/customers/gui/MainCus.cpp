@@ -324,18 +324,7 @@ void MainCus::remove()
 
 bool MainCus::leaveRecord()
 {
-    switch (m_editing.leaving()) {
-    case RecordEditing::Leaving::Nothing:
-        return true;
-    case RecordEditing::Leaving::DropNewRow:
-        cancel();
-        return true;
-    case RecordEditing::Leaving::StoreNewRow:
-        return store();
-    case RecordEditing::Leaving::WriteChanges:
-        return writeChanges();
-    }
-    return false;
+    return m_editing.leave({[this] { cancel(); }, [this] { return store(); }, [this] { return writeChanges(); }});
 }
 
 void MainCus::closeEvent(QCloseEvent *event)

@@ -88,7 +88,6 @@ Allpre::Allpre(Selection &selection, QWidget *parent)
     connect(m_deadlineTab, &DeadlineTab::applicationChosen, this, &Allpre::applicationChosen);
     connect(m_deadlineTab, &DeadlineTab::docketChosen, this, &Allpre::docketChosen);
     connect(m_deadlineTab, &DeadlineTab::descriptionChanged, this, &Allpre::descriptionChanged);
-    connect(m_deadlineTab, &DeadlineTab::periodPickRequested, this, &Allpre::periodPickRequested);
 
     setMinimumSize(deadlineTabSize());
     resize(deadlineTabSize());
@@ -215,6 +214,11 @@ void Allpre::Release_deadline_list()
 {
     m_deadlineTab->clear_all();
     m_tabs->setCurrentIndex(0);
+}
+
+void Allpre::showDeadlineReports()
+{
+    m_deadlineTab->showReports();
 }
 
 void Allpre::tabClicked(int index)

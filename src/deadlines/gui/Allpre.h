@@ -30,10 +30,11 @@ public:
     // Marks the selection's current row in the applications table.
     void showCurrentRow();
 
-    DeadlineTab &deadlines() const { return *m_deadlineTab; }
     // Release_deadline_list: the lists are emptied and the applications tab comes forward;
     // the caller lowers the flag.
     void Release_deadline_list();
+    // "現在絞り込み中の期限の簡易レポートの一括作成（&S)": the simple reports of the three lists.
+    void showDeadlineReports();
 
 signals:
     // A row of the applications table was chosen.
@@ -44,9 +45,6 @@ signals:
     void descriptionChanged(const QString &text);
     // "現在の明細書をプレビュー(&V)": the preview of the current application's document.
     void previewRequested();
-    // "詳細検索" of the deadline tab: the main window picks the period and hands it back to
-    // deadlines().searchPickedPeriod().
-    void periodPickRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -16,6 +16,8 @@
 #include "entry/AddPeriod.h"
 #include "data/RowSetTableModel.h"
 #include "records/Selection.h"
+#include "search/PeriodPick.h"
+#include "search/gui/frmExtraction.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -132,7 +134,7 @@ QWidget *DeadlineTab::buildPeriodRow()
     connect(searchButton, &QPushButton::clicked, this, &DeadlineTab::search);
     QPushButton *detailed = NamedControls::button(QStringLiteral("Command5"), QStringLiteral("詳細検索"));
     detailed->setToolTip(QStringLiteral("条件を指定して期限を検索"));
-    connect(detailed, &QPushButton::clicked, this, &DeadlineTab::periodPickRequested);
+    connect(detailed, &QPushButton::clicked, this, &DeadlineTab::pickPeriod);
     m_period = new QLabel;
     m_period->setObjectName(QStringLiteral("Label2"));
     grid->addWidget(m_count, 0, 0);
@@ -254,9 +256,17 @@ void DeadlineTab::search()
     runSearch(nullptr);
 }
 
-void DeadlineTab::searchPickedPeriod(const QString &fromText, const QString &toText)
+void DeadlineTab::pickPeriod()
 {
-    const PickedTexts picked{fromText, toText};
+    PeriodPick pick;
+    pick.begin();
+    {
+        frmExtraction dialog(m_selection, pick, window());
+        dialog.exec();
+    }
+    if (!pick.picked())
+        return;
+    const PickedTexts picked{pick.fromText(), pick.toText()};
     runSearch(&picked);
 }
 
@@ -405,6 +415,12 @@ void DeadlineTab::showReport(DeadlineKind kind)
                                    UiServices::clock().today());
     auto *preview = new ReportPreview(std::move(report), window());
     preview->show();
+}
+
+void DeadlineTab::showReports()
+{
+    for (DeadlineKind kind : {DeadlineKind::Intermediate, DeadlineKind::Examination, DeadlineKind::Annuity})
+        showReport(kind);
 }
 
 void DeadlineTab::clear_all()

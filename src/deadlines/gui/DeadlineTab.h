@@ -27,9 +27,6 @@ public:
 
     // "検索": the period from the boxes, then the counts and lists over the selection.
     void search();
-    // The search after "詳細検索" picked a period: the picked dates replace the period from
-    // the boxes; a text that is no date fails the search.
-    void searchPickedPeriod(const QString &fromText, const QString &toText);
     // The search again over the same period, after applications were deleted; nothing when no
     // search is in effect.
     void refresh();
@@ -37,19 +34,17 @@ public:
     void button_off();
     // The simple report of a kind's list as it is shown, in a preview window.
     void showReport(DeadlineKind kind);
+    // The simple reports of the three lists, in the order intermediate, examination, annuity.
+    void showReports();
 
     enum class View { All, Examination, Intermediate, Annuity };
     void setView(View view);
-
-    const DeadlineSearch &deadlineSearch() const { return m_search; }
 
 signals:
     // "詳細": the application of the list's current row, by its identity in 出願管理.
     void applicationChosen(qint64 identity);
     void docketChosen(const QString &docket);
     void descriptionChanged(const QString &text);
-    // "詳細検索": the period is picked in the field-search dialog, which the main window opens.
-    void periodPickRequested();
 
 private:
     struct PickedTexts
@@ -58,6 +53,9 @@ private:
         QString to;
     };
     void runSearch(const PickedTexts *picked);
+    // "詳細検索": the period is picked in the field-search dialog; the picked dates replace the
+    // period from the boxes, and a text that is no date fails the search.
+    void pickPeriod();
     struct Panel
     {
         DeadlineKind kind;

@@ -2,7 +2,6 @@
 
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
-#include "search/ReportFlow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -23,9 +22,8 @@ QCheckBox *check(const char *name, const QString &caption, bool checked)
 
 } // namespace
 
-frmReportW::frmReportW(ReportFlow &flow, QWidget *parent)
+frmReportW::frmReportW(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_flow(flow)
 {
     setObjectName(QStringLiteral("frmReportW"));
     setWindowTitle(QStringLiteral("レポート出力ウィザード"));
@@ -63,24 +61,12 @@ frmReportW::frmReportW(ReportFlow &flow, QWidget *parent)
     WindowFit::keep(this, 3600, 3300);
 }
 
-void frmReportW::accept()
+ReportFlow::Choice frmReportW::choice() const
 {
-    m_flow.cancel();
-    if (m_examination->isChecked()) {
-        m_flow.kind = ReportFlow::Kind::Examination;
-        m_flow.deadlineField = QStringLiteral("審査請求期限日");
-    } else {
-        m_flow.kind = ReportFlow::Kind::Annuity;
-        m_flow.deadlineField = QStringLiteral("年金:納付期限日");
-    }
-    m_flow.stage = m_applicant->isChecked() ? ReportFlow::Stage::ApplicantStep : ReportFlow::Stage::DeadlineStep;
-    m_flow.sortRequested = m_sort->isChecked();
-    m_flow.excludeDone = m_excludeDone->isChecked();
-    QDialog::accept();
-}
-
-void frmReportW::reject()
-{
-    m_flow.cancel();
-    QDialog::reject();
+    ReportFlow::Choice choice;
+    choice.kind = m_examination->isChecked() ? ReportFlow::Kind::Examination : ReportFlow::Kind::Annuity;
+    choice.applicantStep = m_applicant->isChecked();
+    choice.excludeDone = m_excludeDone->isChecked();
+    choice.sortRequested = m_sort->isChecked();
+    return choice;
 }

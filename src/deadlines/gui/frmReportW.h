@@ -1,26 +1,25 @@
 #pragma once
 
+#include "search/ReportFlow.h"
+
 #include <QDialog>
 
-struct ReportFlow;
 class QCheckBox;
 class QRadioButton;
 
 // The report wizard: which detailed report, whether an applicant step comes first, whether
-// done deadlines are left out and whether the rows are sorted by the user. "O.K.(&O)" starts the
-// report flow with these settings.
+// done deadlines are left out and whether the rows are sorted by the user. "O.K.(&O)" accepts
+// the choice, with which the report flow starts.
 class frmReportW : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit frmReportW(ReportFlow &flow, QWidget *parent = nullptr);
+    explicit frmReportW(QWidget *parent = nullptr);
 
-    void accept() override;
-    void reject() override;
+    ReportFlow::Choice choice() const;
 
 private:
-    ReportFlow &m_flow;
     QRadioButton *m_examination = nullptr;
     QRadioButton *m_annuity = nullptr;
     QCheckBox *m_applicant = nullptr;

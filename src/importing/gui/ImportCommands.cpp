@@ -7,7 +7,6 @@
 #include "importing/ImportedRecord.h"
 
 #include <QApplication>
-#include <QDir>
 
 namespace {
 const QString kImportError = QStringLiteral("取り込みエラー");
@@ -94,16 +93,11 @@ void ImportCommands::importReceipt()
     readAndApply([&](ImportedRecord &record, QString *failure) { return m_reader.readReceipt(path, record, failure); });
 }
 
-QString ImportCommands::Browse_folder(const QString &prompt)
-{
-    return UiServices::pickers().folder(prompt, QDir::homePath());
-}
-
 void ImportCommands::importFolder()
 {
     if (!opening(QStringLiteral("フォルダからHtmファイル取り込み"), false))
         return;
-    const QString folder = Browse_folder(QStringLiteral("フォルダから明細書および受領書を取り込みます。\r\n"
+    const QString folder = UiServices::pickers().Browse_folder(QStringLiteral("フォルダから明細書および受領書を取り込みます。\r\n"
                                                         "  *指定したフォルダ内に各.htmファイルがない場合は無視されます。"));
     if (folder.isEmpty())
         return;

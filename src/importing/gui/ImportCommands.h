@@ -23,9 +23,6 @@ public:
     // paths: the dropped files and folders; empty when the dropped data is no list of files.
     void drop(const QStringList &paths, bool isFileList);
 
-    // The folder picker of the folder import and of the file-link maintenance.
-    static QString Browse_folder(const QString &prompt);
-
 private:
     bool opening(const QString &title, bool isDrop);
     void apply(const ImportedRecord &record);

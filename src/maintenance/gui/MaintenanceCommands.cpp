@@ -1,9 +1,9 @@
 #include "maintenance/gui/MaintenanceCommands.h"
 
 #include "common/Messages.h"
+#include "common/Pickers.h"
 #include "common/UiServices.h"
 #include "data/RowSet.h"
-#include "importing/gui/ImportCommands.h"
 #include "maintenance/ApplicationDeletion.h"
 #include "maintenance/ApplicationRenumbering.h"
 #include "maintenance/FileLinkChange.h"
@@ -54,7 +54,7 @@ void MaintenanceCommands::renumber()
 
 void MaintenanceCommands::changeLinks()
 {
-    const QString folder = ImportCommands::Browse_folder(QStringLiteral("各出願フォルダの親フォルダを指定してください。\r\n"
+    const QString folder = UiServices::pickers().Browse_folder(QStringLiteral("各出願フォルダの親フォルダを指定してください。\r\n"
                                                                         "  *一般的にhtmlファイルが格納されているフォルダの直上のフォルダです。"));
     if (folder.isEmpty())
         return;

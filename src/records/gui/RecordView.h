@@ -30,10 +30,8 @@ public:
     // The record boxes in the window's order of controls.
     const QList<QWidget *> &boxes() const { return m_boxes; }
     QWidget *box(const QString &column) const;
-    QLabel *fieldLabel(int index) const { return m_fieldLabels.value(index); }
 
     QLabel *statusLine() const { return m_statusLine; }     // Label2
-    QLabel *statusMark() const { return m_statusMark; }     // Label12
     QTabWidget *tabs() const { return m_tabs; }             // SSTab1
     QTableView *intermediateGrid() const { return m_intermediateGrid; } // DataGrid1
     QTableView *annuityGrid() const { return m_annuityGrid; }           // DataGrid2
@@ -46,7 +44,6 @@ public:
     QLabel *nextContent() const { return m_nextContent; }               // Label20
     QLabel *nextDue() const { return m_nextDue; }                       // Label17
 
-    QLabel *editState() const { return m_editState; }                   // Label10
 
     void applyLaw(const LawLayout &layout);
     void showEditState(bool editing);

@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
+#include "common/gui/DateDrop.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
 #include "data/Connection.h"
@@ -18,14 +19,12 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
@@ -58,10 +57,20 @@ QLabel *hint(const char *name, const QString &text)
 
 } // namespace
 
-frmExtraction::frmExtraction(const Selection &selection, PeriodPick &periodPick, ReportFlow &reportFlow, QWidget *parent)
+frmExtraction::frmExtraction(const Selection &selection, const ReportFlow &reportFlow, QWidget *parent)
+    : frmExtraction(selection, nullptr, reportFlow, parent)
+{
+}
+
+frmExtraction::frmExtraction(const Selection &selection, PeriodPick &periodPick, QWidget *parent)
+    : frmExtraction(selection, &periodPick, ReportFlow(), parent)
+{
+}
+
+frmExtraction::frmExtraction(const Selection &selection, PeriodPick *periodPick, const ReportFlow &reportFlow, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_selection(selection)
-    , m_periodPick(periodPick)
+    , m_periodPick(periodPick ? *periodPick : m_noPick)
     , m_reportFlow(reportFlow)
 {
     setObjectName(QStringLiteral("frmExtraction"));
@@ -125,8 +134,7 @@ void frmExtraction::buildControls()
     m_fromBox->setText(kFirstFrom);
     // The date boxes take the dragged date label: a drop replaces what they hold.
     for (QLineEdit *box : {m_fromBox, m_toBox}) {
-        box->setAcceptDrops(true);
-        box->installEventFilter(this);
+        DateDrop::takeInto(box, [box](const QString &text) { box->setText(text); });
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 12);
     }
     QLabel *between = label("Label3", QStringLiteral("～"));
@@ -295,24 +303,5 @@ void frmExtraction::extract()
 void frmExtraction::reject()
 {
     m_periodPick.cancel();
-    m_reportFlow.cancel();
     QDialog::reject();
-}
-
-bool frmExtraction::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *box = qobject_cast<QLineEdit *>(watched);
-    const bool dateBox = box == m_fromBox || box == m_toBox;
-    if (dateBox && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (drop->mimeData()->hasText() && !drop->mimeData()->hasUrls()) {
-            if (event->type() == QEvent::Drop)
-                box->setText(drop->mimeData()->text());
-            drop->acceptProposedAction();
-        } else {
-            drop->ignore();
-        }
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "search/ExtractionStep.h"
+#include "search/PeriodPick.h"
+#include "search/ReportFlow.h"
 
 #include <QDialog>
 
 class DateDragLabel;
-class PeriodPick;
 class QCalendarWidget;
 class QComboBox;
 class QLabel;
@@ -14,22 +15,25 @@ class QPushButton;
 class QRadioButton;
 class QStringListModel;
 class QWidget;
-struct ReportFlow;
 class Selection;
 
 // データの検索・抽出: narrows the current selection by one field, by words (text mode) or by a
 // range of dates (date mode). The dialog builds the step; whoever opened it runs it on
 // stepRequested(), while the dialog is still up, and the dialog then closes.
 //
-// While a period pick is on, the dialog offers only the range of the deadline dates and keeps
-// the two date texts in the pick instead of making a step. Cancelling, by the button or the
-// window's close box, ends a period pick and the report flow.
+// In a stage of the detailed report's flow the dialog shows that stage's step. While a period
+// pick is on, the dialog offers only the range of the deadline dates and keeps the two date
+// texts in the pick instead of making a step. Cancelling, by the button or the window's close
+// box, ends a period pick.
 class frmExtraction : public QDialog
 {
     Q_OBJECT
 
 public:
-    frmExtraction(const Selection &selection, PeriodPick &periodPick, ReportFlow &reportFlow, QWidget *parent = nullptr);
+    // The field search, or the stage of the report flow that is due.
+    frmExtraction(const Selection &selection, const ReportFlow &reportFlow, QWidget *parent = nullptr);
+    // The period pick of the detailed deadline search.
+    frmExtraction(const Selection &selection, PeriodPick &periodPick, QWidget *parent = nullptr);
 
     enum class Mode { Text, Dates };
     Mode mode() const { return m_mode; }
@@ -44,9 +48,6 @@ signals:
 public slots:
     void reject() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildControls();
     // A click on an entry of the field box: text or date mode by the entry.
@@ -58,9 +59,13 @@ private:
     void backToToday();
     void extract();
 
+    frmExtraction(const Selection &selection, PeriodPick *periodPick, const ReportFlow &reportFlow, QWidget *parent);
+
     const Selection &m_selection;
+    // The field search picks no period.
+    PeriodPick m_noPick;
     PeriodPick &m_periodPick;
-    ReportFlow &m_reportFlow;
+    const ReportFlow m_reportFlow;
     Mode m_mode = Mode::Text;
     QString m_listedColumn;
 
