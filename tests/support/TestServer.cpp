@@ -73,3 +73,8 @@ void TestServer::dropDatabase(const QString &name)
     if (!runAsAdmin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name), &error))
         qWarning("test server: %s", qPrintable(error));
 }
+
+bool TestServer::runAsAdministrator(const QString &sql, QString *error)
+{
+    return runAsAdmin(sql, error);
+}
