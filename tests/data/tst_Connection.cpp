@@ -1,4 +1,5 @@
 #include "data/Connection.h"
+#include "data/RowSet.h"
 #include "data/Schema.h"
 #include "support/PageDamage.h"
 #include "support/SideConnection.h"
@@ -213,6 +214,33 @@ private slots:
         Connection::close();
         TestServer::dropDatabase(name);
         QVERIFY(TestServer::runAsAdministrator(QStringLiteral("DROP ROLE %1").arg(reader), &error));
+    }
+
+    // A server that goes away in the middle of the work: the store fails with the reason,
+    // nothing of it is stored, and the register opens again.
+    void aLostServerConnectionStoresNothingAndReopens()
+    {
+        if (serverFolder().isEmpty())
+            QSKIP("no test server");
+        QString name;
+        QString error;
+        const QString address = TestServer::createDatabase(&name, &error);
+        QVERIFY2(!address.isEmpty() && ServerRegister::create(address, &error), qPrintable(error));
+        QVERIFY2(Connection::open(address, &error), qPrintable(error));
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"発明の名称", "元の名称"}});
+        auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);
+        QVERIFY(rows);
+        QVERIFY(TestServer::runAsAdministrator(
+            QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'").arg(name), &error));
+        rows->setValue(QStringLiteral("発明の名称"), QStringLiteral("新しい名称"));
+        QVERIFY(!rows->update(&error));
+        QVERIFY2(error.contains(QStringLiteral("接続が切れ")), qPrintable(error));
+        rows.reset();
+
+        QVERIFY2(Connection::open(address, &error), qPrintable(error));
+        QCOMPARE(TestDatabase::scalar("select 発明の名称 from 出願管理").toString(), QStringLiteral("元の名称"));
+        Connection::close();
+        TestServer::dropDatabase(name);
     }
 
 private:
