@@ -153,6 +153,8 @@ private:
     // Reads the row again by its key; a row that is gone is removed from the set.
     // A failure to read is added to *error.
     bool refresh(qint64 identity, QString *error);
+    // Takes a row out of the set (not out of the database); the row after it becomes current.
+    void dropRow(int index);
     QString keyColumn() const;
     QString quotedName(const QString &name) const;
     QVariant storageValue(const QString &column, const QVariant &value, QString *error) const;

@@ -6,7 +6,6 @@
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"
 #include "data/DatabaseAddress.h"
-#include "data/ServerRegister.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -194,8 +193,8 @@ private slots:
             QSKIP("no test server");
         QString name;
         QString error;
-        const QString address = TestServer::createDatabase(&name, &error);
-        QVERIFY2(!address.isEmpty() && ServerRegister::create(address, &error), qPrintable(error));
+        const QString address = TestServer::createRegister(&name, &error);
+        QVERIFY2(!address.isEmpty(), qPrintable(error));
         const QString reader = QStringLiteral("reader_") + QUuid::createUuid().toString(QUuid::Id128);
         QVERIFY2(Connection::open(address, &error), qPrintable(error));
         QVERIFY(Connection::writeRefusal().isEmpty());
@@ -224,8 +223,8 @@ private slots:
             QSKIP("no test server");
         QString name;
         QString error;
-        const QString address = TestServer::createDatabase(&name, &error);
-        QVERIFY2(!address.isEmpty() && ServerRegister::create(address, &error), qPrintable(error));
+        const QString address = TestServer::createRegister(&name, &error);
+        QVERIFY2(!address.isEmpty(), qPrintable(error));
         QVERIFY2(Connection::open(address, &error), qPrintable(error));
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"発明の名称", "元の名称"}});
         auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);

@@ -2,6 +2,7 @@
 
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseError.h"
+#include "data/ServerRegister.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -65,6 +66,12 @@ QString TestServer::createDatabase(QString *name, QString *error)
     QUrl url(adminAddress());
     url.setPath(u'/' + *name);
     return url.toString();
+}
+
+QString TestServer::createRegister(QString *name, QString *error)
+{
+    const QString address = createDatabase(name, error);
+    return !address.isEmpty() && ServerRegister::create(address, error) ? address : QString();
 }
 
 void TestServer::dropDatabase(const QString &name)
