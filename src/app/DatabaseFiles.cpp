@@ -1,11 +1,15 @@
 #include "app/DatabaseFiles.h"
 
+#include "app/DatabaseFileName.h"
 #include "app/DatabaseStartup.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
+#include "data/DatabaseAddress.h"
 #include "data/DatabaseBackup.h"
+#include "data/ServerBackup.h"
+#include "data/ServerRegister.h"
 #include "data/TemplateDatabase.h"
 
 #include <QFileInfo>
@@ -53,13 +57,13 @@ void DatabaseFiles::reconnect(const QString &previous, const QString &failure, c
     QString error;
     if (Connection::open(previous, &error)) {
         if (!failure.isEmpty())
-            messages.warn(lead + QStringLiteral("元のデータベース「%1」に接続し直しました。").arg(previous), title);
+            messages.warn(lead + QStringLiteral("元のデータベース「%1」に接続し直しました。").arg(DatabaseFileName::told(previous)), title);
         return;
     }
     // The database in use went away while it was open (moved or deleted): as at start-up, the
     // program goes on with the template, so that nothing runs on a closed connection.
     messages.warn(lead + QStringLiteral("元のデータベース「%1」にも接続できませんでした。\n%2\n\nひな形データベースに接続します。新規作成後、接続変更を行って下さい。")
-                             .arg(previous, error),
+                             .arg(DatabaseFileName::told(previous), error),
                   title);
     DatabaseStartup::connectTemplate(m_folder);
 }
@@ -71,8 +75,13 @@ QString DatabaseFiles::createNew() const
     request.presetPath = m_folder.defaultDatabase();
     request.filters = databaseFilters();
     request.preselectedFilter = 1;
+    request.acceptsAddress = true;
     const QString path = UiServices::pickers().saveFile(request);
-    if (path.isEmpty() || refusesTarget(path, kCreateTitle))
+    if (path.isEmpty())
+        return QString();
+    if (DatabaseAddress::isServer(path))
+        return createOnServer(path);
+    if (refusesTarget(path, kCreateTitle))
         return QString();
 
     // A template that went missing is made again from the schema before it is copied.
@@ -91,6 +100,23 @@ QString DatabaseFiles::createNew() const
     return QString();
 }
 
+QString DatabaseFiles::createOnServer(const QString &address) const
+{
+    // The server refuses a database that holds tables already, the one in use among them.
+    QString error;
+    if (!ServerRegister::create(address, &error)) {
+        UiServices::messages().warn(
+            QStringLiteral("新しいデータベース「%1」を作成できませんでした。\n%2").arg(DatabaseFileName::told(address), error), kCreateTitle);
+        return QString();
+    }
+    const QString previous = Connection::path();
+    if (Connection::open(address, &error))
+        return address;
+    reconnect(previous, QStringLiteral("新しいデータベース「%1」に接続できませんでした。\n%2").arg(DatabaseFileName::told(address), error),
+              kCreateTitle);
+    return QString();
+}
+
 QString DatabaseFiles::backupProposal(const QString &databasePath, const QDate &today)
 {
     return DatabaseBackup::datedName(databasePath, today);
@@ -98,6 +124,8 @@ QString DatabaseFiles::backupProposal(const QString &databasePath, const QDate &
 
 QString DatabaseFiles::backup(const QString &databasePath, const QDate &today) const
 {
+    if (DatabaseAddress::isServer(databasePath))
+        return backupServer(databasePath, today);
     Pickers::FileRequest request;
     request.title = kBackupTitle;
     request.presetPath = backupProposal(databasePath, today);
@@ -116,22 +144,50 @@ QString DatabaseFiles::backup(const QString &databasePath, const QDate &today) c
     return path;
 }
 
+QString DatabaseFiles::backupServer(const QString &address, const QDate &today) const
+{
+    // The server's own dump tool writes the backup; the user only chooses where it goes.
+    const QString folder = UiServices::pickers().folder(QStringLiteral("バックアップを保存するフォルダを選択して下さい。"),
+                                                        QFileInfo(m_folder.defaultDatabase()).absolutePath());
+    if (folder.isEmpty())
+        return QString();
+    const QString path = ServerBackup::datedName(address, folder, today);
+    const bool existed = QFileInfo::exists(path);
+    if (existed && !UiServices::messages().confirm(QStringLiteral("「%1」は既にあります。置き換えますか？").arg(path), kBackupTitle))
+        return QString();
+    QString error;
+    if (!ServerBackup::write(address, path, &error)) {
+        UiServices::messages().warn(QStringLiteral("バックアップ「%1」を作成できませんでした。\n%2").arg(path, error) + keptNote(existed),
+                                    kBackupTitle);
+        return QString();
+    }
+    return path;
+}
+
 DatabaseFiles::SwitchOutcome DatabaseFiles::switchTo(const QString &currentPath, QString *newPath) const
 {
     Pickers::FileRequest request;
     request.title = QStringLiteral("連結データベースの変更");
-    request.presetPath = QFileInfo(currentPath).absolutePath();
+    // From a server's database the files to choose from are in the program's data folder.
+    request.presetPath = QFileInfo(DatabaseAddress::isServer(currentPath) ? m_folder.defaultDatabase() : currentPath).absolutePath();
     request.filters = databaseFilters();
     request.preselectedFilter = 1;
+    request.acceptsAddress = true;
     const QString path = UiServices::pickers().openFile(request);
     if (path.isEmpty())
         return SwitchOutcome::Cancelled;
 
-    if (Connection::open(path, nullptr)) {
+    QString error;
+    if (Connection::open(path, &error)) {
         *newPath = path;
         return SwitchOutcome::Switched;
     }
-    UiServices::messages().warn(QStringLiteral("形式不適合のため指定データベースに接続できませんでした。"), kSwitchErrorTitle);
+    // A file is either ours or not; a server may be unreachable, refuse the sign-in or hold
+    // another program's tables, and the user needs to know which.
+    UiServices::messages().warn(DatabaseAddress::isServer(path)
+                                    ? QStringLiteral("サーバーのデータベース「%1」に接続できませんでした。\n%2").arg(DatabaseFileName::told(path), error)
+                                    : QStringLiteral("形式不適合のため指定データベースに接続できませんでした。"),
+                                kSwitchErrorTitle);
     reconnect(currentPath, QString(), kSwitchErrorTitle);
     return SwitchOutcome::Refused;
 }

@@ -15,19 +15,21 @@ class DatabaseFiles
 public:
     explicit DatabaseFiles(AppFolder folder);
 
-    // Asks for a file name, copies the template there and connects to the copy. Returns the new
+    // Asks for a file name, copies the template there and connects to the copy. Given the
+    // address of an empty database on a server, makes the register there instead. Returns the new
     // path; empty when the user cancelled or the command failed with a message. When the copy
     // does not connect, the database in use before is connected again (or, when that has gone,
     // the template), so Connection::path() tells what the windows are to show.
     QString createNew() const;
 
-    // Proposes "<path less .mdb><yyyyMMdd>.mdb" and copies the database in use there.
+    // Proposes "<path less .mdb><yyyyMMdd>.mdb" and copies the database in use there. A
+    // server's database is dumped as "<database><yyyyMMdd>.dump" into a folder the user picks.
     // Returns the backup's path; empty when cancelled or failed with a message.
     QString backup(const QString &databasePath, const QDate &today) const;
     static QString backupProposal(const QString &databasePath, const QDate &today);
 
     enum class SwitchOutcome { Cancelled, Switched, Refused };
-    // Asks for a database file and connects to it. A file that is not a usable database is
+    // Asks for a database file or a server's address and connects to it. A file that is not a usable database is
     // refused with a message and the previous database is connected again (or, when that has
     // gone, the template, with a message).
     SwitchOutcome switchTo(const QString &currentPath, QString *newPath) const;
@@ -36,6 +38,8 @@ public:
     static QStringList databaseFilters();
 
 private:
+    QString createOnServer(const QString &address) const;
+    QString backupServer(const QString &address, const QDate &today) const;
     // Refuses with a message a target that would overwrite the database in use or the template.
     bool refusesTarget(const QString &path, const QString &title) const;
     // After a failed change of database: connects the previous one again, or the template when

@@ -1,11 +1,13 @@
 #include "app/DatabaseStartup.h"
 
+#include "app/DatabaseFileName.h"
 #include "app/DatabaseFiles.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
 #include "common/SysIni.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
+#include "data/DatabaseAddress.h"
 #include "data/DatabaseBackup.h"
 #include "data/RegisterLeftovers.h"
 #include "data/TemplateDatabase.h"
@@ -50,7 +52,8 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
         outcome.databasePath = settings.databasePath;
     outcome.modeFlag = settings.modeFlag;
 
-    if (!QFileInfo::exists(outcome.databasePath) && outcome.databasePath != templatePath) {
+    const bool onServer = DatabaseAddress::isServer(outcome.databasePath);
+    if (!onServer && !QFileInfo::exists(outcome.databasePath) && outcome.databasePath != templatePath) {
         // An interrupted compaction of an earlier version could leave the data in its temporary
         // file alone; the user is told where before anything new is made.
         RegisterLeftovers leftovers(outcome.databasePath);
@@ -73,7 +76,17 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
                               kConnectTitle, Messages::Answer::Yes))
             return outcome;
     }
-    if (outcome.databasePath != templatePath && !Connection::isOpen()) {
+    // A server that is down or out of reach is often back a moment later: the user may try
+    // again before going on without it.
+    while (onServer && !Connection::isOpen()
+           && messages.confirm(QStringLiteral("サーバーのデータベース「%1」に接続できません。\n%2\n\n"
+                                              "「はい」でもう一度接続します。「いいえ」で新規作成起動後、接続変更を行います。")
+                                   .arg(DatabaseFileName::told(outcome.databasePath), error),
+                               kConnectTitle, Messages::Answer::Yes))
+        Connection::open(outcome.databasePath, &error);
+    if (onServer && !Connection::isOpen()) {
+        outcome.databasePath = templatePath;
+    } else if (outcome.databasePath != templatePath && !Connection::isOpen()) {
         messages.warn(QStringLiteral("データベース「%1」を開けません。\n%2\n\n新規作成起動後、接続変更を行って下さい。")
                           .arg(outcome.databasePath, error),
                       kConnectTitle);

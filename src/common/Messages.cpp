@@ -5,6 +5,11 @@ void Messages::warn(const QString &text, const QString &title)
     show({text, title, Icon::Warning, Buttons::Ok, Answer::Ok});
 }
 
+void Messages::warn(const QString &text, const QString &title, const QString &details)
+{
+    show({text, title, Icon::Warning, Buttons::Ok, Answer::Ok, details});
+}
+
 void Messages::inform(const QString &text, const QString &title)
 {
     show({text, title, Icon::Information, Buttons::Ok, Answer::Ok});

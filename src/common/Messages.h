@@ -17,6 +17,9 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         Answer defaultAnswer = Answer::Ok;
+        // Text the user may need to copy (what was typed and could not be stored): shown
+        // read-only and selectable below the message.
+        QString details = {};
     };
 
     virtual ~Messages() = default;
@@ -26,6 +29,7 @@ public:
     static QString applicationTitle() { return QStringLiteral("Harvelon"); }
 
     void warn(const QString &text, const QString &title = applicationTitle());
+    void warn(const QString &text, const QString &title, const QString &details);
     void inform(const QString &text, const QString &title = applicationTitle());
     void plain(const QString &text, const QString &title = applicationTitle());
     // A confirmation with Yes and No; destructive questions preselect No.

@@ -16,6 +16,9 @@ public:
         // Filter entries in the form "説明 (*.ext)"; the preselected one is given by index.
         QStringList filters;
         int preselectedFilter = 0;
+        // The picker of a register: besides a file, the user may give the address of a
+        // database on a server (postgresql://…), which is then returned as it was typed.
+        bool acceptsAddress = false;
     };
 
     virtual ~Pickers() = default;

@@ -112,6 +112,9 @@ public:
         QList<QPair<QString, QVariant>> typed;
     };
     const Conflict &lastConflict() const { return m_conflict; }
+    // Reads the row again by its key; a row that is gone is removed from the set. A failure to
+    // read is added to *error. For a write that the caller held in a transaction of its own.
+    bool refresh(qint64 identity, QString *error);
 
     // "column", "column Asc" or "column Desc", several joined by commas. Nulls come first in
     // ascending order; texts in Japanese order (JapaneseCollation: apple before Banana, 及び
@@ -150,9 +153,6 @@ private:
     bool writeRow(Row &row, QString *error);
     bool removeFromDatabase(const Row &row, QString *error);
     bool conflictOf(const Row &row, QString *error);
-    // Reads the row again by its key; a row that is gone is removed from the set.
-    // A failure to read is added to *error.
-    bool refresh(qint64 identity, QString *error);
     // Takes a row out of the set (not out of the database); the row after it becomes current.
     void dropRow(int index);
     QString keyColumn() const;

@@ -140,7 +140,40 @@ QString RecordEditing::add()
 
 bool RecordEditing::write(QString *error) const
 {
-    return RowSetTransaction::storeTogether(QList<RowSet *>{rows()} + companions(), Connection::name, error);
+    if (RowSetTransaction::storeTogether(QList<RowSet *>{rows()} + companions(), Connection::name, error))
+        return true;
+    // Another desk changed the application itself: the record shows what is stored now, as a
+    // row stored alone does, while the sub-lists keep their pending changes.
+    RowSet *set = rows();
+    if (set && !set->isBatch() && set->lastConflict().happened)
+        set->refresh(set->lastConflict().identity, error);
+    return false;
+}
+
+RecordEditing::Conflict RecordEditing::lastConflict() const
+{
+    Conflict conflict;
+    QStringList typed;
+    const auto take = [&typed](const RowSet *set) {
+        for (const auto &[column, value] : set->lastConflict().typed)
+            typed.append(QStringLiteral("%1: %2").arg(column, value.toString()));
+    };
+    if (const RowSet *set = rows(); set && set->lastConflict().happened) {
+        conflict.inRecord = true;
+        take(set);
+    } else {
+        // The record was written before the sub-lists: only when it met no change did they
+        // have their turn.
+        for (const RowSet *other : companions()) {
+            if (other && other->lastConflict().happened) {
+                conflict.inSubList = true;
+                take(other);
+                break;
+            }
+        }
+    }
+    conflict.typed = typed.join(u'\n');
+    return conflict;
 }
 
 void RecordEditing::stored()

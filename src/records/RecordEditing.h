@@ -59,8 +59,18 @@ public:
     // one above the last row's (1 when there is none), a new row begins with that number and the
     // window is adding. Returns why no row can be added instead (nothing changes then).
     QString add();
-    // Writes the record and its companions in one transaction.
+    // Writes the record and its companions in one transaction. When another desk changed the
+    // record since it was read, the record shows what is stored now.
     bool write(QString *error) const;
+    // What the last write that failed met of another desk's changes: where, and what had been
+    // typed there, "column: value" a line, for the user to copy back.
+    struct Conflict
+    {
+        bool inRecord = false;
+        bool inSubList = false;
+        QString typed;
+    };
+    Conflict lastConflict() const;
     // After a successful write: a new row takes its place in number order and stays current.
     void stored();
     // Discards the pending changes of the record and its companions; a new row goes away.

@@ -18,6 +18,7 @@
 #include "records/gui/RecordView.h"
 #include "support/DialogActs.h"
 #include "support/MainWindowFixture.h"
+#include "support/SecondDesk.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
 #include "support/WindowInput.h"
@@ -33,6 +34,8 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QToolBar>
 #include <QPrinterInfo>
@@ -923,6 +926,60 @@ private slots:
             QCOMPARE(messages.shown().size(), 3);
             QCOMPARE(messages.shown().at(2).icon, Messages::Icon::Warning);
         }
+    }
+    // Another desk stores while this one edits: the record shows what that desk stored, and
+    // what was typed here stays in the message's copyable details.
+    void storeAfterAnotherDeskChangedTheRecordShowsTheirsAndKeepsTyped()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        auto w = start();
+        click(*w, "Command7");
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("X"));
+        SecondDesk other(db->databasePath());
+        QVERIFY(other.isOpen());
+        QVERIFY(QSqlQuery(QSqlDatabase::database(other.name()))
+                    .exec(QStringLiteral("UPDATE 出願管理 SET 整理番号 = 'THEIRS', rowversion = rowversion + 1")));
+
+        click(*w, "cmdUpdate");
+        QCOMPARE(messages.shown().size(), 1);
+        const Messages::Message &message = messages.shown().first();
+        QCOMPARE(message.icon, Messages::Icon::Warning);
+        QVERIFY(message.text.contains(QStringLiteral("他の端末で変更されています")));
+        QCOMPARE(message.details, QStringLiteral("整理番号: XK1"));
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("THEIRS"));
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("THEIRS"));
+
+        // Stored again now, the change goes over what is shown.
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("Y"));
+        click(*w, "cmdUpdate");
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("YTHEIRS"));
+    }
+
+    // A sub-list keeps its pending changes when another desk changed one of its rows: the
+    // message says how to see the latest rows, and 取消 reads them again.
+    void subListChangedByAnotherDeskIsReloadedByCancel()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
+        auto w = start();
+        click(*w, "Command7");
+        QAbstractItemModel *grid = w->view().intermediateGrid()->model();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("mine")));
+        SecondDesk other(db->databasePath());
+        QVERIFY(other.isOpen());
+        QVERIFY(QSqlQuery(QSqlDatabase::database(other.name()))
+                    .exec(QStringLiteral("UPDATE 中間処理管理 SET 内容 = 'theirs', rowversion = rowversion + 1")));
+
+        click(*w, "cmdUpdate");
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(messages.texts().first().contains(QStringLiteral("「取消」")));
+        QCOMPARE(messages.shown().first().details, QStringLiteral("内容: mine"));
+        QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("mine"));
+
+        click(*w, "cmdCancel");
+        QCOMPARE(w->view().intermediateGrid()->model()->index(0, 0).data().toString(), QStringLiteral("theirs"));
+        QCOMPARE(TestDatabase::scalar("select 内容 from 中間処理管理").toString(), QStringLiteral("theirs"));
     }
 };
 

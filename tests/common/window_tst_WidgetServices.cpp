@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 // The message boxes and the folder dialog of the running program, built as they are shown and
@@ -61,6 +62,18 @@ private slots:
                  qPrintable(QStringLiteral("%1 > %2").arg(label->minimumSizeHint().width()).arg(label->width())));
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
         box->close();
+    }
+
+    void detailsAreReadOnlyAndWhole()
+    {
+        Messages::Message message{QStringLiteral("この出願は他の端末で変更されています。"), QStringLiteral("他の端末による変更"),
+                                  Messages::Icon::Warning};
+        message.details = QStringLiteral("整理番号: P-1\n発明の名称: 改良された装置");
+        const std::unique_ptr<QMessageBox> box = WidgetMessages::box(message);
+        auto *details = box->findChild<QTextEdit *>();
+        QVERIFY(details);
+        QVERIFY(details->isReadOnly());
+        QCOMPARE(details->toPlainText(), message.details);
     }
 
     void folderDialogShowsItsPromptWhole()

@@ -67,6 +67,7 @@
 
 namespace {
 int g_splashMilliseconds = 1000;
+const QString kModeTitle = QStringLiteral("閲覧者モード");
 } // namespace
 
 void MainApp::setSplashMilliseconds(int milliseconds)
@@ -218,6 +219,7 @@ bool MainApp::startUp()
     m_databasePath = outcome.databasePath;
     m_state.setMode(RecordWindowState::modeFromFlag(outcome.modeFlag));
     warnOfOtherUser();
+    followServerRights();
 
     showSplash();
     RecordAllreset();
@@ -248,11 +250,24 @@ void MainApp::adoptDatabase(const QString &path)
         return;
     }
     warnOfOtherUser();
+    followServerRights();
     RecordAllreset();
     m_state.setTotalCount(m_selection->matchCount());
     showCounts();
     m_databasePath = path;
     setConnectedCaption();
+    showMode();
+    showState();
+}
+
+void MainApp::followServerRights()
+{
+    const QString refusal = Connection::writeRefusal();
+    if (refusal.isEmpty())
+        return;
+    // The server would refuse every write of this role: the window offers none.
+    m_state.setMode(RecordWindowState::Mode::Viewer);
+    UiServices::messages().inform(refusal, kModeTitle);
 }
 
 void MainApp::warnOfOtherUser()
@@ -265,7 +280,7 @@ void MainApp::warnOfOtherUser()
         return;
     UiServices::messages().warn(QStringLiteral("データベース「%1」は別のプログラムが使用中です（%2）。\n"
                                                "同時に変更すると、互いの変更が失われることがあります。")
-                                    .arg(Connection::path(), holder),
+                                    .arg(Connection::shownName(), holder),
                                 QStringLiteral("データベース使用中"));
 }
 
@@ -683,10 +698,19 @@ bool MainApp::writeRecord(bool showFailure)
     QString error;
     if (m_editing.write(&error))
         return true;
-    if (showFailure)
+    const RecordEditing::Conflict conflict = m_editing.lastConflict();
+    // The boxes show what the other desk stored (the sub-lists keep their pending changes);
+    // what was typed stays in the message, where it can be copied back.
+    if (conflict.inRecord)
+        m_binder->refresh();
+    if (showFailure && (conflict.inRecord || conflict.inSubList)) {
+        const QString note = conflict.inSubList ? QStringLiteral("\n\n一覧の変更は登録されていません。「取消」で最新の内容を表示します。") : QString();
+        UiServices::messages().warn(error + note, QStringLiteral("他の端末による変更"), conflict.typed);
+    } else if (showFailure) {
         UiServices::messages().warn(QStringLiteral("データベースに登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error));
-    else
+    } else {
         qWarning("%s", qUtf8Printable(error));
+    }
     return false;
 }
 
@@ -755,6 +779,10 @@ void MainApp::editSwitch()
 void MainApp::changeMode()
 {
     if (m_state.mode() == RecordWindowState::Mode::Viewer) {
+        if (const QString refusal = Connection::writeRefusal(); !refusal.isEmpty()) {
+            UiServices::messages().warn(QStringLiteral("管理者モードにはできません。\n") + refusal, kModeTitle);
+            return;
+        }
         m_state.setMode(RecordWindowState::Mode::Administrator);
     } else {
         // A viewer cannot store or cancel: a new application is stored before the mode changes.

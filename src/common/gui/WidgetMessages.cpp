@@ -35,6 +35,9 @@ std::unique_ptr<QMessageBox> WidgetMessages::box(const Message &message)
     box->setTextFormat(Qt::PlainText);
     box->setText(breakable(message.text));
     box->setWindowTitle(message.title);
+    // The toolkit's detailed text is a read-only box whose text can be selected and copied.
+    if (!message.details.isEmpty())
+        box->setDetailedText(message.details);
     switch (message.icon) {
     case Icon::None:
         box->setIcon(QMessageBox::NoIcon);

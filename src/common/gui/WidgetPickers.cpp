@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -25,8 +28,30 @@ QStringList run(const Pickers::FileRequest &request, QFileDialog::AcceptMode mod
         dialog->setOption(QFileDialog::ReadOnly, false);
     if (mode == QFileDialog::AcceptSave && !request.presetPath.isEmpty())
         dialog->selectFile(request.presetPath);
+    // A register on a server has no file to pick: a button beside the files takes its address.
+    QString address;
+    if (request.acceptsAddress) {
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        auto *server = new QPushButton(QStringLiteral("サーバーのデータベース..."), dialog.get());
+        server->setObjectName(QStringLiteral("serverAddress"));
+        QObject::connect(server, &QPushButton::clicked, dialog.get(), [&address, &dialog] {
+            bool given = false;
+            const QString typed = QInputDialog::getText(dialog.get(), QStringLiteral("サーバーのデータベース"),
+                                                        QStringLiteral("アドレス (postgresql://ユーザー@サーバー:ポート/データベース名):"),
+                                                        QLineEdit::Normal, QStringLiteral("postgresql://"), &given)
+                                      .trimmed();
+            if (!given || typed.isEmpty())
+                return;
+            address = typed;
+            dialog->QDialog::done(QDialog::Accepted);
+        });
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
+            grid->addWidget(server, grid->rowCount(), 0, 1, -1, Qt::AlignLeft);
+    }
     if (dialog->exec() != QDialog::Accepted)
         return {};
+    if (!address.isEmpty())
+        return {address};
     return dialog->selectedFiles();
 }
 
