@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -127,6 +128,26 @@ private slots:
         QCOMPARE(Connection::path(), file);
         QCOMPARE(caption(*w), DatabaseFileName::caption(QStringLiteral("MainDB.mdb")));
         QCOMPARE(label(*w, "Label8"), QStringLiteral("0"));
+    }
+
+    void backupOfAServerRegisterIsADatedDumpInTheChosenFolder()
+    {
+        NEEDS_SERVER();
+        const QString address = serverDatabase(true, 1);
+        QVERIFY(!address.isEmpty());
+        const AppFolder folder(db->folder());
+        QVERIFY(SysIni::write(folder.settingsFile(), address, 0, nullptr));
+        MainApp w(folder);
+        QVERIFY(w.startUp());
+        QTemporaryDir target;
+        pickers.queuePath(target.path());
+        w.action(QStringLiteral("mnudataReplica"))->trigger();
+
+        QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join(u'\n')));
+        const QString database = DatabaseAddress::parse(address, nullptr)->database();
+        QFile dump(target.filePath(database + QStringLiteral("20261215.dump")));
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        QCOMPARE(dump.read(5), QByteArray("PGDMP"));
     }
 
     void switchToADatabaseOfAnotherProgramIsRefused()
