@@ -50,6 +50,9 @@ for need in 'libqt6core6 (>=' 'libqt6gui6 (>=' 'libqt6widgets6 (>=' 'libqt6sql6 
   check "depends on $need" grep -qF "$need" <<< "$depends"
 done
 
+check "recommends the PostgreSQL driver, needs no server" \
+  test "$(dpkg-deb -f "$deb" Recommends)" = "libqt6sql6-psql" -a "$(grep -c postgresql <<< "$depends")" = 0
+
 # --- file list ------------------------------------------------------------------------------
 # Every windowed program the build made comes with its desktop entry and icons.
 expected=(

@@ -1,6 +1,7 @@
 #include "brisker/Compaction.h"
 
 #include "common/SysIni.h"
+#include "data/DatabaseAddress.h"
 #include "data/DatabaseBackup.h"
 #include "data/RegisterLeftovers.h"
 
@@ -51,7 +52,8 @@ QString Compaction::tidyLeftovers(const QString &databasePath)
 {
     DatabaseLock lock;
     QString holder;
-    if (databasePath.isEmpty() || lock.take(databasePath, DatabaseLock::Use::Compacting, &holder) != DatabaseLock::Outcome::Taken)
+    // A server keeps no lock file and leaves nothing beside a file.
+    if (databasePath.isEmpty() || DatabaseAddress::isServer(databasePath) || lock.take(databasePath, DatabaseLock::Use::Compacting, &holder) != DatabaseLock::Outcome::Taken)
         return QString();
     RegisterLeftovers leftovers(databasePath);
     leftovers.tidy();
@@ -98,6 +100,10 @@ bool Compaction::run(bool backup, const QDate &today)
     m_whereTheDataLies = QStringLiteral("データベース「%1」には何も変更を加えていません。").arg(m_database);
     if (m_database.isEmpty())
         return fail(Step::Start, QStringLiteral("最適化するデータベースファイルが選択されていません。"));
+    // A server compacts its databases itself; a lock file named after an address would be
+    // nonsense, and no desk would look for it.
+    if (DatabaseAddress::isServer(m_database))
+        return fail(Step::Start, QStringLiteral("サーバーのデータベースはサーバーが自ら最適化します（harvelon-cli compact で整理と統計の更新を指示できます）。"));
     QString holder;
     switch (m_lock.take(m_database, DatabaseLock::Use::Compacting, &holder)) {
     case DatabaseLock::Outcome::Taken:

@@ -1,5 +1,6 @@
 #include "brisker/CompactionFiles.h"
 
+#include "common/DiskSync.h"
 #include "data/DatabaseBackup.h"
 #include "data/SqliteFile.h"
 
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,19 +18,6 @@ namespace {
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool syncPath(const QString &path, int flags, QString *error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        *error = QStringLiteral("「%1」をディスクに書き込めません（%2）。").arg(path, systemError());
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    ::close(fd);
-    return true;
 }
 
 } // namespace
@@ -57,7 +44,7 @@ bool CompactionFiles::compactInto(const QString &database, const QString &target
     QString quoted = target;
     quoted.replace(u'\'', QStringLiteral("''"));
     return source.exec(QStringLiteral("VACUUM INTO '%1'").arg(quoted), error) && source.close(error)
-           && syncPath(target, O_RDONLY, error);
+           && DiskSync::file(target, error);
 }
 
 bool CompactionFiles::adoptAttributes(const QString &original, const QString &copy, QString *note, QString *error)
@@ -99,5 +86,5 @@ bool CompactionFiles::replace(const QString &from, const QString &to, QString *e
         *error = systemError();
         return false;
     }
-    return syncPath(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY, error);
+    return DiskSync::folder(QFileInfo(to).absolutePath(), error);
 }

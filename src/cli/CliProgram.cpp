@@ -2,6 +2,7 @@
 
 #include "cli/CliOutput.h"
 #include "cli/CompactCommand.h"
+#include "cli/CopyCommand.h"
 #include "cli/DeadlinesCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/ReadCommand.h"
@@ -10,7 +11,7 @@
 QByteArray CliProgram::usage()
 {
     return ReadCommand::usage() + DeadlinesCommand::usage() + ReportCommand::usage() + CompactCommand::usage()
-           + FindCommand::usage();
+           + FindCommand::usage() + CopyCommand::usage();
 }
 
 int CliProgram::run(const QStringList &arguments, CliOutput &out)
@@ -35,5 +36,7 @@ int CliProgram::run(const QStringList &arguments, CliOutput &out)
         return CompactCommand::run(rest, out);
     if (command == QStringLiteral("find"))
         return FindCommand::run(rest, out);
+    if (command == QStringLiteral("copy"))
+        return CopyCommand::run(rest, out);
     return out.usage(QStringLiteral("unknown command '%1'").arg(command), usage());
 }

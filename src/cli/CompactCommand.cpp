@@ -5,16 +5,20 @@
 #include "common/AppFolder.h"
 #include "common/Clock.h"
 #include "common/UiServices.h"
+#include "data/DatabaseAddress.h"
+#include "data/ServerCompaction.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: harvelon-cli compact [--backup] [PATH]\n"
+    "usage: harvelon-cli compact [--backup] [PATH|ADDRESS]\n"
     "  Compacts a Harvelon database as Brisker does, and prints its size before and after.\n"
     "  Without PATH the database named in sys.ini beside the program is compacted.\n"
     "  --backup  first copies it to PATH less .mdb followed by today's date (yyyyMMdd) and .mdb;\n"
     "            a backup of the same day is replaced\n"
-    "  A database that Harvelon has open is refused.\n";
+    "  A database that Harvelon has open is refused.\n"
+    "  A register on a server (postgresql://...) is compacted by the server itself: each of its\n"
+    "  tables is vacuumed and analysed while the desks work on; back it up with pg_dump.\n";
 
 } // namespace
 
@@ -45,6 +49,17 @@ int CompactCommand::run(const QStringList &arguments, CliOutput &out)
             return out.fail(QStringLiteral("cannot read %1: %2").arg(settings, settingsError));
         if (path.isEmpty())
             return out.fail(QStringLiteral("no database: %1 names none (give PATH)").arg(settings));
+    }
+
+    if (DatabaseAddress::isServer(path)) {
+        if (backup)
+            return out.fail(QStringLiteral("--backup copies a file; back up a register on a server with pg_dump"));
+        QString error;
+        const std::optional<QStringList> analysed = ServerCompaction::run(path, &error);
+        if (!analysed)
+            return out.fail(error);
+        out.print(QStringLiteral("%1\n  vacuumed and analysed by the server: %2\n").arg(path, analysed->join(QStringLiteral(", "))).toUtf8());
+        return 0;
     }
 
     Compaction compaction(path);

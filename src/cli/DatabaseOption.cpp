@@ -15,7 +15,7 @@ bool DatabaseOption::open(const QString &given, QString *error)
             return false;
         }
         if (contents.fieldsRead < 1 || contents.databasePath.isEmpty()) {
-            *error = QStringLiteral("no database: %1 names none (give --db PATH)").arg(settings);
+            *error = QStringLiteral("no database: %1 names none (give --db PATH or a server ADDRESS)").arg(settings);
             return false;
         }
         path = contents.databasePath;

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The database a subcommand works on: the one given with --db, or else the one that sys.ini
-// beside the program names.
+// beside the program names; a file's path or a server's address (postgresql://...), as
+// Connection::open takes either.
 class DatabaseOption
 {
 public:

@@ -19,7 +19,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: harvelon-cli deadlines [--db PATH] (--within COUNT UNIT | --from DATE --to DATE)\n"
+    "usage: harvelon-cli deadlines [--db PATH|ADDRESS] (--within COUNT UNIT | --from DATE --to DATE)\n"
     "                              [--kind all|exam|intermediate|annuity] [--open|--done]\n"
     "                              [--format text|csv|json|ics] [--alarm DAYS]\n"
     "  Lists the examination-request, intermediate-processing and annuity deadlines of all\n"

@@ -13,7 +13,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: harvelon-cli find KEYWORD [--db PATH]\n"
+    "usage: harvelon-cli find KEYWORD [--db PATH|ADDRESS]\n"
     "  Lists the applications whose linked specification document contains KEYWORD (exact,\n"
     "  letter case counts), read as the main window's full-text search reads them: one line\n"
     "  per application with its 出願ID, 整理番号 and document, separated by tabs, then the\n"

@@ -14,7 +14,7 @@ namespace {
 
 const char kUsage[] =
     "usage: harvelon-cli report exam|intermediate|annuity (--within COUNT UNIT | --from DATE --to DATE)\n"
-    "                           [--open|--done] [--db PATH] --pdf FILE\n"
+    "                           [--open|--done] [--db PATH|ADDRESS] --pdf FILE\n"
     "  Writes the simple report of that deadline list, over all applications, as a PDF file.\n";
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "common/SafeFile.h"
 
+#include "common/DiskSync.h"
+
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -45,5 +48,6 @@ bool SafeFile::write(const QString &path, const QByteArray &bytes, QString *erro
     }
     if (!file.commit())
         return failed(error, file.errorString());
-    return true;
+    // The rename itself is only kept once the folder's list of names is on the disk.
+    return DiskSync::folder(QFileInfo(path).absolutePath(), error);
 }

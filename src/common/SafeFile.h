@@ -4,7 +4,8 @@
 #include <QString>
 
 // Writes a file whole or not at all: the bytes go to a temporary file beside the target, which
-// is flushed and synced to the disk before it is renamed over the target. On any failure the
+// is flushed and synced to the disk before it is renamed over the target, and the rename is
+// synced with its folder. On any failure the
 // temporary file is dropped and the previous file stays as it was.
 class SafeFile
 {

@@ -141,9 +141,13 @@ bool readWriteRights(QSqlDatabase db, QString *writeRefusal, QString *error)
 {
     QSqlQuery query(db);
     QStringList checks;
-    for (const Schema::Table &table : Schema::tables())
-        checks.append(QStringLiteral("has_table_privilege(%1, 'INSERT, UPDATE, DELETE')")
-                          .arg(StatementTranslator::quoted(SqlName::quoted(table.name, SqlDialect::Postgres))));
+    // Several privileges named in one check ask whether any of them is held; each is asked alone.
+    for (const Schema::Table &table : Schema::tables()) {
+        for (const char *privilege : {"INSERT", "UPDATE", "DELETE"})
+            checks.append(QStringLiteral("has_table_privilege(%1, '%2')")
+                              .arg(StatementTranslator::quoted(SqlName::quoted(table.name, SqlDialect::Postgres)),
+                                   QLatin1String(privilege)));
+    }
     if (!query.exec(QStringLiteral("SELECT current_user, ") + checks.join(QStringLiteral(" AND "))) || !query.next())
         return fail(error, DatabaseError::describe(query.lastError()));
     if (!query.value(1).toBool())

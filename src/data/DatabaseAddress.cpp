@@ -41,13 +41,15 @@ bool DatabaseAddress::isServer(const QString &text)
 
 std::optional<DatabaseAddress> DatabaseAddress::parse(const QString &text, QString *error)
 {
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    // A password typed into an address is never repeated back.
     const auto refuse = [&](const QString &reason) {
-        fail(error, QStringLiteral("サーバーのアドレス「%1」を使えません。%2").arg(text, reason));
+        const QString shown = url.isValid() ? url.toString(QUrl::RemovePassword) : QStringLiteral("サーバーのアドレス");
+        fail(error, QStringLiteral("「%1」を使えません。%2").arg(shown, reason));
         return std::nullopt;
     };
     if (!isServer(text))
         return refuse(QStringLiteral("postgresql:// で始めて下さい。"));
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (!url.isValid())
         return refuse(QStringLiteral("アドレスの形が正しくありません。"));
     if (!url.password().isEmpty())

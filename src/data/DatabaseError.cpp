@@ -31,7 +31,13 @@ QString DatabaseError::sentence(const QSqlError &error)
     const QString code = error.nativeErrorCode();
     if (code.size() == 5)
         return serverSentence(code);
-    if (error.type() == QSqlError::ConnectionError && code.isEmpty())
+    // libpq names a lost connection only in words, without a state.
+    const QString text = error.text();
+    const bool lost = text.contains(QLatin1String("server closed the connection"))
+                      || text.contains(QLatin1String("terminating connection"))
+                      || text.contains(QLatin1String("no connection to the server"))
+                      || text.contains(QLatin1String("could not send data to server"));
+    if (lost || (error.type() == QSqlError::ConnectionError && code.isEmpty()))
         return serverSentence(QStringLiteral("08000"));
     bool numbered = false;
     const int number = code.toInt(&numbered);

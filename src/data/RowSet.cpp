@@ -517,13 +517,7 @@ bool RowSet::refresh(qint64 identity, QString *error)
     if (!query.next()) {
         if (query.lastError().isValid())
             return unread();
-        m_rows.removeAt(index);
-        emit rowRemoved(index);
-        if (index < m_position || m_position >= count())
-            --m_position;
-        if (m_rows.isEmpty())
-            m_position = -1;
-        emit currentChanged();
+        dropRow(index);
         return true;
     }
     Row &row = m_rows[index];
@@ -637,6 +631,12 @@ bool RowSet::removeAt(int index, QString *error)
             }
         }
     }
+    dropRow(index);
+    return true;
+}
+
+void RowSet::dropRow(int index)
+{
     m_rows.removeAt(index);
     emit rowRemoved(index);
     if (index < m_position || m_position >= count())
@@ -644,7 +644,6 @@ bool RowSet::removeAt(int index, QString *error)
     if (m_rows.isEmpty())
         m_position = -1;
     emit currentChanged();
-    return true;
 }
 
 void RowSet::sort(const QString &key)

@@ -153,6 +153,8 @@ private:
     bool writeRow(Row &row, QString *error);
     bool removeFromDatabase(const Row &row, QString *error);
     bool conflictOf(const Row &row, QString *error);
+    // Takes a row out of the set (not out of the database); the row after it becomes current.
+    void dropRow(int index);
     QString keyColumn() const;
     QString quotedName(const QString &name) const;
     QVariant storageValue(const QString &column, const QVariant &value, QString *error) const;

@@ -10,8 +10,12 @@ bool RowSetTransaction::storeTogether(const QList<RowSet *> &sets, const QString
 {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.transaction()) {
+        // A connection that the driver has already closed (the server went away) leaves no
+        // error of the transaction itself.
         if (error)
-            *error = DatabaseError::describe(db.lastError());
+            *error = db.isOpen() || db.lastError().isValid()
+                         ? DatabaseError::describe(db.lastError())
+                         : QStringLiteral("データベースとの接続が切れているため、登録できません。データベースを開き直して下さい。");
         return false;
     }
     for (RowSet *set : sets) {

@@ -147,7 +147,8 @@ bool DeadlineSearch::show(DeadlineKind kind, Show choice, QString *error)
     // The list is only read, and no table takes writes from it. A row is a deadline: the
     // deadline's own row is its identity, so that two applications whose listed values agree
     // stay two rows, and a sub-row that the join repeats for each application of a shared
-    // docket is listed once, with the first of them.
+    // docket is listed once, with the first of them (which also leaves out what DISTINCT
+    // would, without the server's rule that DISTINCT orders only by listed columns).
     source.statement += QStringLiteral(" ORDER BY Ord.rowid");
     source.table.clear();
     source.identity = info.identity;

@@ -1,6 +1,7 @@
 #include "search/ValueList.h"
 
 #include "data/DatabaseError.h"
+#include "data/Schema.h"
 #include "data/StatementTranslator.h"
 #include "data/ValueText.h"
 #include "records/FilterHistory.h"
@@ -17,13 +18,17 @@ QString ValueList::statement(const FilterHistory &history, const QString &entry)
     // followed by its FROM clause and the conditions of the steps.
     const QString tail = history.level() > 0 ? JoinedQuery::fromOn(history.statement()) : JoinedQuery::fromClause();
     const QString column = FieldEntry::statementColumn(entry);
-    const QString notEmpty = column + QStringLiteral(" <> ''");
+    // A number is never an empty text; the server would not compare it with one.
+    const Schema::FieldTarget target = Schema::fieldTarget(entry);
+    const QString notEmpty = Schema::kindOf(target.table, target.column) == Schema::Kind::Integer
+                                 ? column + QStringLiteral(" IS NOT NULL")
+                                 : column + QStringLiteral(" <> ''");
     // DISTINCT lets the database leave out the joins that neither the column nor a condition
     // needs. The order is given outside: on the distinct query itself it would make the
     // database walk those joins, row by joined row.
     return QStringLiteral("select * FROM (select distinct ") + column + tail
            + (history.level() > 0 ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + notEmpty
-           + QStringLiteral(") ORDER BY 1");
+           + QStringLiteral(") AS listed ORDER BY 1");
 }
 
 std::optional<QStringList> ValueList::values(const QString &connectionName, const FilterHistory &history,

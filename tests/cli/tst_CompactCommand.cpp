@@ -2,9 +2,15 @@
 #include "brisker/CompactionFixture.h"
 #include "brisker/Compaction.h"
 #include "cli/CompactCommand.h"
+#include "data/DatabaseLock.h"
+#include "data/OwnConnection.h"
+#include "data/ServerRegister.h"
+#include "support/ServerDatabase.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,6 +81,38 @@ private slots:
         QVERIFY(run.output.isEmpty());
         QCOMPARE(contents(m_db->databasePath()), bytes);
         QCOMPARE(filesIn(dataFolder()), (QStringList{QStringLiteral("MainDB.mdb"), QStringLiteral("MainDB.mdb.lock")}));
+    }
+
+    // The server compacts itself: its tables are vacuumed and analysed in place, and no lock
+    // file is made for an address, neither here nor by Brisker's compaction.
+    void analysesARegisterOnAServer()
+    {
+        if (!ServerDatabase::available())
+            QSKIP("no test server (HARVELON_TEST_SERVER)");
+        const ServerDatabase server;
+        QString error;
+        QVERIFY2(ServerRegister::create(server.address, &error), qPrintable(error));
+
+        const Run run = runCli({server.address});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorOutput));
+        QVERIFY(run.errorOutput.isEmpty());
+        QCOMPARE(run.output, server.address + QStringLiteral("\n  vacuumed and analysed by the server: 出願管理, 中間処理管理, 年金管理, 顧客管理, 中間処理テンプ\n"));
+        OwnConnection desk(QStringLiteral("test-desk"));
+        QVERIFY2(desk.openServer(server.address, &error), qPrintable(error));
+        QSqlQuery stats(desk.database());
+        QVERIFY2(stats.exec(QStringLiteral("SELECT count(*) FROM pg_stat_user_tables WHERE last_vacuum IS NOT NULL AND last_analyze IS NOT NULL"))
+                     && stats.next(),
+                 qPrintable(stats.lastError().text()));
+        QCOMPARE(stats.value(0).toInt(), 5);
+
+        const Run backup = runCli({QStringLiteral("--backup"), server.address});
+        QCOMPARE(backup.exitCode, 1);
+        QVERIFY2(backup.errorOutput.contains(QStringLiteral("pg_dump")), qPrintable(backup.errorOutput));
+        Compaction compaction(server.address);
+        QVERIFY(!compaction.run(false, QDate(2024, 1, 5)));
+        QVERIFY2(compaction.failureText().contains(QStringLiteral("サーバーが自ら最適化します")), qPrintable(compaction.failureText()));
+        QVERIFY(Compaction::tidyLeftovers(server.address).isEmpty());
+        QVERIFY(!QFileInfo::exists(DatabaseLock::fileOf(server.address)));
     }
 
     void usageErrors_data()

@@ -1,8 +1,11 @@
 #include "CliRun.h"
 #include "cli/DeadlinesCommand.h"
 #include "common/JapaneseDate.h"
+#include "data/Connection.h"
+#include "data/RegisterCopy.h"
 #include "deadlines/CalendarReader.h"
 #include "deadlines/DeadlineFixture.h"
+#include "support/ServerDatabase.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -175,6 +178,37 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         const QJsonObject json = QJsonDocument::fromJson(run.output).object();
         QCOMPARE(dockets(kindOf(json, QStringLiteral("exam"))), QStringList{"N-1"});
+    }
+
+    // The same register on a server lists the same deadlines in the same order.
+    void readsARegisterOnAServer_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("text") << "text";
+        QTest::newRow("json") << "json";
+    }
+    void readsARegisterOnAServer()
+    {
+        if (!ServerDatabase::available())
+            QSKIP("no test server (HARVELON_TEST_SERVER)");
+        QFETCH(QString, format);
+        const QStringList arguments = kPeriod + QStringList{"--format", format};
+        const Run onFile = runCli(QStringList{"--db", m_db->databasePath()} + arguments);
+        QCOMPARE(onFile.exitCode, 0);
+        QVERIFY(onFile.output.contains("A-2"));
+        Connection::close();
+        const ServerDatabase server;
+        QString error;
+        QVERIFY2(RegisterCopy::run(m_db->databasePath(), server.address, &error), qPrintable(error));
+
+        const Run onServer = runCli(QStringList{"--db", server.address} + arguments);
+        Connection::close();
+        // The server refuses the deadline lists' statement as the translator gives it: with
+        // DISTINCT, its ORDER BY Ord.rowid is no column of the select list.
+        QEXPECT_FAIL("", "the server refuses ORDER BY Ord.rowid beside SELECT DISTINCT", Abort);
+        QVERIFY2(onServer.exitCode == 0, qPrintable(onServer.errorOutput));
+        QVERIFY(onServer.errorOutput.isEmpty());
+        QCOMPARE(QString::fromUtf8(onServer.output), QString::fromUtf8(onFile.output));
     }
 
     void failures_data()

@@ -1,8 +1,16 @@
 #include "data/Connection.h"
+#include "data/RowSet.h"
 #include "data/Schema.h"
 #include "support/PageDamage.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
+#include "data/DatabaseAddress.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
 
 #include <QFile>
 #include <QProcess>
@@ -145,6 +153,101 @@ private slots:
         }
         QVERIFY(writer.waitForFinished(20000));
         QCOMPARE(writer.exitCode(), 0);
+    }
+
+    // What a desk is told when a server register cannot be opened: one sentence each, and no
+    // connection left behind.
+    void serverRefusalsAreOneSentenceEach_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("told");
+        const QString folder = serverFolder();
+        QTest::newRow("password in the address") << "postgresql://user:secret@/register?host=/tmp" << "パスワードはアドレスに書かず";
+        QTest::newRow("unknown parameter") << "postgresql://user@/register?options=-c" << "使えない指定";
+        QTest::newRow("parameter that would add another") << "postgresql://user@/register?sslmode=require%20host=evil" << "使えない文字";
+        QTest::newRow("no database name") << "postgresql://user@host/" << "データベース名がありません";
+        QTest::newRow("unreachable server") << "postgresql://user@/register?host=/nonexistent-folder&connect_timeout=2" << "に接続できません";
+        if (folder.isEmpty())
+            return;
+        QTest::newRow("missing database") << QStringLiteral("postgresql://harvelon@/no_such_register?host=%1").arg(folder)
+                                          << "データベース「no_such_register」がありません";
+        QTest::newRow("refused login") << QStringLiteral("postgresql://no_such_role@/postgres?host=%1").arg(folder) << "ログインを拒否";
+        QTest::newRow("database without the tables") << QStringLiteral("postgresql://harvelon@/postgres?host=%1").arg(folder)
+                                                     << "Harvelonのデータベースではありません";
+    }
+    void serverRefusalsAreOneSentenceEach()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, told);
+        QString error;
+        QVERIFY(!Connection::open(address, &error));
+        QVERIFY2(error.contains(told), qPrintable(error));
+        QVERIFY(!error.contains(QStringLiteral("secret")));
+        QVERIFY(!Connection::isOpen());
+    }
+
+    // The server, not the settings, decides whether a desk may write.
+    void aRoleWithoutWritesWorksAsAViewer()
+    {
+        if (serverFolder().isEmpty())
+            QSKIP("no test server");
+        QString name;
+        QString error;
+        const QString address = TestServer::createRegister(&name, &error);
+        QVERIFY2(!address.isEmpty(), qPrintable(error));
+        const QString reader = QStringLiteral("reader_") + QUuid::createUuid().toString(QUuid::Id128);
+        QVERIFY2(Connection::open(address, &error), qPrintable(error));
+        QVERIFY(Connection::writeRefusal().isEmpty());
+        QSqlQuery query(Connection::database());
+        for (const QString &sql : {QStringLiteral("CREATE ROLE %1 LOGIN").arg(reader),
+                                   QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(reader),
+                                   QStringLiteral("GRANT UPDATE ON 出願管理 TO %1").arg(reader)})
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+        Connection::close();
+
+        QVERIFY2(Connection::open(QString(address).replace(QStringLiteral("//harvelon@"), QStringLiteral("//%1@").arg(reader)), &error),
+                 qPrintable(error));
+        QVERIFY2(Connection::writeRefusal().contains(reader) && Connection::writeRefusal().contains(QStringLiteral("閲覧モード")),
+                 qPrintable(Connection::writeRefusal()));
+        QVERIFY(Connection::shownName().startsWith(name));
+        Connection::close();
+        TestServer::dropDatabase(name);
+        QVERIFY(TestServer::runAsAdministrator(QStringLiteral("DROP ROLE %1").arg(reader), &error));
+    }
+
+    // A server that goes away in the middle of the work: the store fails with the reason,
+    // nothing of it is stored, and the register opens again.
+    void aLostServerConnectionStoresNothingAndReopens()
+    {
+        if (serverFolder().isEmpty())
+            QSKIP("no test server");
+        QString name;
+        QString error;
+        const QString address = TestServer::createRegister(&name, &error);
+        QVERIFY2(!address.isEmpty(), qPrintable(error));
+        QVERIFY2(Connection::open(address, &error), qPrintable(error));
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"発明の名称", "元の名称"}});
+        auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);
+        QVERIFY(rows);
+        QVERIFY(TestServer::runAsAdministrator(
+            QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'").arg(name), &error));
+        rows->setValue(QStringLiteral("発明の名称"), QStringLiteral("新しい名称"));
+        QVERIFY(!rows->update(&error));
+        QVERIFY2(error.contains(QStringLiteral("接続が切れ")), qPrintable(error));
+        rows.reset();
+
+        QVERIFY2(Connection::open(address, &error), qPrintable(error));
+        QCOMPARE(TestDatabase::scalar("select 発明の名称 from 出願管理").toString(), QStringLiteral("元の名称"));
+        Connection::close();
+        TestServer::dropDatabase(name);
+    }
+
+private:
+    static QString serverFolder()
+    {
+        const QString server = qEnvironmentVariable("HARVELON_TEST_SERVER");
+        const auto address = DatabaseAddress::parse(server, nullptr);
+        return server.isEmpty() || !address ? QString() : address->host();
     }
 };
 

@@ -86,6 +86,10 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select group_concat(整理番号, ' ') from 番号一覧").toString(), QStringLiteral("P-1 P-3"));
         TestDatabase::insert(Schema::applications, {{"出願ID", 4}, {"整理番号", "P-4"}});
         QCOMPARE(TestDatabase::scalar("select 社内メモ from 出願管理 where 出願ID = 4").toString(), QStringLiteral("-"));
+        // The rows got the program's own key (their rowids) and a first version.
+        QCOMPARE(TestDatabase::scalar("select count(*) from pragma_table_info('出願管理') where name = 'rowid' and pk = 1").toInt(), 1);
+        QCOMPARE(TestDatabase::scalar("select rowid from 出願管理 where 出願ID = 4").toInt(), 4);
+        QCOMPARE(TestDatabase::joined("select rowversion from 中間処理管理 union all select rowversion from 出願管理"), QStringLiteral("1,1,1"));
         QSqlQuery remove(Connection::database());
         QVERIFY(remove.exec(QStringLiteral("delete from 出願管理 where 整理番号 = 'P-1'")));
         QCOMPARE(TestDatabase::scalar("select group_concat(整理番号) from 削除記録").toString(), QStringLiteral("P-1"));

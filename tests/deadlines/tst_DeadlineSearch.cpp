@@ -289,7 +289,7 @@ private slots:
                  (QStringList{"整理番号", "納付年分", "納付日", "納付期限日", "特許出願人", "発明の名称"}));
         // The list query is the tail of the joined query behind the kind's list.
         QCOMPARE(search.listQuery(DeadlineKind::Intermediate),
-                 QStringLiteral("select distinct(ord.整理番号), 内容, 期限日, 処理日, 特許出願人, 発明の名称, 客先包袋番号")
+                 QStringLiteral("select ord.整理番号, 内容, 期限日, 処理日, 特許出願人, 発明の名称, 客先包袋番号")
                      + JoinedQuery::fromClause() + QStringLiteral(" WHERE 期限日 Between #2024/1/5# AND #2024/4/5#"));
         // Nothing written into a list reaches the database.
         RowSet *list = search.list(DeadlineKind::Examination);

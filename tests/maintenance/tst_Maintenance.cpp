@@ -7,6 +7,7 @@
 #include "records/Selection.h"
 #include "support/TestDatabase.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -166,20 +167,32 @@ private slots:
     void aChangeTheDatabaseRefusesChangesNothing_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("renumbering") << "renumber" << "BEFORE UPDATE ON 出願管理 WHEN NEW.出願ID = 2";
-        QTest::newRow("file links") << "links" << "BEFORE UPDATE ON 出願管理 WHEN OLD.出願ID = 30";
-        QTest::newRow("deleting all") << "delete" << "BEFORE DELETE ON 出願管理 WHEN OLD.出願ID = 20";
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("renumbering") << "renumber" << "BEFORE UPDATE ON 出願管理" << "NEW.出願ID = 2";
+        QTest::newRow("file links") << "links" << "BEFORE UPDATE ON 出願管理" << "OLD.出願ID = 30";
+        QTest::newRow("deleting all") << "delete" << "BEFORE DELETE ON 出願管理" << "OLD.出願ID = 20";
     }
     void aChangeTheDatabaseRefusesChangesNothing()
     {
         QFETCH(QString, command);
-        QFETCH(QString, trigger);
+        QFETCH(QString, event);
+        QFETCH(QString, condition);
         for (int id : {10, 20, 30})
             TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"整理番号", QStringLiteral("P-%1").arg(id)},
                                                         {"リンク先", QStringLiteral("/old/P-%1/a.htm").arg(id)}});
         QSqlQuery query(Connection::database());
-        QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, '変更が拒否されました'); END").arg(trigger)));
+        if (TestDatabase::onServer()) {
+            QVERIFY2(query.exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql"
+                                               " AS $$ BEGIN RAISE EXCEPTION '変更が拒否されました'; END $$")),
+                     qPrintable(query.lastError().text()));
+            QVERIFY2(query.exec(QStringLiteral("CREATE TRIGGER refuse %1 FOR EACH ROW WHEN (%2) EXECUTE FUNCTION refuse()")
+                                    .arg(event, condition)),
+                     qPrintable(query.lastError().text()));
+        } else {
+            QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse %1 WHEN %2 BEGIN SELECT RAISE(ABORT, '変更が拒否されました'); END")
+                                   .arg(event, condition)));
+        }
         const QMap<QString, int> before = numbers();
         const QStringList linksBefore = links();
         RowSet &rows = allApplications();

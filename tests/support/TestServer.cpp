@@ -2,6 +2,7 @@
 
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseError.h"
+#include "data/ServerRegister.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -67,9 +68,20 @@ QString TestServer::createDatabase(QString *name, QString *error)
     return url.toString();
 }
 
+QString TestServer::createRegister(QString *name, QString *error)
+{
+    const QString address = createDatabase(name, error);
+    return !address.isEmpty() && ServerRegister::create(address, error) ? address : QString();
+}
+
 void TestServer::dropDatabase(const QString &name)
 {
     QString error;
     if (!runAsAdmin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name), &error))
         qWarning("test server: %s", qPrintable(error));
+}
+
+bool TestServer::runAsAdministrator(const QString &sql, QString *error)
+{
+    return runAsAdmin(sql, error);
 }

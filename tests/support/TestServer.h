@@ -15,5 +15,9 @@ public:
     static void skipWithoutServer();
     // A new empty database on the server; its address, or empty with *error.
     static QString createDatabase(QString *name, QString *error);
+    // A new empty register on the server (ServerRegister); its address, or empty with *error.
+    static QString createRegister(QString *name, QString *error);
     static void dropDatabase(const QString &name);
+    // A statement for the server as a whole (roles), run by its superuser.
+    static bool runAsAdministrator(const QString &sql, QString *error);
 };

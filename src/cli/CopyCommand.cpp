@@ -1,0 +1,40 @@
+#include "cli/CopyCommand.h"
+
+#include "cli/CliOutput.h"
+#include "data/RegisterCopy.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: harvelon-cli copy FROM TO\n"
+    "  Copies a whole Harvelon register, every row with its key, onto another engine: a file\n"
+    "  onto a server (postgresql://[user@]host[:port]/dbname) or a server into a file.\n"
+    "  FROM is only read. TO must be empty: a server database without tables, or the path of a\n"
+    "  file that does not exist yet. The copy is one transaction, checked row by row against\n"
+    "  FROM before it is committed; a failed copy leaves nothing at TO.\n";
+
+} // namespace
+
+QByteArray CopyCommand::usage()
+{
+    return kUsage;
+}
+
+int CopyCommand::run(const QStringList &arguments, CliOutput &out)
+{
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(u'-'))
+            return out.usage(QStringLiteral("unknown option '%1'").arg(argument), kUsage);
+    }
+    if (arguments.size() != 2)
+        return out.usage(QStringLiteral("copy needs FROM and TO"), kUsage);
+    QString error;
+    const std::optional<QList<RegisterCopy::TableRows>> copied = RegisterCopy::run(arguments[0], arguments[1], &error);
+    if (!copied)
+        return out.fail(error);
+    QString report = QStringLiteral("%1 -> %2\n").arg(arguments[0], arguments[1]);
+    for (const RegisterCopy::TableRows &table : *copied)
+        report += QStringLiteral("  %1: %2 rows\n").arg(table.table).arg(table.rows);
+    out.print(report.toUtf8());
+    return 0;
+}

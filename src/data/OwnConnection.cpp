@@ -1,0 +1,47 @@
+#include "data/OwnConnection.h"
+
+#include "common/Failure.h"
+#include "data/DatabaseAddress.h"
+#include "data/DatabaseError.h"
+
+#include <QSqlError>
+#include <QUuid>
+
+OwnConnection::OwnConnection(const QString &purpose)
+    : m_name(purpose + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+OwnConnection::~OwnConnection()
+{
+    if (!m_db.isValid())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool OwnConnection::openServer(const QString &text, QString *error)
+{
+    const std::optional<DatabaseAddress> address = DatabaseAddress::parse(text, error);
+    if (!address)
+        return false;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return fail(error, QStringLiteral("PostgreSQLのドライバー（パッケージ libqt6sql6-psql）がないため、サーバーに接続できません。"));
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    address->applyTo(m_db);
+    if (!m_db.open())
+        return fail(error, QStringLiteral("サーバー %1 に接続できません。\n").arg(address->shown()) + DatabaseError::detail(m_db.lastError()));
+    return true;
+}
+
+bool OwnConnection::openFile(const QString &path, bool readOnly, QString *error)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(path);
+    if (readOnly)
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!m_db.open())
+        return fail(error, DatabaseError::describe(m_db.lastError()));
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Moves a whole register from one engine to the other (a file onto a server, a server onto a
+// file; file to file and server to server as well). The source is read in one snapshot and
+// never written; the target must be empty (a server database without tables, or a path where
+// no file lies yet) and receives everything in one transaction: the tables, every row with its
+// key and version, and the key counters, so that a key once given is never given again. Before
+// the transaction is committed the rows are counted and summed (SHA-256 over every value) on
+// both sides; any difference rolls the target back. A failed copy leaves no file behind and no
+// table on a server.
+class RegisterCopy
+{
+public:
+    struct TableRows
+    {
+        QString table;
+        qint64 rows = 0;
+    };
+
+    // from, to: a file's path or a server's address. The rows copied per table, in the order of
+    // Schema::tables(); nullopt with the reason in *error.
+    static std::optional<QList<TableRows>> run(const QString &from, const QString &to, QString *error);
+};
