@@ -2,7 +2,6 @@
 #include "data/Connection.h"
 #include "data/DatabaseAddress.h"
 #include "data/Schema.h"
-#include "data/ServerRegister.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestServer.h"
 
@@ -55,16 +54,12 @@ class TestServerRegister : public QObject, MainWindowFixture
     QString serverDatabase(bool withRegister, int applications = 0)
     {
         QString name, error;
-        const QString address = TestServer::createDatabase(&name, &error);
+        const QString address = withRegister ? TestServer::createRegister(&name, &error) : TestServer::createDatabase(&name, &error);
         if (address.isEmpty()) {
             qWarning("%s", qPrintable(error));
             return QString();
         }
         m_databases.append(name);
-        if (withRegister && !ServerRegister::create(address, &error)) {
-            qWarning("%s", qPrintable(error));
-            return QString();
-        }
         for (int id = 1; id <= applications; ++id) {
             if (!exec(address, QStringLiteral("INSERT INTO 出願管理 (出願ID, 整理番号) VALUES (%1, 'S-%1')").arg(id)))
                 return QString();
@@ -85,8 +80,11 @@ private slots:
         for (const QString &name : std::as_const(m_databases))
             TestServer::dropDatabase(name);
         m_databases.clear();
-        for (const QString &role : std::as_const(m_roles))
-            exec(qEnvironmentVariable("HARVELON_TEST_SERVER"), QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+        QString error;
+        for (const QString &role : std::as_const(m_roles)) {
+            if (!TestServer::runAsAdministrator(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role), &error))
+                qWarning("%s", qPrintable(error));
+        }
         m_roles.clear();
     }
 
