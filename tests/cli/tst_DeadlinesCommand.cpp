@@ -203,9 +203,6 @@ private slots:
 
         const Run onServer = runCli(QStringList{"--db", server.address} + arguments);
         Connection::close();
-        // The server refuses the deadline lists' statement as the translator gives it: with
-        // DISTINCT, its ORDER BY Ord.rowid is no column of the select list.
-        QEXPECT_FAIL("", "the server refuses ORDER BY Ord.rowid beside SELECT DISTINCT", Abort);
         QVERIFY2(onServer.exitCode == 0, qPrintable(onServer.errorOutput));
         QVERIFY(onServer.errorOutput.isEmpty());
         QCOMPARE(QString::fromUtf8(onServer.output), QString::fromUtf8(onFile.output));
