@@ -5,8 +5,9 @@
 #include <QDate>
 #include <QString>
 
-// The three commands on database files: create a new database from the template, back up the
-// database in use under a dated name, and switch to another database file. The dialogs go
+// The three commands on databases: create a new database from the template, back up the
+// database in use under a dated name, and switch to another database. Each takes a file or
+// the address of a database on a server (DatabaseAddress). The dialogs go
 // through the picker service; adopting the new database into the windows is the caller's.
 // The database in use and the template are never overwritten, and a file is only ever
 // replaced by a complete, checked database (see DatabaseBackup).

@@ -80,7 +80,7 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
     // again before going on without it.
     while (onServer && !Connection::isOpen()
            && messages.confirm(QStringLiteral("サーバーのデータベース「%1」に接続できません。\n%2\n\n"
-                                              "「はい」でもう一度接続します。「いいえ」で新規作成起動後、接続変更を行います。")
+                                              "「はい」でもう一度接続します。「いいえ」でサーバーを使わずに起動します。新規作成起動後、接続変更を行って下さい。")
                                    .arg(DatabaseFileName::told(outcome.databasePath), error),
                                kConnectTitle, Messages::Answer::Yes))
         Connection::open(outcome.databasePath, &error);

@@ -2,7 +2,6 @@
 #include "data/Connection.h"
 #include "data/DatabaseAddress.h"
 #include "data/Schema.h"
-#include "data/ServerRegister.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestServer.h"
 
@@ -13,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
@@ -54,16 +54,12 @@ class TestServerRegister : public QObject, MainWindowFixture
     QString serverDatabase(bool withRegister, int applications = 0)
     {
         QString name, error;
-        const QString address = TestServer::createDatabase(&name, &error);
+        const QString address = withRegister ? TestServer::createRegister(&name, &error) : TestServer::createDatabase(&name, &error);
         if (address.isEmpty()) {
             qWarning("%s", qPrintable(error));
             return QString();
         }
         m_databases.append(name);
-        if (withRegister && !ServerRegister::create(address, &error)) {
-            qWarning("%s", qPrintable(error));
-            return QString();
-        }
         for (int id = 1; id <= applications; ++id) {
             if (!exec(address, QStringLiteral("INSERT INTO 出願管理 (出願ID, 整理番号) VALUES (%1, 'S-%1')").arg(id)))
                 return QString();
@@ -84,8 +80,11 @@ private slots:
         for (const QString &name : std::as_const(m_databases))
             TestServer::dropDatabase(name);
         m_databases.clear();
-        for (const QString &role : std::as_const(m_roles))
-            exec(qEnvironmentVariable("HARVELON_TEST_SERVER"), QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+        QString error;
+        for (const QString &role : std::as_const(m_roles)) {
+            if (!TestServer::runAsAdministrator(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role), &error))
+                qWarning("%s", qPrintable(error));
+        }
         m_roles.clear();
     }
 
@@ -127,6 +126,26 @@ private slots:
         QCOMPARE(Connection::path(), file);
         QCOMPARE(caption(*w), DatabaseFileName::caption(QStringLiteral("MainDB.mdb")));
         QCOMPARE(label(*w, "Label8"), QStringLiteral("0"));
+    }
+
+    void backupOfAServerRegisterIsADatedDumpInTheChosenFolder()
+    {
+        NEEDS_SERVER();
+        const QString address = serverDatabase(true, 1);
+        QVERIFY(!address.isEmpty());
+        const AppFolder folder(db->folder());
+        QVERIFY(SysIni::write(folder.settingsFile(), address, 0, nullptr));
+        MainApp w(folder);
+        QVERIFY(w.startUp());
+        QTemporaryDir target;
+        pickers.queuePath(target.path());
+        w.action(QStringLiteral("mnudataReplica"))->trigger();
+
+        QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join(u'\n')));
+        const QString database = DatabaseAddress::parse(address, nullptr)->database();
+        QFile dump(target.filePath(database + QStringLiteral("20261215.dump")));
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        QCOMPARE(dump.read(5), QByteArray("PGDMP"));
     }
 
     void switchToADatabaseOfAnotherProgramIsRefused()

@@ -1,5 +1,4 @@
 #include "data/ServerBackup.h"
-#include "data/ServerRegister.h"
 #include "data/DatabaseAddress.h"
 #include "support/TestServer.h"
 
@@ -33,10 +32,9 @@ private slots:
         if (qEnvironmentVariableIsEmpty("HARVELON_TEST_SERVER"))
             QSKIP("no test server (HARVELON_TEST_SERVER)");
         QString name, error;
-        const QString address = TestServer::createDatabase(&name, &error);
+        const QString address = TestServer::createRegister(&name, &error);
         QVERIFY2(!address.isEmpty(), qPrintable(error));
         const auto drop = qScopeGuard([&name] { TestServer::dropDatabase(name); });
-        QVERIFY2(ServerRegister::create(address, &error), qPrintable(error));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("filler"));
             DatabaseAddress::parse(address, nullptr)->applyTo(db);
