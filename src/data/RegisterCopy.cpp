@@ -369,6 +369,18 @@ std::optional<QList<RegisterCopy::TableRows>> fill(QSqlDatabase source, QSqlData
             return std::nullopt;
         copied.append({table.name, *rows});
     }
+    if (SqlDialects::of(target) == SqlDialect::Postgres) {
+        // A server plans by its statistics, and a table filled in one go has none until the
+        // autovacuum comes by: the first searches would scan where they should look up. Taken
+        // inside the transaction, they are committed with the rows, or not at all.
+        for (const Schema::Table &table : Schema::tables()) {
+            QSqlQuery analyse(target);
+            if (!analyse.exec(QStringLiteral("ANALYZE ") + SqlName::quoted(table.name, SqlDialect::Postgres))) {
+                fail(error, QStringLiteral("table %1: %2").arg(table.name, DatabaseError::describe(analyse.lastError())));
+                return std::nullopt;
+            }
+        }
+    }
     for (const Schema::Table &table : Schema::tables()) {
         const std::optional<TableSum> original = sumOf(source, table, error);
         const std::optional<TableSum> copy = original ? sumOf(target, table, error) : std::nullopt;

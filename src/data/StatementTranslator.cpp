@@ -300,6 +300,8 @@ public:
                 else
                     *out += QStringLiteral("replace(%1, '-', '/')").arg(column);
                 pos += d;
+            } else if (const qsizetype l = m_server ? likeAt(text, pos) : 0) {
+                like(text, pos, l, out, &pos);
             } else if (const qsizetype t = keywordAt(text, pos, u"True")) {
                 *out += m_server ? QStringLiteral("TRUE") : QStringLiteral("1");
                 pos += t;
@@ -343,6 +345,39 @@ private:
         }
         *next = pos;
         return true;
+    }
+
+    // The length of Like or Not Like at pos, else 0.
+    static qsizetype likeAt(const QString &text, qsizetype pos)
+    {
+        if (const qsizetype l = keywordAt(text, pos, u"Like"))
+            return l;
+        const qsizetype n = keywordAt(text, pos, u"Not");
+        if (!n)
+            return 0;
+        const qsizetype after = skipSpaces(text, pos + n);
+        const qsizetype l = after > pos + n ? keywordAt(text, after, u"Like") : 0;
+        return l ? after + l - pos : 0;
+    }
+
+    // Like on the server as in the file: ASCII letters alike in either case and nothing else
+    // folded (the C collation's case rule, which is also far quicker than the column's), and a
+    // backslash in the pattern an ordinary character, where the server would take it as its
+    // escape mark. The cast binds to the operand just before, which is a column, a call or a
+    // parenthesised expression in the users' statements.
+    void like(const QString &text, qsizetype pos, qsizetype length, QString *out, qsizetype *next)
+    {
+        const bool negated = keywordAt(text, pos, u"Not") != 0;
+        *out += negated ? QStringLiteral("::text COLLATE \"C\" NOT ILIKE") : QStringLiteral("::text COLLATE \"C\" ILIKE");
+        qsizetype at = skipSpaces(text, pos + length);
+        *out += text.mid(pos + length, at - pos - length);
+        if (at < text.size() && (text.at(at) == u'\'' || text.at(at) == u'"')) {
+            QString pattern;
+            at = quotedEnd(text, at, &pattern);
+            pattern.replace(u'\\', QStringLiteral("\\\\"));
+            *out += StatementTranslator::quoted(pattern);
+        }
+        *next = at;
     }
 
     // The office engine's Between takes its ends in either order; SQLite's finds nothing when

@@ -17,7 +17,8 @@ void writeApplications(const std::function<void(const QString &, const QVariantM
 {
     insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "P2016-0001"}, {"特許出願人", "Banana Corp"}});
     insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "P2016-0002"}, {"特許出願人", "apple Inc"}, {"備考", "  "}});
-    insert(Schema::applications, {{"出願ID", 3}, {"整理番号", "Q2017-0003"}, {"特許出願人", "cherry"}, {"備考", "memo"}});
+    insert(Schema::applications, {{"出願ID", 3}, {"整理番号", "Q2017-0003"}, {"特許出願人", "cherry"}, {"備考", "memo"},
+                                      {"発明の名称", "C:\\docs\\Ｃｈｅｒｒｙ"}});
     insert(Schema::intermediate, {{"整理番号", "p2016-0002"}, {"内容", "Office Action"}});
     insert(Schema::annuities, {{"整理番号", "q2017-0003"}, {"年金種別", "特許"}});
 }
@@ -44,6 +45,12 @@ private slots:
             const char *file = earlier ? "earlier file: " : "new file: ";
             QTest::addRow("%sexact docket", file) << earlier << joined(QStringLiteral("ord.整理番号 = 'p2016-0001'")) << false << QList<int>{1};
             QTest::addRow("%sLike agrees", file) << earlier << joined(QStringLiteral("ord.整理番号 Like '%p2016-0001%'")) << false << QList<int>{1};
+            QTest::addRow("%sNot Like ignores ASCII case", file)
+                << earlier << joined(QStringLiteral("特許出願人 Not Like '%A%'")) << false << QList<int>{3};
+            QTest::addRow("%sbackslash in a Like pattern is a character", file)
+                << earlier << joined(QStringLiteral("発明の名称 Like '%:\\docs\\%'")) << false << QList<int>{3};
+            QTest::addRow("%sLike folds no full-width letter", file)
+                << earlier << joined(QStringLiteral("発明の名称 Like '%ＣＨＥＲＲＹ%'")) << false << QList<int>{};
             QTest::addRow("%sintermediate row of other case", file)
                 << earlier << joined(QStringLiteral("内容 = 'office action'")) << false << QList<int>{2};
             QTest::addRow("%sannuity row of other case", file)
