@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -203,9 +202,7 @@ private slots:
     void aRefusedStoreKeepsWhatWasTyped()
     {
         insertCustomers({1});
-        QSqlQuery refuse(Connection::database());
-        QVERIFY(refuse.exec(QStringLiteral("CREATE TRIGGER refuse_customer BEFORE INSERT ON 顧客管理 "
-                                           "BEGIN SELECT RAISE(ABORT, '登録が拒否されました'); END")));
+        TestDatabase::refuse(QStringLiteral("BEFORE INSERT ON 顧客管理"), QStringLiteral("登録が拒否されました"));
         MainCus *w = openCustomers();
         QVERIFY(w);
         step(*w, "add");

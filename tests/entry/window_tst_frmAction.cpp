@@ -212,8 +212,7 @@ private slots:
     void refusedStoreKeepsTheDialogAndWhatWasTyped()
     {
         TestDatabase db;
-        QSqlQuery(Connection::database())
-            .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 中間処理管理 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        TestDatabase::refuse(QStringLiteral("BEFORE INSERT ON 中間処理管理"), QStringLiteral("disk full"));
         Dialog d;
         d.chooseContent(QStringLiteral("意見書"));
         d.type("txt発生日", QStringLiteral("2024/1/5"));

@@ -201,7 +201,7 @@ private slots:
         TestDatabase db;
         TestDatabase::insert(Schema::annuities, {{"整理番号", kDocket}, {"年金種別", "特許"}, {"納付期限日", "2025/3/1"}});
         const QString before = rows();
-        exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 年金管理 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        TestDatabase::refuse(QStringLiteral("BEFORE INSERT ON 年金管理"), QStringLiteral("disk full"));
         Dialog d(application(QStringLiteral("5")));
         d.type("txt納付日", QStringLiteral("2025/2/20"));
         d.type("txt次回納付期限日", QStringLiteral("2026/3/1"));

@@ -181,18 +181,7 @@ private slots:
         for (int id : {10, 20, 30})
             TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"整理番号", QStringLiteral("P-%1").arg(id)},
                                                         {"リンク先", QStringLiteral("/old/P-%1/a.htm").arg(id)}});
-        QSqlQuery query(Connection::database());
-        if (TestDatabase::onServer()) {
-            QVERIFY2(query.exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql"
-                                               " AS $$ BEGIN RAISE EXCEPTION '変更が拒否されました'; END $$")),
-                     qPrintable(query.lastError().text()));
-            QVERIFY2(query.exec(QStringLiteral("CREATE TRIGGER refuse %1 FOR EACH ROW WHEN (%2) EXECUTE FUNCTION refuse()")
-                                    .arg(event, condition)),
-                     qPrintable(query.lastError().text()));
-        } else {
-            QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse %1 WHEN %2 BEGIN SELECT RAISE(ABORT, '変更が拒否されました'); END")
-                                   .arg(event, condition)));
-        }
+        TestDatabase::refuse(event, QStringLiteral("変更が拒否されました"), condition);
         const QMap<QString, int> before = numbers();
         const QStringList linksBefore = links();
         RowSet &rows = allApplications();

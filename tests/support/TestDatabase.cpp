@@ -76,6 +76,25 @@ void TestDatabase::insertInto(QSqlDatabase db, const QString &table, const QVari
     QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
 }
 
+void TestDatabase::refuse(const QString &event, const QString &message, const QString &condition)
+{
+    QSqlQuery query(Connection::database());
+    const QString quotedMessage = u'\'' + QString(message).replace(u'\'', QStringLiteral("''")) + u'\'';
+    if (onServer()) {
+        QVERIFY2(query.exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql"
+                                           " AS $$ BEGIN RAISE EXCEPTION %1; END $$")
+                                .arg(quotedMessage)),
+                 qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec(QStringLiteral("CREATE TRIGGER refuse %1 FOR EACH ROW %2 EXECUTE FUNCTION refuse()")
+                                .arg(event, condition.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condition))),
+                 qPrintable(query.lastError().text()));
+    } else {
+        QVERIFY2(query.exec(QStringLiteral("CREATE TRIGGER refuse %1 %2 BEGIN SELECT RAISE(ABORT, %3); END")
+                                .arg(event, condition.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(condition), quotedMessage)),
+                 qPrintable(query.lastError().text()));
+    }
+}
+
 QVariant TestDatabase::scalar(const QString &sql)
 {
     return scalarOn(Connection::database(), sql);

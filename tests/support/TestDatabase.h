@@ -29,6 +29,9 @@ public:
     // the file, on either engine.
     static QString joined(const QString &sql, const QString &separator = QStringLiteral(","));
     static QVariant scalarOn(QSqlDatabase db, const QString &sql);
+    // Makes the program's database refuse a write with message, as a full disk or a rule of the
+    // office's would: event as "BEFORE INSERT ON 表", condition on NEW or OLD (empty: always).
+    static void refuse(const QString &event, const QString &message, const QString &condition = QString());
 
 private:
     QTemporaryDir m_dir;
