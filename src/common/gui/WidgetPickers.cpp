@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +20,12 @@ QFileDialog *makeDialog(const Pickers::FileRequest &request)
     dialog->setNameFilters(request.filters);
     if (request.preselectedFilter >= 0 && request.preselectedFilter < request.filters.size())
         dialog->selectNameFilter(request.filters.at(request.preselectedFilter));
+    // Qt's own dialog opens so narrow that sizes and dates of the files are cut off.
+    const QScreen *screen = dialog->parentWidget() ? dialog->parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen->availableGeometry();
+    dialog->resize(std::min(900, room.width() * 9 / 10), std::min(560, room.height() * 8 / 10));
+    if (auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView")))
+        files->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return dialog;
 }
 
@@ -35,12 +45,16 @@ QStringList run(const Pickers::FileRequest &request, QFileDialog::AcceptMode mod
         auto *server = new QPushButton(QStringLiteral("サーバーのデータベース..."), dialog.get());
         server->setObjectName(QStringLiteral("serverAddress"));
         QObject::connect(server, &QPushButton::clicked, dialog.get(), [&address, &dialog] {
-            bool given = false;
-            const QString typed = QInputDialog::getText(dialog.get(), QStringLiteral("サーバーのデータベース"),
-                                                        QStringLiteral("アドレス (postgresql://ユーザー@サーバー:ポート/データベース名):"),
-                                                        QLineEdit::Normal, QStringLiteral("postgresql://"), &given)
-                                      .trimmed();
-            if (!given || typed.isEmpty())
+            QInputDialog ask(dialog.get());
+            ask.setWindowTitle(QStringLiteral("サーバーのデータベース"));
+            ask.setLabelText(QStringLiteral("アドレス (postgresql://ユーザー@サーバー:ポート/データベース名):"));
+            ask.setTextValue(QStringLiteral("postgresql://"));
+            // An address with a socket folder and options runs long; it should be seen whole.
+            ask.resize(std::max(ask.sizeHint().width(), dialog->width() * 9 / 10), ask.sizeHint().height());
+            if (ask.exec() != QDialog::Accepted)
+                return;
+            const QString typed = ask.textValue().trimmed();
+            if (typed.isEmpty())
                 return;
             address = typed;
             dialog->QDialog::done(QDialog::Accepted);
