@@ -100,7 +100,7 @@ QString DeadlineOptions::parse(const QStringList &arguments)
     return QString();
 }
 
-bool DeadlineOptions::openSearch(DeadlineSearch &search, QString *error) const
+bool DeadlineOptions::search(DeadlineSearch &search, const std::vector<DeadlineKind> &shownKinds, QString *error) const
 {
     const bool period = within ? search.setPeriodFromCount(within->first, within->second, SystemClock().today(), error)
                                : search.setPickedPeriod(range->first, range->second, error);
@@ -108,5 +108,14 @@ bool DeadlineOptions::openSearch(DeadlineSearch &search, QString *error) const
         *error = QStringLiteral("bad period: ") + *error;
         return false;
     }
-    return DatabaseOption::open(database, error);
+    if (!DatabaseOption::open(database, error))
+        return false;
+    bool searched = search.run(0, QString(), error);
+    if (shown != DeadlineSearch::Show::All) {
+        for (DeadlineKind kind : shownKinds)
+            searched = searched && search.show(kind, shown, error);
+    }
+    if (!searched)
+        *error = QStringLiteral("the search failed: ") + *error;
+    return searched;
 }

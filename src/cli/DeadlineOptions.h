@@ -25,9 +25,10 @@ struct DeadlineOptions
 
     // Reads the options; an empty text means they are usable, anything else is the usage error.
     QString parse(const QStringList &arguments);
-    // Sets the period on the search and connects the database. False with *error when either
-    // cannot be used.
-    bool openSearch(DeadlineSearch &search, QString *error) const;
+    // Sets the period on the search, connects the database, searches, and shows the lists of
+    // kinds open or done as asked. False with *error when any of it fails; a failure to open
+    // leaves no search run.
+    bool search(DeadlineSearch &search, const std::vector<DeadlineKind> &shownKinds, QString *error) const;
 
     // exam, intermediate, annuity: how the command line names the lists.
     static QString kindName(DeadlineKind kind);

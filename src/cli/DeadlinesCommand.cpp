@@ -141,18 +141,14 @@ int DeadlinesCommand::run(const QStringList &arguments, CliOutput &out)
 
     DeadlineSearch search(Connection::name);
     QString error;
-    if (!options.openSearch(search, &error))
-        return out.fail(error);
-    bool searched = search.run(0, QString(), &error);
-    if (options.shown != DeadlineSearch::Show::All) {
-        for (DeadlineKind kind : options.kinds)
-            searched = searched && search.show(kind, options.shown, &error);
-    }
+    bool searched = options.search(search, options.kinds, &error);
     QByteArray output;
     if (searched && options.format == QStringLiteral("ics")) {
         const QList<DeadlineKind> kinds(options.kinds.begin(), options.kinds.end());
         const std::optional<QList<DeadlineEvent>> events = DeadlineEvents::collect(search, kinds, Connection::name, &error);
         searched = events.has_value();
+        if (!events)
+            error = QStringLiteral("the search failed: ") + error;
         if (events)
             output = ICalendarWriter::write(*events, options.alarmDays, QDateTime::currentDateTimeUtc());
     } else if (searched) {
@@ -167,7 +163,7 @@ int DeadlinesCommand::run(const QStringList &arguments, CliOutput &out)
     search.clear();
     Connection::close();
     if (!searched)
-        return out.fail(QStringLiteral("the search failed: ") + error);
+        return out.fail(error);
     out.print(output);
     return 0;
 }

@@ -44,9 +44,7 @@ int ReportCommand::run(const QStringList &arguments, CliOutput &out)
 
     DeadlineSearch search(Connection::name);
     QString error;
-    if (!options.openSearch(search, &error))
-        return out.fail(error);
-    bool made = search.run(0, QString(), &error) && search.show(*kind, options.shown, &error);
+    bool made = options.search(search, {*kind}, &error);
     if (made) {
         const Report report = Report::simple(*kind, search.list(*kind), search.description(0, QString()), SystemClock().today());
         made = ReportPdf::write(report, pdf, &error);
