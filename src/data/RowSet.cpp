@@ -152,8 +152,7 @@ bool RowSet::readKeys(QString *error)
     const QString keys = m_versioned ? kIdentityAlias + QStringLiteral(", ") + kVersionAlias : kIdentityAlias;
     if (!reader->exec(wrapped(keys, QString()), m_source.parameters, error))
         return false;
-    QSet<qint64> seen;
-    bool repeated = false;
+    std::vector<qint64> identities;
     while (reader->next()) {
         Row row;
         row.identity = reader->integer(0);
@@ -161,10 +160,7 @@ bool RowSet::readKeys(QString *error)
             row.version = reader->integer(1);
         row.serial = m_nextSerial++;
         row.reading = Row::Reading::Unread;
-        if (!repeated) {
-            repeated = seen.contains(row.identity);
-            seen.insert(row.identity);
-        }
+        identities.push_back(row.identity);
         m_rows.append(std::move(row));
     }
     // A step that fails (on a damaged page, for one) ends the walk as the last row does; only
@@ -172,7 +168,8 @@ bool RowSet::readKeys(QString *error)
     if (!reader->failure().isEmpty())
         return fail(error, kUnreadRows + reader->failure());
     // Rows that share an identity cannot be told apart by a later read: they are read now.
-    if (repeated) {
+    std::sort(identities.begin(), identities.end());
+    if (std::adjacent_find(identities.begin(), identities.end()) != identities.end()) {
         m_rows.clear();
         m_columns.clear();
         m_fieldNames.clear();
