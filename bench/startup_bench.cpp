@@ -27,8 +27,10 @@ namespace {
 
 const int kRuns = 7;
 const double kTargetSeconds = 0.5;
-const double kTargetRatio = 3.0;
-const double kTargetPeakMegabytes = 150.0;
+// Reading the keys of the rows and the values of the rows shown must cost less than SQLite
+// alone reading every value.
+const double kTargetRatio = 1.0;
+const double kTargetPeakMegabytes = 40.0;
 
 QTextStream out(stdout);
 
@@ -99,7 +101,7 @@ struct Phases
 {
     Timing open;
     Timing queryOnly; // QSqlQuery forward-only, value() of every column
-    Timing fetch;     // RowSet::open of the same statement
+    Timing fetch;     // RowSet::open of the same statement: the keys and the first page
     Timing sort;
     Timing show;
 };
@@ -196,8 +198,8 @@ int main(int argc, char *argv[])
             << "x wall       " << QString::number(ratio.cpu, 'f', 1) << "x CPU\n"
             << "\nwhere (a) goes:\n"
             << "  Connection::open                                     " << p.open.ms() << "\n"
-            << "  RowSet::open, fetching every row                     " << p.fetch.ms() << "\n"
-            << "    QSqlQuery alone, value() of every column           " << p.queryOnly.ms() << "\n"
+            << "  RowSet::open, the keys and the first page            " << p.fetch.ms() << "\n"
+            << "    (for scale: QSqlQuery, value() of every column     " << p.queryOnly.ms() << ")\n"
             << "  RowSet::sort(出願ID)                               " << p.sort.ms() << "\n"
             << "  first record through ValueText::display              " << p.show.ms() << "\n"
             << "\npeak RSS: " << QString::number(peakBefore, 'f', 1) << " MB before, "

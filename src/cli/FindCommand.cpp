@@ -87,6 +87,11 @@ int FindCommand::run(const QStringList &arguments, CliOutput &out)
                        .arg(result.hits.size())
                        .arg(result.unreadable.size());
             output = lines.toUtf8();
+            // Values are read as they are asked for: a failure then leaves some of them empty.
+            if (!rows->readError().isEmpty()) {
+                read = false;
+                error = rows->readError();
+            }
         }
     }
     Connection::close();

@@ -1,10 +1,10 @@
 #include "data/JapaneseCollation.h"
 
+#include "data/SqliteFile.h"
 #include "data/TextOrder.h"
 
 #include <QCollator>
 #include <QLocale>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -75,10 +75,7 @@ QCollatorSortKey JapaneseCollation::sortKey(const QString &text)
 
 bool JapaneseCollation::install(const QSqlDatabase &db, QString *error)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                              ? *static_cast<sqlite3 *const *>(handle.constData())
-                              : nullptr;
+    sqlite3 *connection = SqliteFile::handleOf(db);
     if (!connection) {
         if (error)
             *error = QStringLiteral("データベースに並び順を登録できませんでした。");

@@ -5,6 +5,7 @@
 #include "common/JapaneseText.h"
 #include "data/DatabaseError.h"
 #include "data/JapaneseCollation.h"
+#include "data/RowReader.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
 #include "data/SqlName.h"
@@ -14,7 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -24,6 +25,9 @@ namespace {
 
 const QString kIdentityAlias = QStringLiteral("__identity");
 const QString kVersionAlias = QStringLiteral("__version");
+const QString kUnreadRows = QStringLiteral("データベースから行を読み込めませんでした。");
+// Rows read at a time when their values are first asked for: a screen of a grid and more.
+const int kPageRows = 256;
 
 // A column as the program names it: the server gives its names in lower case (tel).
 QString declaredName(const QString &table, const QString &field)
@@ -65,14 +69,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
-// Dates are held as ISO text, as the file holds them; the server gives dates.
-QVariant heldValue(const QVariant &value)
-{
-    if (value.typeId() != QMetaType::QDate)
-        return value;
-    return value.toDate().isValid() ? QVariant(JapaneseDate::iso(value.toDate())) : QVariant();
-}
-
 // Equal as the database's text columns compare: a find for "p1" finds "P1".
 bool matchesValue(const QVariant &cell, const QVariant &value)
 {
@@ -103,62 +99,178 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
         fail(error, translateError);
         return nullptr;
     }
+    std::unique_ptr<RowSet> set(new RowSet(connectionName, source));
     // A list that no table takes writes from has no versions to read.
-    const bool versioned = Schema::table(source.table) != nullptr;
+    set->m_versioned = Schema::table(source.table) != nullptr;
     const QString identity = source.identity.isEmpty() ? Schema::keyOf(source.table) : source.identity;
     QString leading = identity + QStringLiteral(" AS ") + kIdentityAlias;
-    if (versioned) {
+    if (set->m_versioned) {
         // The version comes from the table the key does (Ord.rowid, Ord.rowversion).
         const qsizetype dot = identity.lastIndexOf(u'.');
         const QString version = source.version.isEmpty() ? identity.left(dot + 1) + Schema::versionColumn : source.version;
         leading += QStringLiteral(", ") + version + QStringLiteral(" AS ") + kVersionAlias;
     }
-    const QString sql = StatementTranslator::withLeadingColumn(translated, leading);
-
-    QSqlQuery query(QSqlDatabase::database(connectionName, false));
-    query.setForwardOnly(true);
-    bool prepared = query.prepare(sql);
-    for (const QVariant &parameter : source.parameters)
-        query.addBindValue(parameter);
-    if (!prepared || !query.exec()) {
-        fail(error, DatabaseError::describe(query.lastError()));
+    set->m_sql = StatementTranslator::withLeadingColumn(translated, leading).trimmed();
+    while (set->m_sql.endsWith(u';'))
+        set->m_sql = set->m_sql.chopped(1).trimmed();
+    // The first row of each identity is the first in the statement's order, which only a read
+    // of the whole statement tells.
+    const bool read = source.firstOfEachIdentity ? set->readAll(error) : set->readKeys(error);
+    if (!read)
         return nullptr;
-    }
-    std::unique_ptr<RowSet> set(new RowSet(connectionName, source));
-    const QSqlRecord record = query.record();
-    QVector<int> fields;
-    for (int i = versioned ? 2 : 1; i < record.count(); ++i) {
-        if (Schema::isOwnColumn(record.fieldName(i)))
+    set->m_position = set->m_rows.isEmpty() ? -1 : 0;
+    return set;
+}
+
+QString RowSet::wrapped(const QString &select, const QString &condition) const
+{
+    // The statement ends on a line of its own, so that a comment at its end comments out nothing.
+    QString sql = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM (") + m_sql + QStringLiteral("\n) AS rowset");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    return sql;
+}
+
+void RowSet::takeColumns(const QStringList &fieldNames)
+{
+    for (int i = m_versioned ? 2 : 1; i < fieldNames.size(); ++i) {
+        if (Schema::isOwnColumn(fieldNames[i]))
             continue;
-        set->m_columns.append(declaredName(source.table, record.fieldName(i)));
-        fields.append(i);
+        m_columns.append(declaredName(m_source.table, fieldNames[i]));
+        m_fieldNames.append(fieldNames[i]);
+        m_fields.append(i);
     }
-    const int width = int(fields.size());
-    QSet<qint64> seen;
-    while (query.next()) {
+}
+
+bool RowSet::readKeys(QString *error)
+{
+    const auto reader = RowReader::on(m_connectionName);
+    // The engine names the columns without reading a row.
+    if (!reader->exec(wrapped(QStringLiteral("*"), QStringLiteral("1 = 0")), m_source.parameters, error))
+        return false;
+    takeColumns(reader->fieldNames());
+    const QString keys = m_versioned ? kIdentityAlias + QStringLiteral(", ") + kVersionAlias : kIdentityAlias;
+    if (!reader->exec(wrapped(keys, QString()), m_source.parameters, error))
+        return false;
+    std::vector<qint64> identities;
+    while (reader->next()) {
         Row row;
-        row.identity = query.value(0).toLongLong();
-        if (source.firstOfEachIdentity) {
+        row.identity = reader->integer(0);
+        if (m_versioned)
+            row.version = reader->integer(1);
+        row.serial = m_nextSerial++;
+        row.reading = Row::Reading::Unread;
+        identities.push_back(row.identity);
+        m_rows.append(std::move(row));
+    }
+    // A step that fails (on a damaged page, for one) ends the walk as the last row does; only
+    // the error tells them apart, and a part of the rows must never pass for all of them.
+    if (!reader->failure().isEmpty())
+        return fail(error, kUnreadRows + reader->failure());
+    // Rows that share an identity cannot be told apart by a later read: they are read now.
+    std::sort(identities.begin(), identities.end());
+    if (std::adjacent_find(identities.begin(), identities.end()) != identities.end()) {
+        m_rows.clear();
+        m_columns.clear();
+        m_fieldNames.clear();
+        m_fields.clear();
+        return readAll(error);
+    }
+    QVector<int> firstPage;
+    for (int r = 0; r < std::min(count(), kPageRows); ++r)
+        firstPage.append(r);
+    QString readError;
+    if (!readRows(firstPage, &readError))
+        return fail(error, kUnreadRows + readError);
+    return true;
+}
+
+bool RowSet::readAll(QString *error)
+{
+    const auto reader = RowReader::on(m_connectionName);
+    if (!reader->exec(m_sql, m_source.parameters, error))
+        return false;
+    takeColumns(reader->fieldNames());
+    QSet<qint64> seen;
+    while (reader->next()) {
+        Row row;
+        row.identity = reader->integer(0);
+        if (m_source.firstOfEachIdentity) {
             if (seen.contains(row.identity))
                 continue;
             seen.insert(row.identity);
         }
-        if (versioned)
-            row.version = query.value(1).toLongLong();
-        row.values.resize(width);
-        for (int i = 0; i < width; ++i)
-            row.values[i] = heldValue(query.value(fields[i]));
-        row.serial = set->m_nextSerial++;
-        set->m_rows.append(std::move(row));
+        if (m_versioned)
+            row.version = reader->integer(1);
+        row.values.resize(m_fields.size());
+        for (int i = 0; i < m_fields.size(); ++i)
+            row.values[i] = reader->value(m_fields[i]);
+        row.serial = m_nextSerial++;
+        m_rows.append(std::move(row));
     }
-    // A step that fails (on a damaged page, for one) ends the walk as the last row does; only
-    // the error tells them apart, and a part of the rows must never pass for all of them.
-    if (query.lastError().isValid()) {
-        fail(error, QStringLiteral("データベースから行を読み込めませんでした。") + DatabaseError::describe(query.lastError()));
-        return nullptr;
+    if (!reader->failure().isEmpty())
+        return fail(error, kUnreadRows + reader->failure());
+    return true;
+}
+
+bool RowSet::readRows(const QVector<int> &rows, QString *error) const
+{
+    if (rows.isEmpty())
+        return true;
+    QHash<qint64, int> waiting;
+    waiting.reserve(rows.size());
+    QVariantList parameters = m_source.parameters;
+    for (int r : rows) {
+        waiting.insert(m_rows[r].identity, r);
+        parameters.append(m_rows[r].identity);
     }
-    set->m_position = set->m_rows.isEmpty() ? -1 : 0;
-    return set;
+    const QString marks = QStringList(rows.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    const auto reader = RowReader::on(m_connectionName);
+    bool read = reader->exec(wrapped(QStringLiteral("*"), kIdentityAlias + QStringLiteral(" IN (") + marks + u')'), parameters, error);
+    while (read && reader->next()) {
+        const auto waited = waiting.constFind(reader->integer(0));
+        if (waited == waiting.cend())
+            continue;
+        Row &row = m_rows[*waited];
+        // The version read with the values is the one that a write of them must find.
+        if (m_versioned)
+            row.version = reader->integer(1);
+        row.values.resize(m_fields.size());
+        for (int i = 0; i < m_fields.size(); ++i)
+            row.values[i] = reader->value(m_fields[i]);
+        row.reading = Row::Reading::Read;
+        waiting.erase(waited);
+    }
+    if (read && !reader->failure().isEmpty()) {
+        read = false;
+        fail(error, reader->failure());
+    }
+    for (int r : std::as_const(waiting)) {
+        Row &row = m_rows[r];
+        row.values = QVector<QVariant>(m_fields.size());
+        row.reading = read ? Row::Reading::Gone : Row::Reading::Failed;
+    }
+    return read;
+}
+
+void RowSet::readPageOf(int row) const
+{
+    const int first = row / kPageRows * kPageRows;
+    QVector<int> unread;
+    for (int r = first; r < std::min(count(), first + kPageRows); ++r) {
+        if (m_rows[r].reading == Row::Reading::Unread)
+            unread.append(r);
+    }
+    QString error;
+    if (!readRows(unread, &error))
+        reportReadFailure(error);
+}
+
+void RowSet::reportReadFailure(const QString &error) const
+{
+    m_readError = kUnreadRows + error;
+    // What is held changes, what the set is does not: the signal may leave a const reader.
+    emit const_cast<RowSet *>(this)->readFailed(m_readError);
 }
 
 bool RowSet::storeBeforeLeaving(QString *error)
@@ -207,17 +319,57 @@ bool RowSet::moveTo(int row, QString *error)
 
 QVariant RowSet::value(const QString &column) const
 {
-    const int c = columnIndex(column);
-    if (!hasCurrent() || c < 0)
-        return QVariant();
-    return m_rows[m_position].values[c];
+    return hasCurrent() ? valueAt(m_position, columnIndex(column)) : QVariant();
 }
 
 QVariant RowSet::valueAt(int row, int column) const
 {
     if (row < 0 || row >= count() || column < 0 || column >= m_columns.size())
         return QVariant();
-    return m_rows[row].values[column];
+    if (m_rows[row].reading == Row::Reading::Unread)
+        readPageOf(row);
+    return m_rows[row].values.value(column);
+}
+
+QVariantList RowSet::columnValues(int column) const
+{
+    QVariantList values(count());
+    if (column < 0 || column >= m_columns.size())
+        return values;
+    QHash<qint64, int> unread;
+    for (int r = 0; r < count(); ++r) {
+        if (m_rows[r].reading == Row::Reading::Unread)
+            unread.insert(m_rows[r].identity, r);
+        else
+            values[r] = m_rows[r].values.value(column);
+    }
+    if (unread.isEmpty())
+        return values;
+    const auto reader = RowReader::on(m_connectionName);
+    QString error;
+    bool read = reader->exec(wrapped(kIdentityAlias + QStringLiteral(", ") + quotedName(m_fieldNames[column]), QString()),
+                             m_source.parameters, &error);
+    while (read && reader->next()) {
+        const auto row = unread.constFind(reader->integer(0));
+        if (row != unread.cend())
+            values[*row] = reader->value(1);
+    }
+    if (read && !reader->failure().isEmpty()) {
+        read = false;
+        error = reader->failure();
+    }
+    if (!read)
+        reportReadFailure(error);
+    return values;
+}
+
+bool RowSet::isGone(int row) const
+{
+    if (row < 0 || row >= count())
+        return false;
+    if (m_rows[row].reading == Row::Reading::Unread)
+        readPageOf(row);
+    return m_rows[row].reading == Row::Reading::Gone;
 }
 
 qint64 RowSet::identityAt(int row) const
@@ -228,9 +380,12 @@ qint64 RowSet::identityAt(int row) const
 int RowSet::earliestRowWith(const QString &column, const QString &text) const
 {
     const int c = columnIndex(column);
+    if (c < 0)
+        return -1;
+    const QVariantList values = columnValues(c);
     int earliest = -1;
-    for (int row = 0; c >= 0 && row < count(); ++row) {
-        if (valueAt(row, c).toString() == text && (earliest < 0 || identityAt(row) < identityAt(earliest)))
+    for (int row = 0; row < count(); ++row) {
+        if (values[row].toString() == text && (earliest < 0 || identityAt(row) < identityAt(earliest)))
             earliest = row;
     }
     return earliest;
@@ -260,6 +415,8 @@ void RowSet::setValueAt(int row, int column, const QVariant &value)
 {
     if (row < 0 || row >= count() || column < 0 || column >= m_columns.size())
         return;
+    if (m_rows[row].reading == Row::Reading::Unread)
+        readPageOf(row);
     Row &r = m_rows[row];
     if (sameValue(r.values[column], value))
         return;
@@ -490,6 +647,9 @@ bool RowSet::refresh(qint64 identity, QString *error)
     const int index = rowOfIdentity(identity);
     if (index < 0)
         return true;
+    // The columns that the table does not hold keep what the statement gave.
+    if (m_rows[index].reading == Row::Reading::Unread)
+        readPageOf(index);
     const Schema::Table *table = Schema::table(m_source.table);
     QStringList read;
     QVector<int> columns;
@@ -501,31 +661,31 @@ bool RowSet::refresh(qint64 identity, QString *error)
         }
     }
     read.prepend(quotedName(Schema::versionColumn));
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.setForwardOnly(true);
-    const auto unread = [&] {
+    const auto unread = [&](const QString &failure) {
         if (error)
-            *error += QStringLiteral("\n最新の内容を読めませんでした。") + DatabaseError::describe(query.lastError());
+            *error += QStringLiteral("\n最新の内容を読めませんでした。") + failure;
         return false;
     };
-    if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                           .arg(read.join(QStringLiteral(", ")), quotedName(m_source.table), quotedName(keyColumn()))))
-        return unread();
-    query.addBindValue(identity);
-    if (!query.exec())
-        return unread();
-    if (!query.next()) {
-        if (query.lastError().isValid())
-            return unread();
+    const auto reader = RowReader::on(m_connectionName);
+    QString failure;
+    if (!reader->exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(read.join(QStringLiteral(", ")), quotedName(m_source.table), quotedName(keyColumn())),
+                      {identity}, &failure))
+        return unread(failure);
+    if (!reader->next()) {
+        if (!reader->failure().isEmpty())
+            return unread(reader->failure());
         dropRow(index);
         return true;
     }
     Row &row = m_rows[index];
-    row.version = query.value(0).toLongLong();
+    row.version = reader->integer(0);
+    row.values.resize(m_columns.size());
     for (int i = 0; i < columns.size(); ++i)
-        row.values[columns[i]] = heldValue(query.value(i + 1));
+        row.values[columns[i]] = reader->value(i + 1);
     row.original.clear();
     row.state = Row::State::Clean;
+    row.reading = Row::Reading::Read;
     for (int c : columns)
         emit valueChanged(index, c);
     if (index == m_position)
@@ -561,6 +721,7 @@ void RowSet::acceptWritten()
             row.values = w.values;
             row.original.clear();
             row.state = Row::State::Clean;
+            row.reading = Row::Reading::Read;
             for (int c = 0; c < m_columns.size(); ++c)
                 emit valueChanged(i, c);
             break;
@@ -682,9 +843,11 @@ void RowSet::sort(const QString &key)
     const qsizetype width = keys.size();
     std::vector<KeyValue> values(static_cast<size_t>(n * width));
     for (qsizetype k = 0; k < width; ++k) {
+        // Only the key column is read of the rows whose values were never asked for.
+        const QVariantList column = columnValues(keys[k].column);
         bool byCodePoint = true;
         for (qsizetype r = 0; r < n; ++r) {
-            const QVariant &v = m_rows[r].values[keys[k].column];
+            const QVariant &v = column[r];
             KeyValue &kv = values[size_t(r * width + k)];
             kv.empty = isEmptyValue(v);
             kv.number = !kv.empty && isNumber(v);
@@ -758,9 +921,10 @@ bool RowSet::moveToBookmark(Bookmark bookmark)
 bool RowSet::find(const QString &column, const QVariant &value)
 {
     const int c = columnIndex(column);
+    const QVariantList values = c >= 0 ? columnValues(c) : QVariantList();
     int found = count();
-    for (int i = 0; c >= 0 && i < count(); ++i) {
-        if (!isEmptyValue(m_rows[i].values[c]) && matchesValue(m_rows[i].values[c], value)) {
+    for (int i = 0; i < values.size(); ++i) {
+        if (!isEmptyValue(values[i]) && matchesValue(values[i], value)) {
             found = i;
             break;
         }

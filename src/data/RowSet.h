@@ -9,8 +9,15 @@
 
 #include <memory>
 
-// An updatable snapshot of the rows of a statement: all rows in memory, a current row, sorting
-// in memory, bookmarks and writes back to one base table.
+// An updatable snapshot of the rows of a statement: every row's key in memory, a current row,
+// sorting in memory, bookmarks and writes back to one base table.
+//
+// Which rows there are and their order are fixed when the set opens, from the rows' keys alone;
+// the values of a row are read, with its version, when they are first asked for, a page of
+// neighbouring rows at a time. A row that another desk deleted before that shows no values
+// (isGone), and a write to it fails as one to any row deleted elsewhere. A page that cannot be
+// read leaves its values empty and is reported (readError, readFailed), never shown as other
+// values. A list where one identity stands for several rows is read whole at the open.
 //
 // Writes find their row by a hidden identity (the base table's key, Schema::keyOf), never by
 // 出願ID or 整理番号, which may repeat, and only while the row still has the version it was read
@@ -64,6 +71,14 @@ public:
 
     QVariant value(const QString &column) const;
     QVariant valueAt(int row, int column) const;
+    // Every row's value of one column, in the rows' order; of the rows not yet read, only that
+    // column is read.
+    QVariantList columnValues(int column) const;
+    // The row was deleted by another desk (or no longer meets the statement) before its values
+    // were read: it shows none.
+    bool isGone(int row) const;
+    // The last failure to read values, as the user reads it; empty when none failed.
+    const QString &readError() const { return m_readError; }
     // The row's identity as the statement gave it (the base table's rowid), and the row that
     // has a given one (-1 when none has).
     qint64 identityAt(int row) const;
@@ -133,6 +148,8 @@ signals:
     void rowInserted(int row);
     void rowRemoved(int row);
     void valueChanged(int row, int column);
+    // Values that were asked for could not be read; they stay empty.
+    void readFailed(const QString &error);
 
 private:
     RowSet(QString connectionName, Source source);
@@ -140,13 +157,27 @@ private:
     struct Row
     {
         enum class State { Clean, Modified, New };
-        QVector<QVariant> values;
+        enum class Reading { Unread, Read, Gone, Failed };
+        QVector<QVariant> values; // empty while unread
         QVector<QVariant> original; // set while the row has changes to write
         qint64 identity = 0;
         qint64 version = 0;
         Bookmark serial = 0;
         State state = State::Clean;
+        Reading reading = Reading::Read;
     };
+
+    bool readKeys(QString *error);
+    // Reads every row with its values; the rows' identities may repeat.
+    bool readAll(QString *error);
+    void takeColumns(const QStringList &fieldNames);
+    // The statement of the rows, the identity (and version) first, wrapped so that a query
+    // can take from it what it needs.
+    QString wrapped(const QString &select, const QString &condition) const;
+    // Reads the values of the unread rows of row's page.
+    void readPageOf(int row) const;
+    bool readRows(const QVector<int> &rows, QString *error) const;
+    void reportReadFailure(const QString &error) const;
 
     bool storeBeforeLeaving(QString *error);
     bool setPosition(int row, QString *error);
@@ -161,8 +192,14 @@ private:
 
     QString m_connectionName;
     Source m_source;
+    QString m_sql;           // translated, with the identity (and version) first
+    bool m_versioned = false;
     QStringList m_columns;
-    QVector<Row> m_rows;
+    QStringList m_fieldNames; // of the columns, as the engine names them
+    QVector<int> m_fields;    // of the columns, in a row of m_sql
+    // Reading values when they are first asked for changes what is held, not what is shown.
+    mutable QVector<Row> m_rows;
+    mutable QString m_readError;
     struct Deleted
     {
         Row row;

@@ -4,6 +4,9 @@
 #include "data/SqlName.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
 
 #include <memory>
 #include <sqlite3.h>
@@ -38,6 +41,13 @@ QString SqliteFile::lastError() const
 QString SqliteFile::describe(int code, const QString &driverText)
 {
     return DatabaseError::describe(QSqlError(driverText, QString(), QSqlError::UnknownError, QString::number(code)));
+}
+
+sqlite3 *SqliteFile::handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData())
+                                                                          : nullptr;
 }
 
 bool SqliteFile::exec(const QString &sql, QString *error) const

@@ -6,6 +6,7 @@
 #include <optional>
 
 struct sqlite3;
+class QSqlDatabase;
 
 // A connection through SQLite's own interface to one database file, for the work that Qt SQL
 // does not offer (the online backup). It is separate from the program's connection: it reads
@@ -25,6 +26,9 @@ public:
     // SQLite's last failure as the user reads it: a Japanese sentence, SQLite's text below it.
     QString lastError() const;
     static QString describe(int code, const QString &driverText);
+    // The SQLite connection under a Qt SQL one; null when the connection is not SQLite's or is
+    // closed.
+    static sqlite3 *handleOf(const QSqlDatabase &db);
 
     bool exec(const QString &sql, QString *error) const;
     // The first column of every row of a statement; nullopt with a reason when it fails.

@@ -1,5 +1,7 @@
 #include "records/Selection.h"
 
+#include "common/Messages.h"
+#include "common/UiServices.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "records/JoinedQuery.h"
@@ -29,6 +31,10 @@ bool Selection::replaceWith(const QString &statement, bool sortById, QString *er
     std::unique_ptr<RowSet> rows = RowSet::open(m_connectionName, source, error);
     if (!rows)
         return false;
+    // Values are read when the windows show them, long after the open; a failure then is told
+    // once the window has drawn, not in the middle of drawing.
+    connect(rows.get(), &RowSet::readFailed, this, [](const QString &failure) { UiServices::messages().warn(failure); },
+            Qt::QueuedConnection);
     if (rows->count() > Schema::maxApplications) {
         if (error)
             *error = QStringLiteral("出願が%1件を超えています。").arg(Schema::maxApplications);

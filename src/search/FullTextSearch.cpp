@@ -21,11 +21,14 @@ FullTextSearch::Subject FullTextSearch::of(const RowSet *rows)
         return subject;
     const int id = rows->columnIndex(QStringLiteral("出願ID"));
     const int link = rows->columnIndex(QStringLiteral("リンク先"));
+    // Two columns of every row, without reading the rest of the rows not yet shown.
+    const QVariantList ids = rows->columnValues(id);
+    const QVariantList links = rows->columnValues(link);
     subject.ids.reserve(rows->count());
     subject.links.reserve(rows->count());
     for (int row = 0; row < rows->count(); ++row) {
-        subject.ids.append(rows->valueAt(row, id).toInt());
-        subject.links.append(link < 0 ? QString() : rows->valueAt(row, link).toString());
+        subject.ids.append(ids[row].toInt());
+        subject.links.append(links[row].toString());
     }
     return subject;
 }

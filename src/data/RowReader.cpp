@@ -1,0 +1,15 @@
+#include "data/RowReader.h"
+
+#include "data/SqlQueryRowReader.h"
+#include "data/SqliteFile.h"
+#include "data/SqliteRowReader.h"
+
+#include <QSqlDatabase>
+
+std::unique_ptr<RowReader> RowReader::on(const QString &connectionName)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (sqlite3 *connection = SqliteFile::handleOf(db))
+        return std::make_unique<SqliteRowReader>(connection);
+    return std::make_unique<SqlQueryRowReader>(db);
+}

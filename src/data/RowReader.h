@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// Reads the rows of one statement for a row set, on either engine, with values as a row set
+// holds them: texts as QString, integers as qlonglong, dates as ISO text, null as null. A
+// failure is a sentence for the user (DatabaseError's), never an early end of the rows.
+class RowReader
+{
+public:
+    virtual ~RowReader() = default;
+
+    // The reader that suits the named connection: SQLite's own interface on the connection's
+    // handle where Qt SQL's conversion of every value would cost most, Qt SQL elsewhere.
+    static std::unique_ptr<RowReader> on(const QString &connectionName);
+
+    // Runs sql with parameters bound to its "?" in order; false with *error when refused.
+    virtual bool exec(const QString &sql, const QVariantList &parameters, QString *error) = 0;
+    // The names of the result's columns as the engine gives them.
+    virtual QStringList fieldNames() const = 0;
+    // Steps to the next row; false at the end and on a failure, which failure() then names.
+    virtual bool next() = 0;
+    virtual QVariant value(int field) const = 0;
+    virtual qint64 integer(int field) const = 0;
+    virtual QString failure() const = 0;
+};

@@ -1,0 +1,113 @@
+#include "data/SqliteRowReader.h"
+
+#include "data/SqliteFile.h"
+
+#include <sqlite3.h>
+
+SqliteRowReader::SqliteRowReader(sqlite3 *connection)
+    : m_connection(connection)
+{
+}
+
+SqliteRowReader::~SqliteRowReader()
+{
+    finish();
+}
+
+void SqliteRowReader::finish()
+{
+    sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+}
+
+QString SqliteRowReader::lastError() const
+{
+    return SqliteFile::describe(sqlite3_extended_errcode(m_connection), QString::fromUtf8(sqlite3_errmsg(m_connection)));
+}
+
+bool SqliteRowReader::exec(const QString &sql, const QVariantList &parameters, QString *error)
+{
+    finish();
+    m_failure.clear();
+    const QByteArray text = sql.toUtf8();
+    int result = sqlite3_prepare_v2(m_connection, text.constData(), int(text.size()), &m_statement, nullptr);
+    for (int i = 0; result == SQLITE_OK && i < parameters.size(); ++i) {
+        const QVariant &parameter = parameters.at(i);
+        switch (parameter.isNull() ? QMetaType::UnknownType : parameter.typeId()) {
+        case QMetaType::UnknownType:
+            result = sqlite3_bind_null(m_statement, i + 1);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            result = sqlite3_bind_int64(m_statement, i + 1, parameter.toLongLong());
+            break;
+        case QMetaType::Double:
+            result = sqlite3_bind_double(m_statement, i + 1, parameter.toDouble());
+            break;
+        default: {
+            const QByteArray bound = parameter.toString().toUtf8();
+            result = sqlite3_bind_text(m_statement, i + 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (result == SQLITE_OK)
+        return true;
+    m_failure = lastError();
+    finish();
+    if (error)
+        *error = m_failure;
+    return false;
+}
+
+QStringList SqliteRowReader::fieldNames() const
+{
+    QStringList names;
+    const int width = m_statement ? sqlite3_column_count(m_statement) : 0;
+    for (int i = 0; i < width; ++i) {
+        // As Qt SQL names them, so that a column keeps its name whichever reads it.
+        names.append(QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(u'"'));
+    }
+    return names;
+}
+
+bool SqliteRowReader::next()
+{
+    if (!m_statement)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE)
+        m_failure = lastError();
+    // The names stay readable after the last row; the statement's read lock goes.
+    sqlite3_reset(m_statement);
+    return false;
+}
+
+QVariant SqliteRowReader::value(int field) const
+{
+    switch (sqlite3_column_type(m_statement, field)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_statement, field)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, field));
+    case SQLITE_NULL:
+        // Qt SQL gives a null of the text type.
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, field)),
+                                   sqlite3_column_bytes(m_statement, field)));
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, field));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, field)));
+    }
+    }
+}
+
+qint64 SqliteRowReader::integer(int field) const
+{
+    return sqlite3_column_int64(m_statement, field);
+}

@@ -1,0 +1,236 @@
+#include "common/JapaneseDate.h"
+#include "data/Connection.h"
+#include "data/RowSet.h"
+#include "data/Schema.h"
+#include "support/SecondDesk.h"
+#include "support/TestDatabase.h"
+
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+// A row set reads the values of its rows only when they are asked for, a page at a time: these
+// are the cases where a row is asked for far from the first page, after a sort, or after another
+// desk changed the register.
+namespace {
+
+const QString kDocket = QStringLiteral("整理番号");
+const QString kId = QStringLiteral("出願ID");
+
+// count applications whose 出願ID are 1..count out of the order of their rows, each with the
+// docket K<出願ID>; some with a filing date, some with no remark.
+void fill(int count)
+{
+    QVERIFY(Connection::database().transaction());
+    for (int i = 0; i < count; ++i) {
+        const int id = i * 37 % count + 1;
+        QVariantMap values{{kId, id}, {kDocket, QStringLiteral("K%1").arg(id)}};
+        if (i % 7 == 0)
+            values.insert(QStringLiteral("出願日"), QStringLiteral("2020/%1/%2").arg(i % 12 + 1).arg(i % 28 + 1));
+        if (i % 3 != 0)
+            values.insert(QStringLiteral("備考"), QStringLiteral("備考%1").arg(i));
+        TestDatabase::insert(Schema::applications, values);
+    }
+    QVERIFY(Connection::database().commit());
+}
+
+std::unique_ptr<RowSet> openApplications(const QString &connection = Connection::name)
+{
+    QString error;
+    auto rows = RowSet::open(connection, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);
+    if (!rows)
+        qWarning() << error;
+    return rows;
+}
+
+// A row as a plain query gives it, by its identity, in the form a row set holds values.
+QVariantMap plainRow(qint64 identity)
+{
+    QSqlQuery query(Connection::database());
+    QVariantMap row;
+    if (!query.prepare(QStringLiteral("select * from 出願管理 where rowid = ?")))
+        return row;
+    query.addBindValue(identity);
+    if (!query.exec() || !query.next())
+        return row;
+    for (int i = 0; i < query.record().count(); ++i) {
+        QVariant value = query.value(i);
+        // The server gives dates; a row set holds them as the file does, in ISO text.
+        if (value.typeId() == QMetaType::QDate)
+            value = value.isNull() ? QVariant() : QVariant(JapaneseDate::iso(value.toDate()));
+        row.insert(query.record().fieldName(i), value);
+    }
+    return row;
+}
+
+bool execOn(const QString &connection, const QString &sql)
+{
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    if (query.exec(sql))
+        return true;
+    qWarning() << query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+class TestRowSetPaging : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsFarIntoALargeSetHoldWhatAPlainQueryGives()
+    {
+        TestDatabase db;
+        fill(2000);
+        auto rows = openApplications();
+        QVERIFY(rows);
+        QCOMPARE(rows->count(), 2000);
+        for (int at : {0, 255, 256, 1023, 1024, 1999}) {
+            const QVariantMap expected = plainRow(rows->identityAt(at));
+            QVERIFY(!expected.isEmpty());
+            for (int c = 0; c < rows->columns().size(); ++c) {
+                const QString name = rows->columns().at(c);
+                const QVariant value = rows->valueAt(at, c);
+                const QVariant wanted = expected.value(name.toLower(), expected.value(name));
+                QVERIFY2(value.typeId() == wanted.typeId() && value.isNull() == wanted.isNull() && value == wanted,
+                         qPrintable(QStringLiteral("row %1, %2: %3 instead of %4").arg(at).arg(name, value.toString(), wanted.toString())));
+            }
+        }
+        QCOMPARE(rows->text(kDocket), plainRow(rows->identityAt(0)).value(kDocket).toString());
+    }
+
+    // Another desk deletes one row and changes another after the set opened and before either is
+    // shown: the deleted one shows nothing, its neighbours show their own values, the changed one
+    // shows the change, and only a write to the deleted one is refused.
+    void rowsChangedElsewhereBeforeTheyAreShown()
+    {
+        TestDatabase db;
+        fill(600);
+        SecondDesk other(db.databasePath());
+        QVERIFY(other.isOpen());
+        auto mine = openApplications();
+        auto theirs = openApplications(other.name());
+        QVERIFY(mine && theirs);
+        const int deleted = 400;
+        const int changed = 500;
+        const qint64 deletedIdentity = mine->identityAt(deleted);
+        const qint64 changedIdentity = mine->identityAt(changed);
+        QString error;
+        QVERIFY(theirs->moveTo(theirs->rowOfIdentity(deletedIdentity)));
+        QVERIFY2(theirs->remove(&error), qPrintable(error));
+        QVERIFY(theirs->moveTo(theirs->rowOfIdentity(changedIdentity)));
+        theirs->setValue(QStringLiteral("備考"), QStringLiteral("他の端末の備考"));
+        QVERIFY2(theirs->update(&error), qPrintable(error));
+
+        QVERIFY(mine->isGone(deleted));
+        for (int c = 0; c < mine->columns().size(); ++c)
+            QVERIFY(mine->valueAt(deleted, c).isNull());
+        for (int neighbour : {deleted - 1, deleted + 1}) {
+            QVERIFY(!mine->isGone(neighbour));
+            QCOMPARE(mine->valueAt(neighbour, mine->columnIndex(kDocket)).toString(),
+                     plainRow(mine->identityAt(neighbour)).value(kDocket).toString());
+        }
+        QCOMPARE(mine->valueAt(changed, mine->columnIndex(QStringLiteral("備考"))).toString(), QStringLiteral("他の端末の備考"));
+
+        // The changed row was read with its new version: storing over it is no conflict.
+        QVERIFY(mine->moveTo(changed));
+        mine->setValue(kDocket, QStringLiteral("こちらの番号"));
+        QVERIFY2(mine->update(&error), qPrintable(error));
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("select 備考 from 出願管理 where 整理番号 = 'こちらの番号'")).toString(),
+                 QStringLiteral("他の端末の備考"));
+
+        QVERIFY(mine->moveTo(deleted));
+        mine->setValue(QStringLiteral("備考"), QStringLiteral("こちらの備考"));
+        QVERIFY(!mine->update(&error));
+        QVERIFY2(error.contains(QStringLiteral("この出願は他の端末で削除されています。")), qPrintable(error));
+        QCOMPARE(mine->count(), 599);
+        QCOMPARE(mine->rowOfIdentity(deletedIdentity), -1);
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("select count(*) from 出願管理 where 備考 = 'こちらの備考'")).toInt(), 0);
+    }
+
+    // Some pages read, one row with a change not yet stored, the rest never shown: the sort orders
+    // all of them by what each holds, and every row keeps its own values.
+    void sortWhilePagesAreHalfRead()
+    {
+        TestDatabase db;
+        fill(1000);
+        auto rows = openApplications();
+        QVERIFY(rows);
+        rows->setBatch(true);
+        const int id = rows->columnIndex(kId);
+        const int docket = rows->columnIndex(kDocket);
+        const qint64 edited = rows->identityAt(700);
+        rows->setValueAt(700, id, 0);
+        QVERIFY(rows->moveTo(900));
+        const QString current = rows->text(kDocket);
+
+        rows->sort(kId);
+        QCOMPARE(rows->identityAt(0), edited);
+        QCOMPARE(rows->text(kDocket), current);
+        QStringList ids;
+        for (int r = 1; r < rows->count(); ++r) {
+            ids.append(rows->valueAt(r, id).toString());
+            QCOMPARE(rows->valueAt(r, docket).toString(), QStringLiteral("K") + ids.last());
+        }
+        QCOMPARE(ids.join(u','),
+                 TestDatabase::joined(QStringLiteral("select 出願ID from 出願管理 where rowid <> %1 order by 出願ID").arg(edited)));
+        QVERIFY(rows->hasPendingChanges());
+        QCOMPARE(rows->valueAt(0, id).toInt(), 0);
+    }
+
+    void bookmarkAcrossAPageBoundary_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("last of the first page") << 255;
+        QTest::newRow("first of the second page") << 256;
+        QTest::newRow("last row") << 599;
+    }
+    void bookmarkAcrossAPageBoundary()
+    {
+        QFETCH(int, row);
+        TestDatabase db;
+        fill(600);
+        auto rows = openApplications();
+        QVERIFY(rows);
+        QVERIFY(rows->moveTo(row));
+        const QString docket = rows->text(kDocket);
+        const int id = rows->value(kId).toInt();
+        const RowSet::Bookmark mark = rows->bookmark();
+        rows->sort(kId + QStringLiteral(" Desc"));
+        QVERIFY(rows->moveFirst());
+        QVERIFY(rows->moveToBookmark(mark));
+        QCOMPARE(rows->position(), 600 - id);
+        QCOMPARE(rows->text(kDocket), docket);
+        QVERIFY(rows->find(kDocket, docket));
+        QCOMPARE(rows->position(), 600 - id);
+    }
+
+    // A page that cannot be read is an error the set reports; its values stay empty, those read
+    // before stay as they were.
+    void failedPageReadIsReportedNotShown()
+    {
+        TestDatabase db;
+        fill(600);
+        SecondDesk other(db.databasePath());
+        QVERIFY(other.isOpen());
+        auto rows = openApplications();
+        QVERIFY(rows);
+        QSignalSpy failed(rows.get(), &RowSet::readFailed);
+        const QString first = rows->valueAt(0, rows->columnIndex(kDocket)).toString();
+        QVERIFY(execOn(other.name(), QStringLiteral("ALTER TABLE 出願管理 RENAME TO 出願管理の控え")));
+
+        QVERIFY(rows->valueAt(400, rows->columnIndex(kDocket)).isNull());
+        QVERIFY(!rows->isGone(400));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY2(rows->readError().contains(QStringLiteral("読み込めませんでした")), qPrintable(rows->readError()));
+        QCOMPARE(failed.first().first().toString(), rows->readError());
+        QCOMPARE(rows->valueAt(0, rows->columnIndex(kDocket)).toString(), first);
+        QVERIFY(!first.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowSetPaging)
+#include "tst_RowSetPaging.moc"
