@@ -118,6 +118,8 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
     const bool read = source.firstOfEachIdentity ? set->readAll(error) : set->readKeys(error);
     if (!read)
         return nullptr;
+    if (!source.orderedBy.isEmpty())
+        set->sort(source.orderedBy);
     set->m_position = set->m_rows.isEmpty() ? -1 : 0;
     return set;
 }
@@ -149,15 +151,26 @@ bool RowSet::readKeys(QString *error)
     if (!reader->exec(wrapped(QStringLiteral("*"), QStringLiteral("1 = 0")), m_source.parameters, error))
         return false;
     takeColumns(reader->fieldNames());
-    const QString keys = m_versioned ? kIdentityAlias + QStringLiteral(", ") + kVersionAlias : kIdentityAlias;
+    QString keys = m_versioned ? kIdentityAlias + QStringLiteral(", ") + kVersionAlias : kIdentityAlias;
+    for (const QString &part : m_source.orderedBy.split(u',', Qt::SkipEmptyParts)) {
+        const int column = columnIndex(part.section(u' ', 0, 0, QString::SectionSkipEmpty));
+        if (column >= 0 && !m_keyColumns.contains(column)) {
+            m_keyColumns.append(column);
+            keys += QStringLiteral(", ") + quotedName(m_fieldNames[column]);
+        }
+    }
     if (!reader->exec(wrapped(keys, QString()), m_source.parameters, error))
         return false;
+    const int firstKeyValue = m_versioned ? 2 : 1;
     std::vector<qint64> identities;
     while (reader->next()) {
         Row row;
         row.identity = reader->integer(0);
         if (m_versioned)
             row.version = reader->integer(1);
+        row.keyValues.resize(m_keyColumns.size());
+        for (int k = 0; k < m_keyColumns.size(); ++k)
+            row.keyValues[k] = reader->value(firstKeyValue + k);
         row.serial = m_nextSerial++;
         row.reading = Row::Reading::Unread;
         identities.push_back(row.identity);
@@ -174,6 +187,7 @@ bool RowSet::readKeys(QString *error)
         m_columns.clear();
         m_fieldNames.clear();
         m_fields.clear();
+        m_keyColumns.clear();
         return readAll(error);
     }
     QVector<int> firstPage;
@@ -337,11 +351,14 @@ QVariantList RowSet::columnValues(int column) const
     if (column < 0 || column >= m_columns.size())
         return values;
     QHash<qint64, int> unread;
+    const qsizetype known = m_keyColumns.indexOf(column);
     for (int r = 0; r < count(); ++r) {
-        if (m_rows[r].reading == Row::Reading::Unread)
-            unread.insert(m_rows[r].identity, r);
-        else
+        if (m_rows[r].reading != Row::Reading::Unread)
             values[r] = m_rows[r].values.value(column);
+        else if (known >= 0)
+            values[r] = m_rows[r].keyValues.value(known);
+        else
+            unread.insert(m_rows[r].identity, r);
     }
     if (unread.isEmpty())
         return values;
@@ -425,6 +442,7 @@ void RowSet::setValueAt(int row, int column, const QVariant &value)
         r.state = Row::State::Modified;
     }
     r.values[column] = value;
+    m_sortedBy.clear();
     emit valueChanged(row, column);
 }
 
@@ -449,6 +467,7 @@ bool RowSet::addNew(QString *error)
     row.serial = m_nextSerial++;
     row.state = Row::State::New;
     m_rows.append(row);
+    m_sortedBy.clear();
     m_position = count() - 1;
     emit rowInserted(m_position);
     emit currentChanged();
@@ -679,6 +698,7 @@ bool RowSet::refresh(qint64 identity, QString *error)
         return true;
     }
     Row &row = m_rows[index];
+    m_sortedBy.clear();
     row.version = reader->integer(0);
     row.values.resize(m_columns.size());
     for (int i = 0; i < columns.size(); ++i)
@@ -827,6 +847,11 @@ void RowSet::sort(const QString &key)
     }
     if (keys.isEmpty())
         return;
+    if (key == m_sortedBy) {
+        emit rowsReset();
+        emit currentChanged();
+        return;
+    }
 
     // Every key value is examined once, not at each of the n log n comparisons. A column whose
     // texts all order by their code points (dates, numbers, docket numbers) compares them so;
@@ -900,6 +925,7 @@ void RowSet::sort(const QString &key)
                 m_position = i;
         }
     }
+    m_sortedBy = key;
     emit rowsReset();
     emit currentChanged();
 }

@@ -45,6 +45,9 @@ public:
         // which differ only in columns joined from elsewhere.
         bool firstOfEachIdentity = false;
         QString version = {};      // expression of the row version; empty: the column of the key's table
+        // A sort key as sort() takes it, applied at the open: its columns are read with the keys,
+        // so that the order needs no reading of its own.
+        QString orderedBy = {};
     };
 
     // Opens a row set on the named connection. Returns null with *error set when the
@@ -159,6 +162,7 @@ private:
         enum class State { Clean, Modified, New };
         enum class Reading { Unread, Read, Gone, Failed };
         QVector<QVariant> values; // empty while unread
+        QVector<QVariant> keyValues; // of m_keyColumns, read with the keys
         QVector<QVariant> original; // set while the row has changes to write
         qint64 identity = 0;
         qint64 version = 0;
@@ -197,6 +201,10 @@ private:
     QStringList m_columns;
     QStringList m_fieldNames; // of the columns, as the engine names them
     QVector<int> m_fields;    // of the columns, in a row of m_sql
+    QVector<int> m_keyColumns; // the columns of Source::orderedBy, whose values every row holds
+    // The sort key the rows are in, until a value or a row changes: sorting by it again
+    // changes nothing and reads nothing.
+    QString m_sortedBy;
     // Reading values when they are first asked for changes what is held, not what is shown.
     mutable QVector<Row> m_rows;
     mutable QString m_readError;

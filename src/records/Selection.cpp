@@ -28,6 +28,8 @@ bool Selection::replaceWith(const QString &statement, bool sortById, QString *er
     source.table = Schema::applications;
     // The joined statements name the applications table Ord.
     source.identity = statement.startsWith(JoinedQuery::selectList()) ? QStringLiteral("Ord.rowid") : QStringLiteral("rowid");
+    if (sortById)
+        source.orderedBy = QStringLiteral("出願ID");
     std::unique_ptr<RowSet> rows = RowSet::open(m_connectionName, source, error);
     if (!rows)
         return false;
@@ -40,8 +42,6 @@ bool Selection::replaceWith(const QString &statement, bool sortById, QString *er
             *error = QStringLiteral("出願が%1件を超えています。").arg(Schema::maxApplications);
         return false;
     }
-    if (sortById)
-        rows->sort(QStringLiteral("出願ID"));
     rows->moveFirst();
     // The previous selection is released once the windows show the new one: freeing every row
     // of a large selection is work that need not delay the result.
@@ -105,12 +105,13 @@ bool Selection::narrow(const QString &stepCondition, const QString &stepDescript
     // The push discards the steps above; a step that does not open must give them back.
     const FilterHistory previous = m_history;
     m_history.push(m_history.nextStatement(stepCondition, withAnnuityColumns), m_history.nextCondition(stepDescription));
-    return openStepInEffect(previous, error);
+    // A new step is shown in number order.
+    return openStepInEffect(previous, error, true);
 }
 
-bool Selection::openStepInEffect(const FilterHistory &previous, QString *error)
+bool Selection::openStepInEffect(const FilterHistory &previous, QString *error, bool sortById)
 {
-    if (replaceWith(m_history.statement(), false, error))
+    if (replaceWith(m_history.statement(), sortById, error))
         return true;
     m_history = previous;
     return false;

@@ -44,7 +44,7 @@ signals:
     void deadlineListReleaseRequested();
 
 private:
-    bool openStepInEffect(const FilterHistory &previous, QString *error);
+    bool openStepInEffect(const FilterHistory &previous, QString *error, bool sortById = false);
     bool replaceWith(const QString &statement, bool sortById, QString *error);
 
     QString m_connectionName;
