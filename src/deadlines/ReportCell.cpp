@@ -47,9 +47,7 @@ ReportCell::ReportCell(const QString &text, const QFont &font, double width, boo
     , m_width(std::max(1.0, width))
 {
     const bool severalLines = m_text.contains(QChar::LineSeparator);
-    // No character is much wider than the size: a short value fits without being measured,
-    // which spares a long report the measuring of most of its cells.
-    if (!severalLines && m_text.size() * m_font.pixelSize() * 1.2 <= m_width) {
+    if (!severalLines && fitsUnmeasured(m_text, m_font, m_width)) {
         m_height = QFontMetricsF(m_font).height();
         return;
     }

@@ -26,6 +26,13 @@ public:
     // Paints the text inside cell, aligned as asked (horizontally and vertically).
     void paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const;
 
+    // No character is much wider than the size: a short value on one line fits without being
+    // measured, which spares a long report the measuring of most of its cells.
+    static bool fitsUnmeasured(const QString &oneLine, const QFont &font, double width)
+    {
+        return oneLine.size() * font.pixelSize() * 1.2 <= width;
+    }
+
     // The largest size, from the font's own down to the floor, at which every text fits its
     // width on one line; the floor when none does.
     static int fittingPixelSize(const QFont &font, const QList<std::pair<QString, double>> &textsAndWidths);

@@ -4,7 +4,6 @@
 #include "deadlines/ReportCell.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,6 +17,9 @@ const int kDetailPoints = 9;
 
 // The height of a band: its content and a margin of 45 twips above and below.
 constexpr int kBandMargin = 90;
+
+// Texts measured a column, at most: a register of unique long values must not fill the memory.
+constexpr qsizetype kMeasuredTexts = 20000;
 
 } // namespace
 
@@ -36,6 +38,9 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     , m_scale(report.designWidth > 0 ? printable.width() / report.designWidth : 1.0)
     , m_detailFont(fontOf(kDetailPoints))
     , m_pageHeaderFont(fontOf(kDetailPoints))
+    , m_rowCount(report.rows.size())
+    , m_pageFirstRow{0}
+    , m_measured(report.columns.size())
 {
     // One size for the values: the dates of every date column fit their cells.
     QList<std::pair<QString, double>> dates;
@@ -57,68 +62,111 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     }
 
     bool twoLines = false;
-    for (const Report::Column &c : report.columns)
+    for (const Report::Column &c : report.columns) {
         twoLines = twoLines || c.twoLines;
-    const double least = (twoLines ? 2 : 1) * lineTwips + kBandMargin;
-    // A long report must show its first page at once: a value whose characters, each as
-    // wide as it is alone, fit its cell on one line needs no measuring of its own, and a date
-    // as stored prints as the ten characters the values' size was chosen for.
-    QHash<char16_t, double> advances;
-    const QFontMetricsF metrics(m_detailFont);
-    const auto fitsAtOnce = [&](const QString &text, double width) {
-        double sum = 0;
-        for (QChar ch : text) {
-            if (ch == u'\n' || ch == u'\r')
-                return false;
-            auto it = advances.constFind(ch.unicode());
-            if (it == advances.constEnd())
-                it = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
-            sum += *it;
-        }
-        return sum * 1.02 <= width;
-    };
-    QList<bool> dateColumn;
-    for (const Report::Column &c : report.columns)
-        dateColumn.append(Schema::isDateColumn(c.field));
-    QList<QHash<QString, double>> measured(report.columns.size());
-    m_rowHeights.reserve(report.rows.size());
-    for (int r = 0; r < report.rows.size(); ++r) {
-        double height = least;
-        for (int i = 0; i < report.columns.size(); ++i) {
-            const Report::Column &c = report.columns.at(i);
-            const QString raw = report.rows.at(r).value(i).toString();
-            if (dateColumn.at(i) && raw.size() <= 10)
-                continue;
-            const QString text = dateColumn.at(i) ? report.cell(r, i) : raw;
-            if (fitsAtOnce(text, cellWidth(c)))
-                continue;
-            // Applicants and titles repeat over a register: each is laid out once a column.
-            QHash<QString, double> &known = measured[i];
-            auto it = known.constFind(text);
-            if (it == known.constEnd())
-                it = known.insert(text, ReportCell(text, m_detailFont, cellWidth(c), !c.twoLines).height() + kBandMargin);
-            height = std::max(height, *it);
-        }
-        m_rowHeights.append(height);
+        m_dateColumn.append(Schema::isDateColumn(c.field));
     }
+    m_leastRowHeight = (twoLines ? 2 : 1) * lineTwips + kBandMargin;
+}
 
-    // Rows fill a page until the next would run into the page footer.
-    const double body = printable.height() - m_pageHeaderHeight - pageFooterTwips;
-    double room = body - m_headerHeight;
-    double used = 0;
-    m_pageFirstRow = {0};
-    for (int r = 0; r < m_rowHeights.size(); ++r) {
-        if (used > 0 && used + m_rowHeights.at(r) > room) {
-            m_pageFirstRow.append(r);
-            used = 0;
-            room = body;
+// A value whose characters, each as wide as it is alone, fit its cell on one line needs no
+// layout of its own.
+bool ReportLayout::fitsAtOnce(const QString &text, double width) const
+{
+    if (text.contains(u'\n') || text.contains(u'\r'))
+        return false;
+    if (ReportCell::fitsUnmeasured(text, m_detailFont, width))
+        return true;
+    const QFontMetricsF metrics(m_detailFont);
+    double sum = 0;
+    for (QChar ch : text) {
+        auto it = m_advances.constFind(ch.unicode());
+        if (it == m_advances.constEnd())
+            it = m_advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+        sum += *it;
+    }
+    return sum * 1.02 <= width;
+}
+
+double ReportLayout::rowHeight(int row) const
+{
+    double height = m_leastRowHeight;
+    for (int i = 0; i < m_report.columns.size(); ++i) {
+        const Report::Column &c = m_report.columns.at(i);
+        const QString raw = m_report.rows.value(row, i).toString();
+        // A date as stored prints as the ten characters the values' size was chosen for.
+        if (m_dateColumn.at(i) && raw.size() <= 10)
+            continue;
+        const QString text = m_dateColumn.at(i) ? m_report.cell(row, i) : raw;
+        if (fitsAtOnce(text, cellWidth(c)))
+            continue;
+        // Applicants and titles repeat over a register: each is laid out once a column.
+        QHash<QString, double> &known = m_measured[i];
+        auto it = known.constFind(text);
+        if (it == known.constEnd()) {
+            if (known.size() >= kMeasuredTexts)
+                known.clear();
+            it = known.insert(text, ReportCell(text, m_detailFont, cellWidth(c), !c.twoLines).height() + kBandMargin);
         }
-        used += m_rowHeights.at(r);
+        height = std::max(height, *it);
+    }
+    return height;
+}
+
+bool ReportLayout::layOutNextPage() const
+{
+    if (m_complete)
+        return false;
+    // Rows fill a page until the next would run into the page footer.
+    const double body = m_printable.height() - m_pageHeaderHeight - pageFooterTwips;
+    const double room = m_pageFirstRow.size() == 1 ? body - m_headerHeight : body;
+    double used = 0;
+    for (int r = m_pageFirstRow.last(); r < m_rowCount; ++r) {
+        const double height = rowHeight(r);
+        if (used > 0 && used + height > room) {
+            m_pageFirstRow.append(r);
+            return true;
+        }
+        used += height;
     }
     // The total follows the last row; where the last page has no room left, it takes a page.
-    if (report.totalInFooter && used + reportFooterTwips > room)
-        m_pageFirstRow.append(int(m_rowHeights.size()));
-    m_pageCount = int(m_pageFirstRow.size());
+    if (m_report.totalInFooter && used + reportFooterTwips > room && (m_pageFirstRow.size() == 1 || m_pageFirstRow.last() < m_rowCount)) {
+        m_pageFirstRow.append(m_rowCount);
+        return true;
+    }
+    m_complete = true;
+    return false;
+}
+
+bool ReportLayout::hasPage(int page) const
+{
+    while (m_pageFirstRow.size() <= page && layOutNextPage()) {
+    }
+    return page >= 0 && page < m_pageFirstRow.size();
+}
+
+int ReportLayout::pageCount() const
+{
+    while (layOutNextPage()) {
+    }
+    return int(m_pageFirstRow.size());
+}
+
+const QString &ReportLayout::noteDrawn(const QString &text) const
+{
+    for (QChar ch : text)
+        m_drawn.setBit(ch.unicode());
+    return text;
+}
+
+QString ReportLayout::drawnCharacters() const
+{
+    QString drawn;
+    for (qsizetype c = 0; c < m_drawn.size(); ++c) {
+        if (m_drawn.testBit(c))
+            drawn.append(QChar(char16_t(c)));
+    }
+    return drawn;
 }
 
 QRectF ReportLayout::headerBox(const Report::Text &t) const
@@ -132,14 +180,13 @@ QRectF ReportLayout::headerBox(const Report::Text &t) const
     return box;
 }
 
-int ReportLayout::rowsOn(int page) const
-{
-    const int next = page + 1 < m_pageFirstRow.size() ? m_pageFirstRow.at(page + 1) : int(m_rowHeights.size());
-    return next - m_pageFirstRow.at(page);
-}
-
 void ReportLayout::paintPage(QPainter &painter, int page) const
 {
+    // The page's last row is known once the next page's first is, or the last page is found.
+    const bool last = !hasPage(page + 1);
+    const int first = m_pageFirstRow.at(page);
+    const int end = last ? m_rowCount : m_pageFirstRow.at(page + 1);
+
     painter.save();
     QPen thin(Qt::black);
     thin.setWidthF(8); // twips: a thin line on paper
@@ -150,7 +197,7 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
         for (const Report::Text &t : m_report.header) {
             QRectF box = headerBox(t);
             box.setHeight(m_headerHeight - t.top);
-            ReportCell(t.text, fontOf(t.points, t.bold), box.width(), false)
+            ReportCell(noteDrawn(t.text), fontOf(t.points, t.bold), box.width(), false)
                 .paint(painter, box, (t.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         }
         y += m_headerHeight;
@@ -158,20 +205,19 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
 
     // Page header: the column texts over a rule.
     for (const Report::Column &c : m_report.columns)
-        ReportCell(c.header, m_pageHeaderFont, x(c.width) - 30, true)
+        ReportCell(noteDrawn(c.header), m_pageHeaderFont, x(c.width) - 30, true)
             .paint(painter, QRectF(x(c.left), y, x(c.width) - 30, m_pageHeaderHeight - 60), Qt::AlignLeft | Qt::AlignBottom);
     y += m_pageHeaderHeight;
     painter.drawLine(QPointF(x(m_report.headerRule.left), y - 30), QPointF(x(m_report.headerRule.left + m_report.headerRule.width), y - 30));
 
     // Detail bands.
-    const int first = m_pageFirstRow.at(page);
-    for (int r = first; r < first + rowsOn(page); ++r) {
-        const double height = m_rowHeights.at(r);
+    for (int r = first; r < end; ++r) {
+        const double height = rowHeight(r);
         for (int i = 0; i < m_report.columns.size(); ++i) {
             const Report::Column &c = m_report.columns.at(i);
             const QRectF cell(x(c.left) + 30, y + kBandMargin / 2, cellWidth(c), height - kBandMargin);
             const Qt::Alignment align = (c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-            ReportCell(m_report.cell(r, i), m_detailFont, cell.width(), !c.twoLines).paint(painter, cell, align);
+            ReportCell(noteDrawn(m_report.cell(r, i)), m_detailFont, cell.width(), !c.twoLines).paint(painter, cell, align);
             if (m_report.columnLines && i > 0)
                 painter.drawLine(QPointF(x(c.left) - 15, y), QPointF(x(c.left) - 15, y + height));
         }
@@ -180,8 +226,8 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
             painter.drawLine(QPointF(x(m_report.rowRule.left), y), QPointF(x(m_report.rowRule.left + m_report.rowRule.width), y));
     }
 
-    if (m_report.totalInFooter && page == m_pageCount - 1) {
-        const QString total = m_report.totalText();
+    if (m_report.totalInFooter && last) {
+        const QString total = noteDrawn(m_report.totalText());
         painter.setFont(fontOf(10, true));
         const double width = QFontMetricsF(painter.font()).horizontalAdvance(total) + 240;
         const QRectF frame(m_printable.width() - width, y + 120, width, reportFooterTwips - 180);
@@ -193,6 +239,6 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
     painter.setFont(m_detailFont);
     const double footerTop = m_printable.height() - pageFooterTwips;
     painter.drawText(QRectF(x(m_report.pageNumberLeft), footerTop, x(m_report.designWidth - m_report.pageNumberLeft), pageFooterTwips),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::number(page + 1) + m_report.pageNumberSuffix);
+                     Qt::AlignLeft | Qt::AlignVCenter, noteDrawn(QString::number(page + 1) + m_report.pageNumberSuffix));
     painter.restore();
 }
