@@ -90,30 +90,51 @@ double ReportCell::wrappedHeight() const
     return layOut(layout, m_width);
 }
 
-void ReportCell::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align) const
 {
-    painter.save();
-    painter.setFont(m_font);
-    if (!m_wrap) {
-        painter.drawText(cell, int(align), m_text);
-        painter.restore();
-        return;
-    }
     QTextLayout layout(m_text, m_font);
-    layOut(layout, cell.width());
-    double top = cell.top();
-    if (align & Qt::AlignVCenter)
-        top += (cell.height() - m_height) / 2;
-    else if (align & Qt::AlignBottom)
-        top += cell.height() - m_height;
+    if (m_wrap) {
+        layOut(layout, m_width);
+    } else {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(m_width);
+        layout.endLayout();
+    }
+    Glyphs laidOut;
+    laidOut.height = m_height;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        double left = cell.left();
+        double left = 0;
         if (align & Qt::AlignHCenter)
-            left += (cell.width() - line.naturalTextWidth()) / 2;
+            left = (m_width - line.naturalTextWidth()) / 2;
         else if (align & Qt::AlignRight)
-            left += cell.width() - line.naturalTextWidth();
-        line.draw(&painter, QPointF(left - line.x(), top));
+            left = m_width - line.naturalTextWidth();
+        for (QGlyphRun run : line.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF &p : positions)
+                p.rx() += left - line.x();
+            run.setPositions(positions);
+            laidOut.runs.append(run);
+        }
     }
-    painter.restore();
+    return laidOut;
+}
+
+void ReportCell::Glyphs::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+{
+    double top = cell.top();
+    if (align & Qt::AlignVCenter)
+        top += (cell.height() - height) / 2;
+    else if (align & Qt::AlignBottom)
+        top += cell.height() - height;
+    for (const QGlyphRun &run : runs)
+        painter.drawGlyphRun(QPointF(cell.left(), top), run);
+}
+
+void ReportCell::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+{
+    glyphs(align).paint(painter, cell, align);
 }

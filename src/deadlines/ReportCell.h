@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QString>
 
 class QPainter;
@@ -25,6 +27,18 @@ public:
 
     // Paints the text inside cell, aligned as asked (horizontally and vertically).
     void paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const;
+
+    // The text's glyphs laid out once, to be painted in any number of cells of its width: a
+    // long report repeats most of its values, and laying a text out costs far more than
+    // painting its glyphs.
+    struct Glyphs
+    {
+        QList<QGlyphRun> runs; // from the top left of the text's block, aligned in its width
+        double height = 0;
+        // Paints them inside cell, aligned vertically as asked.
+        void paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const;
+    };
+    Glyphs glyphs(Qt::Alignment align) const;
 
     // No character is much wider than the size: a short value on one line fits without being
     // measured, which spares a long report the measuring of most of its cells.

@@ -41,6 +41,7 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     , m_rowCount(report.rows.size())
     , m_pageFirstRow{0}
     , m_measured(report.columns.size())
+    , m_valueGlyphs(report.columns.size())
 {
     // One size for the values: the dates of every date column fit their cells.
     QList<std::pair<QString, double>> dates;
@@ -52,8 +53,11 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     }
     m_detailFont.setPixelSize(ReportCell::fittingPixelSize(m_detailFont, dates));
     m_pageHeaderFont.setPixelSize(ReportCell::fittingPixelSize(m_pageHeaderFont, headers));
-    for (const Report::Column &c : report.columns)
-        m_pageHeaderHeight = std::max(m_pageHeaderHeight, ReportCell(c.header, m_pageHeaderFont, x(c.width) - 30, true).height() + kBandMargin);
+    for (const Report::Column &c : report.columns) {
+        const ReportCell header(noteDrawn(c.header), m_pageHeaderFont, x(c.width) - 30, true);
+        m_pageHeaderHeight = std::max(m_pageHeaderHeight, header.height() + kBandMargin);
+        m_headerGlyphs.append(header.glyphs(Qt::AlignLeft));
+    }
 
     m_headerHeight = report.headerHeight;
     for (const Report::Text &t : report.header) {
@@ -204,9 +208,10 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
     }
 
     // Page header: the column texts over a rule.
-    for (const Report::Column &c : m_report.columns)
-        ReportCell(noteDrawn(c.header), m_pageHeaderFont, x(c.width) - 30, true)
-            .paint(painter, QRectF(x(c.left), y, x(c.width) - 30, m_pageHeaderHeight - 60), Qt::AlignLeft | Qt::AlignBottom);
+    for (int i = 0; i < m_report.columns.size(); ++i) {
+        const Report::Column &c = m_report.columns.at(i);
+        m_headerGlyphs.at(i).paint(painter, QRectF(x(c.left), y, x(c.width) - 30, m_pageHeaderHeight - 60), Qt::AlignBottom);
+    }
     y += m_pageHeaderHeight;
     painter.drawLine(QPointF(x(m_report.headerRule.left), y - 30), QPointF(x(m_report.headerRule.left + m_report.headerRule.width), y - 30));
 
@@ -217,7 +222,16 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
             const Report::Column &c = m_report.columns.at(i);
             const QRectF cell(x(c.left) + 30, y + kBandMargin / 2, cellWidth(c), height - kBandMargin);
             const Qt::Alignment align = (c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-            ReportCell(noteDrawn(m_report.cell(r, i)), m_detailFont, cell.width(), !c.twoLines).paint(painter, cell, align);
+            QHash<QString, ReportCell::Glyphs> &known = m_valueGlyphs[i];
+            const QString stored = m_report.rows.value(r, i).toString();
+            auto it = known.constFind(stored);
+            if (it == known.constEnd()) {
+                if (known.size() >= kMeasuredTexts)
+                    known.clear();
+                const ReportCell value(noteDrawn(m_report.cell(r, i)), m_detailFont, cell.width(), !c.twoLines);
+                it = known.insert(stored, value.glyphs(align));
+            }
+            it->paint(painter, cell, align);
             if (m_report.columnLines && i > 0)
                 painter.drawLine(QPointF(x(c.left) - 15, y), QPointF(x(c.left) - 15, y + height));
         }
