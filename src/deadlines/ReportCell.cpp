@@ -72,16 +72,30 @@ int ReportCell::fittingPixelSize(const QFont &font, const QList<std::pair<QStrin
 {
     const int floor = floorOf(font);
     QFont trial = font;
-    for (int size = font.pixelSize(); size > floor; --size) {
+    const auto fitsAt = [&](int size) {
         trial.setPixelSize(size);
         const QFontMetricsF metrics(trial);
-        bool fits = true;
-        for (const auto &[text, width] : textsAndWidths)
-            fits = fits && metrics.horizontalAdvance(text) <= width;
-        if (fits)
-            return size;
+        for (const auto &[text, width] : textsAndWidths) {
+            if (metrics.horizontalAdvance(text) > width)
+                return false;
+        }
+        return true;
+    };
+    // Advances grow with the size: the search starts at the size where the widest text would
+    // just fit and steps to the largest that fits, instead of measuring every size from the top.
+    const QFontMetricsF own(font);
+    double ratio = 1;
+    for (const auto &[text, width] : textsAndWidths) {
+        const double advance = own.horizontalAdvance(text);
+        if (advance > 0)
+            ratio = std::min(ratio, width / advance);
     }
-    return floor;
+    int size = std::clamp(int(font.pixelSize() * ratio), floor, font.pixelSize());
+    while (size > floor && !fitsAt(size))
+        --size;
+    while (size < font.pixelSize() && fitsAt(size + 1))
+        ++size;
+    return size;
 }
 
 double ReportCell::wrappedHeight() const
@@ -123,15 +137,21 @@ ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align) const
     return laidOut;
 }
 
-void ReportCell::Glyphs::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+QPointF ReportCell::Glyphs::origin(const QRectF &cell, Qt::Alignment align) const
 {
     double top = cell.top();
     if (align & Qt::AlignVCenter)
         top += (cell.height() - height) / 2;
     else if (align & Qt::AlignBottom)
         top += cell.height() - height;
+    return QPointF(cell.left(), top);
+}
+
+void ReportCell::Glyphs::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+{
+    const QPointF at = origin(cell, align);
     for (const QGlyphRun &run : runs)
-        painter.drawGlyphRun(QPointF(cell.left(), top), run);
+        painter.drawGlyphRun(at, run);
 }
 
 void ReportCell::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const

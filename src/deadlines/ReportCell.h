@@ -35,7 +35,8 @@ public:
     {
         QList<QGlyphRun> runs; // from the top left of the text's block, aligned in its width
         double height = 0;
-        // Paints them inside cell, aligned vertically as asked.
+        // Where the block's top left goes inside cell, aligned vertically as asked.
+        QPointF origin(const QRectF &cell, Qt::Alignment align) const;
         void paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const;
     };
     Glyphs glyphs(Qt::Alignment align) const;

@@ -5,6 +5,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -20,6 +22,50 @@ constexpr int kBandMargin = 90;
 
 // Texts measured a column, at most: a register of unique long values must not fill the memory.
 constexpr qsizetype kMeasuredTexts = 20000;
+
+// Glyphs of one font painted one after another go on the page as one run: in a PDF each run is
+// a text object of its own, which costs more to write than its glyphs.
+class GlyphBatch
+{
+public:
+    explicit GlyphBatch(QPainter &painter)
+        : m_painter(painter)
+    {
+    }
+    ~GlyphBatch() { flush(); }
+
+    void add(const ReportCell::Glyphs &glyphs, const QPointF &at)
+    {
+        for (const QGlyphRun &run : glyphs.runs) {
+            const QRawFont font = run.rawFont();
+            if (!m_glyphs.isEmpty() && !(font == m_font))
+                flush();
+            m_font = font;
+            m_glyphs.append(run.glyphIndexes());
+            for (const QPointF &p : run.positions())
+                m_positions.append(p + at);
+        }
+    }
+
+    void flush()
+    {
+        if (m_glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(m_glyphs);
+        run.setPositions(m_positions);
+        m_painter.drawGlyphRun(QPointF(), run);
+        m_glyphs.clear();
+        m_positions.clear();
+    }
+
+private:
+    QPainter &m_painter;
+    QRawFont m_font;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
+};
 
 } // namespace
 
@@ -73,12 +119,14 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     m_leastRowHeight = (twoLines ? 2 : 1) * lineTwips + kBandMargin;
 }
 
-// A value whose characters, each as wide as it is alone, fit its cell on one line needs no
-// layout of its own.
-bool ReportLayout::fitsAtOnce(const QString &text, double width) const
+// A value needs no layout of its own when its characters, each as wide as it is alone, fit its
+// cell on one line: at the values' size, or for a one-line column at any size down to the
+// floor it may be set in, where it is no taller than a line of the values.
+bool ReportLayout::fitsAtOnce(const QString &text, const Report::Column &column) const
 {
     if (text.contains(u'\n') || text.contains(u'\r'))
         return false;
+    const double width = cellWidth(column);
     if (ReportCell::fitsUnmeasured(text, m_detailFont, width))
         return true;
     const QFontMetricsF metrics(m_detailFont);
@@ -89,7 +137,9 @@ bool ReportLayout::fitsAtOnce(const QString &text, double width) const
             it = m_advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
         sum += *it;
     }
-    return sum * 1.02 <= width;
+    const int size = m_detailFont.pixelSize();
+    const double room = column.twoLines ? width : width * size / std::min(size, ReportCell::floorPixels);
+    return sum * 1.02 <= room;
 }
 
 double ReportLayout::rowHeight(int row) const
@@ -102,7 +152,7 @@ double ReportLayout::rowHeight(int row) const
         if (m_dateColumn.at(i) && raw.size() <= 10)
             continue;
         const QString text = m_dateColumn.at(i) ? m_report.cell(row, i) : raw;
-        if (fitsAtOnce(text, cellWidth(c)))
+        if (fitsAtOnce(text, c))
             continue;
         // Applicants and titles repeat over a register: each is laid out once a column.
         QHash<QString, double> &known = m_measured[i];
@@ -125,6 +175,8 @@ bool ReportLayout::layOutNextPage() const
     const double body = m_printable.height() - m_pageHeaderHeight - pageFooterTwips;
     const double room = m_pageFirstRow.size() == 1 ? body - m_headerHeight : body;
     double used = 0;
+    m_measuredPage = int(m_pageFirstRow.size()) - 1;
+    m_measuredHeights.clear();
     for (int r = m_pageFirstRow.last(); r < m_rowCount; ++r) {
         const double height = rowHeight(r);
         if (used > 0 && used + height > room) {
@@ -132,6 +184,7 @@ bool ReportLayout::layOutNextPage() const
             return true;
         }
         used += height;
+        m_measuredHeights.append(height);
     }
     // The total follows the last row; where the last page has no room left, it takes a page.
     if (m_report.totalInFooter && used + reportFooterTwips > room && (m_pageFirstRow.size() == 1 || m_pageFirstRow.last() < m_rowCount)) {
@@ -216,29 +269,34 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
     painter.drawLine(QPointF(x(m_report.headerRule.left), y - 30), QPointF(x(m_report.headerRule.left + m_report.headerRule.width), y - 30));
 
     // Detail bands.
-    for (int r = first; r < end; ++r) {
-        const double height = rowHeight(r);
-        for (int i = 0; i < m_report.columns.size(); ++i) {
-            const Report::Column &c = m_report.columns.at(i);
-            const QRectF cell(x(c.left) + 30, y + kBandMargin / 2, cellWidth(c), height - kBandMargin);
-            const Qt::Alignment align = (c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-            QHash<QString, ReportCell::Glyphs> &known = m_valueGlyphs[i];
-            const QString stored = m_report.rows.value(r, i).toString();
-            auto it = known.constFind(stored);
-            if (it == known.constEnd()) {
-                if (known.size() >= kMeasuredTexts)
-                    known.clear();
-                const ReportCell value(noteDrawn(m_report.cell(r, i)), m_detailFont, cell.width(), !c.twoLines);
-                it = known.insert(stored, value.glyphs(align));
+    QVarLengthArray<QLineF, 512> lines;
+    {
+        GlyphBatch glyphs(painter);
+        for (int r = first; r < end; ++r) {
+            const double height = m_measuredPage == page ? m_measuredHeights.at(r - first) : rowHeight(r);
+            for (int i = 0; i < m_report.columns.size(); ++i) {
+                const Report::Column &c = m_report.columns.at(i);
+                const QRectF cell(x(c.left) + 30, y + kBandMargin / 2, cellWidth(c), height - kBandMargin);
+                const Qt::Alignment align = (c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+                QHash<QString, ReportCell::Glyphs> &known = m_valueGlyphs[i];
+                const QString stored = m_report.rows.value(r, i).toString();
+                auto it = known.constFind(stored);
+                if (it == known.constEnd()) {
+                    if (known.size() >= kMeasuredTexts)
+                        known.clear();
+                    const ReportCell value(noteDrawn(m_report.cell(r, i)), m_detailFont, cell.width(), !c.twoLines);
+                    it = known.insert(stored, value.glyphs(align));
+                }
+                glyphs.add(*it, it->origin(cell, align));
+                if (m_report.columnLines && i > 0)
+                    lines.append(QLineF(x(c.left) - 15, y, x(c.left) - 15, y + height));
             }
-            it->paint(painter, cell, align);
-            if (m_report.columnLines && i > 0)
-                painter.drawLine(QPointF(x(c.left) - 15, y), QPointF(x(c.left) - 15, y + height));
+            y += height;
+            if (m_report.rowRule.width > 0)
+                lines.append(QLineF(x(m_report.rowRule.left), y, x(m_report.rowRule.left + m_report.rowRule.width), y));
         }
-        y += height;
-        if (m_report.rowRule.width > 0)
-            painter.drawLine(QPointF(x(m_report.rowRule.left), y), QPointF(x(m_report.rowRule.left + m_report.rowRule.width), y));
     }
+    painter.drawLines(lines.constData(), int(lines.size()));
 
     if (m_report.totalInFooter && last) {
         const QString total = noteDrawn(m_report.totalText());

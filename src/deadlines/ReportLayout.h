@@ -30,6 +30,9 @@ public:
     bool hasPage(int page) const;
     // Lays out every page: walks every row, measuring only.
     int pageCount() const;
+    // The pages laid out so far, and whether the last of them is the report's last.
+    int pagesLaidOut() const { return int(m_pageFirstRow.size()); }
+    bool isComplete() const { return m_complete; }
     // The painter's units must be twips (scale it by dpi / 1440) with the origin at the
     // printable area's top left; page counts from 0 and must exist.
     void paintPage(QPainter &painter, int page) const;
@@ -60,7 +63,7 @@ private:
     QRectF headerBox(const Report::Text &text) const;
     // Lays out the next page; false when the last is laid out already.
     bool layOutNextPage() const;
-    bool fitsAtOnce(const QString &text, double width) const;
+    bool fitsAtOnce(const QString &text, const Report::Column &column) const;
     const QString &noteDrawn(const QString &text) const;
 
     const Report &m_report;
@@ -78,6 +81,9 @@ private:
     // alone), and whether the last page is among them.
     mutable QVector<int> m_pageFirstRow;
     mutable bool m_complete = false;
+    // The heights of the rows of the page laid out last: the page that is painted next.
+    mutable int m_measuredPage = -1;
+    mutable QVector<double> m_measuredHeights;
     // Measurements that repeat over a register: each character's advance, and the height of
     // each text that does not fit at once, by column; cleared when they grow large, so that
     // a register of unique long values does not fill the memory.
