@@ -1,6 +1,7 @@
 #include "deadlines/ReportCell.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -126,12 +127,11 @@ ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align) const
             left = (m_width - line.naturalTextWidth()) / 2;
         else if (align & Qt::AlignRight)
             left = m_width - line.naturalTextWidth();
-        for (QGlyphRun run : line.glyphRuns()) {
+        for (const QGlyphRun &run : line.glyphRuns()) {
             QList<QPointF> positions = run.positions();
             for (QPointF &p : positions)
                 p.rx() += left - line.x();
-            run.setPositions(positions);
-            laidOut.runs.append(run);
+            laidOut.runs.append({run.rawFont(), run.glyphIndexes(), positions});
         }
     }
     return laidOut;
@@ -150,8 +150,13 @@ QPointF ReportCell::Glyphs::origin(const QRectF &cell, Qt::Alignment align) cons
 void ReportCell::Glyphs::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
 {
     const QPointF at = origin(cell, align);
-    for (const QGlyphRun &run : runs)
-        painter.drawGlyphRun(at, run);
+    for (const Run &run : runs) {
+        QGlyphRun glyphs;
+        glyphs.setRawFont(run.font);
+        glyphs.setGlyphIndexes(run.indexes);
+        glyphs.setPositions(run.positions);
+        painter.drawGlyphRun(at, glyphs);
+    }
 }
 
 void ReportCell::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const

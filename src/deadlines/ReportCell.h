@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFont>
-#include <QGlyphRun>
+#include <QRawFont>
 #include <QList>
 #include <QString>
 
@@ -33,7 +33,15 @@ public:
     // painting its glyphs.
     struct Glyphs
     {
-        QList<QGlyphRun> runs; // from the top left of the text's block, aligned in its width
+        // Glyphs of one font, placed from the top left of the text's block, aligned in its
+        // width; kept apart rather than as glyph runs, whose parts are read only by copy.
+        struct Run
+        {
+            QRawFont font;
+            QList<quint32> indexes;
+            QList<QPointF> positions;
+        };
+        QList<Run> runs;
         double height = 0;
         // Where the block's top left goes inside cell, aligned vertically as asked.
         QPointF origin(const QRectF &cell, Qt::Alignment align) const;

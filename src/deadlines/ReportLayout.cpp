@@ -4,6 +4,7 @@
 #include "deadlines/ReportCell.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 #include <QVarLengthArray>
@@ -22,6 +23,9 @@ constexpr int kBandMargin = 90;
 
 // Texts measured a column, at most: a register of unique long values must not fill the memory.
 constexpr qsizetype kMeasuredTexts = 20000;
+// Texts whose glyphs a column keeps, at most: enough for the docket and registration numbers of
+// a full register (each repeats on every annuity of its application).
+constexpr qsizetype kLaidOutTexts = 40000;
 
 // Glyphs of one font painted one after another go on the page as one run: in a PDF each run is
 // a text object of its own, which costs more to write than its glyphs.
@@ -36,13 +40,13 @@ public:
 
     void add(const ReportCell::Glyphs &glyphs, const QPointF &at)
     {
-        for (const QGlyphRun &run : glyphs.runs) {
-            const QRawFont font = run.rawFont();
-            if (!m_glyphs.isEmpty() && !(font == m_font))
+        for (const ReportCell::Glyphs::Run &run : glyphs.runs) {
+            if (!m_glyphs.isEmpty() && !(run.font == m_font))
                 flush();
-            m_font = font;
-            m_glyphs.append(run.glyphIndexes());
-            for (const QPointF &p : run.positions())
+            if (m_glyphs.isEmpty())
+                m_font = run.font;
+            m_glyphs.append(run.indexes);
+            for (const QPointF &p : run.positions)
                 m_positions.append(p + at);
         }
     }
@@ -282,7 +286,7 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
                 const QString stored = m_report.rows.value(r, i).toString();
                 auto it = known.constFind(stored);
                 if (it == known.constEnd()) {
-                    if (known.size() >= kMeasuredTexts)
+                    if (known.size() >= kLaidOutTexts)
                         known.clear();
                     const ReportCell value(noteDrawn(m_report.cell(r, i)), m_detailFont, cell.width(), !c.twoLines);
                     it = known.insert(stored, value.glyphs(align));

@@ -90,8 +90,8 @@ private:
     mutable QHash<char16_t, double> m_advances;
     mutable QList<QHash<QString, double>> m_measured;
     mutable QBitArray m_drawn{0x10000};
-    // The glyphs of the page-header texts, and of the values by column as they are stored (the
-    // same cap as above); the values repeat over a register.
+    // The glyphs of the page-header texts, and of the values by column as they are stored
+    // (cleared as above when they grow large); the values repeat over a register.
     QList<ReportCell::Glyphs> m_headerGlyphs;
     mutable QList<QHash<QString, ReportCell::Glyphs>> m_valueGlyphs;
 };
