@@ -1,7 +1,8 @@
 // The detailed annuity report over the mature profile's 32,767 applications (every annuity row
 // its own report row): the time to the preview's first page, which must not lay out the other
 // pages, the pass that counts the pages for the preview, and the time to a complete PDF with its
-// pages per second and the process's peak memory before and after it.
+// pages per second and the process's peak memory before and after it (and after the PDF of a
+// tenth of the rows, which the complete one must not exceed).
 // Usage: report_bench; runs on the offscreen platform unless another is chosen.
 
 #include "BenchTiming.h"
@@ -28,6 +29,23 @@
 namespace {
 const double kTargetFirstPageSeconds = 0.3;
 const double kTargetPagesPerSecond = 2000;
+
+// The first rows of a report's rows: a shorter report over the same values.
+class FirstRows : public ReportRows::Source
+{
+public:
+    FirstRows(ReportRows rows, int count)
+        : m_rows(std::move(rows))
+        , m_count(count)
+    {
+    }
+    int count() const override { return m_count; }
+    QVariant value(int row, int column) const override { return m_rows.value(row, column); }
+
+private:
+    ReportRows m_rows;
+    int m_count;
+};
 
 // The largest resident size the process has had, in MB.
 double peakRssMb()
@@ -75,8 +93,13 @@ int main(int argc, char *argv[])
         int pages = 0;
         const Timing counting = Timing::of([&] { pages = layout->pageCount(); });
         const QString pdf = QDir::temp().filePath(QStringLiteral("harvelon-report-bench.pdf"));
+        // A tenth of the report first: the peak memory must not grow again for ten times the pages.
+        Report tenth = report;
+        tenth.rows = ReportRows(std::make_shared<FirstRows>(report.rows, report.rows.size() / 10));
         bool written = false;
         const double rssBefore = peakRssMb();
+        Timing::require(ReportPdf::write(tenth, pdf, &error), QStringLiteral("pdf of a tenth"), error);
+        const double rssAfterTenth = peakRssMb();
         const Timing whole = Timing::of([&] { written = ReportPdf::write(report, pdf, &error); });
         const double rssAfter = peakRssMb();
         Timing::require(written, QStringLiteral("pdf"), error);
@@ -90,8 +113,10 @@ int main(int argc, char *argv[])
             << "complete PDF of " << pages << " pages (" << QString::number(megabytes, 'f', 1) << " MB): " << whole.ms() << "   "
             << QString::number(pagesPerSecond, 'f', 1) << " pages per second   target at least " << kTargetPagesPerSecond << ": "
             << Timing::verdict(pagesPerSecond >= kTargetPagesPerSecond) << "\n"
-            << "peak RSS before the PDF: " << QString::number(rssBefore, 'f', 1) << " MB, after: " << QString::number(rssAfter, 'f', 1)
-            << " MB (grew " << QString::number(rssAfter - rssBefore, 'f', 1) << " MB)\n";
+            << "peak RSS before the PDFs: " << QString::number(rssBefore, 'f', 1) << " MB; after the PDF of a tenth of the rows: "
+            << QString::number(rssAfterTenth, 'f', 1) << " MB (grew " << QString::number(rssAfterTenth - rssBefore, 'f', 1)
+            << " MB); after the complete PDF: " << QString::number(rssAfter, 'f', 1) << " MB (grew "
+            << QString::number(rssAfter - rssAfterTenth, 'f', 1) << " MB more)\n";
     } catch (const std::exception &e) {
         std::fprintf(stderr, "report_bench: %s\n", e.what());
         return 1;

@@ -23,9 +23,10 @@ constexpr int kBandMargin = 90;
 
 // Texts measured a column, at most: a register of unique long values must not fill the memory.
 constexpr qsizetype kMeasuredTexts = 20000;
-// Texts whose glyphs a column keeps, at most: enough for the docket and registration numbers of
-// a full register (each repeats on every annuity of its application).
-constexpr qsizetype kLaidOutTexts = 40000;
+// Texts whose glyphs a column keeps, at most: the memory of a PDF must not grow with its pages.
+// The values that repeat down a list (applicants, dates, kinds, years) stay laid out; numbers
+// unique to an application are laid out again where they come back.
+constexpr qsizetype kLaidOutTexts = 5000;
 
 // Glyphs of one font painted one after another go on the page as one run: in a PDF each run is
 // a text object of its own, which costs more to write than its glyphs.
