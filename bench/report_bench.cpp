@@ -1,6 +1,8 @@
 // The detailed annuity report over the mature profile's 32,767 applications (every annuity row
 // its own report row): the time to the preview's first page, which must not lay out the other
-// pages, and the time to a complete PDF with its pages per second.
+// pages, the pass that counts the pages for the preview, and the time to a complete PDF with its
+// pages per second and the process's peak memory before and after it (and after the PDF of a
+// tenth of the rows, which the complete one must not exceed).
 // Usage: report_bench; runs on the offscreen platform unless another is chosen.
 
 #include "BenchTiming.h"
@@ -14,6 +16,7 @@
 #include "records/JoinedQuery.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -21,9 +24,36 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
-const double kTargetFirstPageSeconds = 1.0;
+const double kTargetFirstPageSeconds = 0.3;
+const double kTargetPagesPerSecond = 2000;
+
+// The first rows of a report's rows: a shorter report over the same values.
+class FirstRows : public ReportRows::Source
+{
+public:
+    FirstRows(ReportRows rows, int count)
+        : m_rows(std::move(rows))
+        , m_count(count)
+    {
+    }
+    int count() const override { return m_count; }
+    QVariant value(int row, int column) const override { return m_rows.value(row, column); }
+
+private:
+    ReportRows m_rows;
+    int m_count;
+};
+
+// The largest resident size the process has had, in MB.
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -48,29 +78,45 @@ int main(int argc, char *argv[])
         rows->sort(QStringLiteral("納付期限日"));
 
         Report report;
-        int pages = 0;
+        std::unique_ptr<ReportLayout> layout;
         const Timing firstPage = Timing::of([&] {
             report = Report::detailedAnnuity(*rows, QStringLiteral("（納付済みの案件を含む）"), QStringLiteral("[年金：納付期限日] *"),
                                              QDate::currentDate());
-            const QRectF printable = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
-            const ReportLayout layout(report, QSizeF(printable.width() * 20, printable.height() * 20));
-            pages = layout.pageCount();
-            QImage image(QSize(int(printable.width() * 96 / 72), int(printable.height() * 96 / 72)), QImage::Format_RGB32);
+            const QRectF points = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
+            layout = std::make_unique<ReportLayout>(report, QSizeF(points.width() * 20, points.height() * 20));
+            QImage image(QSize(int(points.width() * 96 / 72), int(points.height() * 96 / 72)), QImage::Format_RGB32);
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.scale(96.0 / 72 / 20, 96.0 / 72 / 20);
-            layout.paintPage(painter, 0);
+            layout->paintPage(painter, 0);
         });
+        int pages = 0;
+        const Timing counting = Timing::of([&] { pages = layout->pageCount(); });
         const QString pdf = QDir::temp().filePath(QStringLiteral("harvelon-report-bench.pdf"));
+        // A tenth of the report first: the peak memory must not grow again for ten times the pages.
+        Report tenth = report;
+        tenth.rows = ReportRows(std::make_shared<FirstRows>(report.rows, report.rows.size() / 10));
         bool written = false;
+        const double rssBefore = peakRssMb();
+        Timing::require(ReportPdf::write(tenth, pdf, &error), QStringLiteral("pdf of a tenth"), error);
+        const double rssAfterTenth = peakRssMb();
         const Timing whole = Timing::of([&] { written = ReportPdf::write(report, pdf, &error); });
+        const double rssAfter = peakRssMb();
         Timing::require(written, QStringLiteral("pdf"), error);
+        const double megabytes = QFileInfo(pdf).size() / 1048576.0;
         QFile::remove(pdf);
+        const double pagesPerSecond = pages / whole.wall;
         out << "rows of the report: " << report.rows.size() << " (selection read in " << select.ms() << ")\n"
             << "first page in the preview:  " << firstPage.ms() << "   target under " << kTargetFirstPageSeconds
             << " s: " << Timing::verdict(firstPage.wall < kTargetFirstPageSeconds) << "\n"
-            << "complete PDF of " << pages << " pages: " << whole.ms() << "   "
-            << QString::number(pages / whole.wall, 'f', 1) << " pages per second\n";
+            << "page count (" << pages << " pages), measuring every row: " << counting.ms() << "\n"
+            << "complete PDF of " << pages << " pages (" << QString::number(megabytes, 'f', 1) << " MB): " << whole.ms() << "   "
+            << QString::number(pagesPerSecond, 'f', 1) << " pages per second   target at least " << kTargetPagesPerSecond << ": "
+            << Timing::verdict(pagesPerSecond >= kTargetPagesPerSecond) << "\n"
+            << "peak RSS before the PDFs: " << QString::number(rssBefore, 'f', 1) << " MB; after the PDF of a tenth of the rows: "
+            << QString::number(rssAfterTenth, 'f', 1) << " MB (grew " << QString::number(rssAfterTenth - rssBefore, 'f', 1)
+            << " MB); after the complete PDF: " << QString::number(rssAfter, 'f', 1) << " MB (grew "
+            << QString::number(rssAfter - rssAfterTenth, 'f', 1) << " MB more)\n";
     } catch (const std::exception &e) {
         std::fprintf(stderr, "report_bench: %s\n", e.what());
         return 1;

@@ -25,24 +25,43 @@ QString systemReason(int reason, const QString &otherwise)
 
 } // namespace
 
+bool SafeFile::put(QFileDevice &file, const char *bytes, qint64 size, QString *error)
+{
+    // A short write leaves no error on the file itself; the reason is in errno.
+    errno = 0;
+    if (file.write(bytes, size) == size)
+        return true;
+    return failed(error, systemReason(errno, file.errorString()));
+}
+
 bool SafeFile::write(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return writeWith(path, [&bytes](QFileDevice &file, QString *reason) { return put(file, bytes.constData(), bytes.size(), reason); }, error);
+}
+
+bool SafeFile::writeWith(const QString &path, const Fill &fill, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed(error, file.errorString());
+    QString reason;
+    if (!fill(file, &reason)) {
+        file.cancelWriting();
+        return failed(error, reason);
+    }
     // QSaveFile::commit() renames the file into place even when its last buffered write failed,
     // so a full disk would leave a short file reported as saved: every byte is pushed out and
-    // checked first. A short write leaves no error on the file itself; the reason is in errno.
+    // checked first.
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = systemReason(errno, file.errorString());
+    if (!file.flush()) {
+        reason = systemReason(errno, file.errorString());
         file.cancelWriting();
         return failed(error, reason);
     }
     // commit() syncs as well but passes over a failure, and a disk that could not keep the bytes
     // must not get the name of the old file.
     if (::fsync(file.handle()) != 0) {
-        const QString reason = systemReason(errno, QStringLiteral("fsync failed"));
+        reason = systemReason(errno, QStringLiteral("fsync failed"));
         file.cancelWriting();
         return failed(error, reason);
     }

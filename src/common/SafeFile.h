@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QFileDevice;
+
 // Writes a file whole or not at all: the bytes go to a temporary file beside the target, which
 // is flushed and synced to the disk before it is renamed over the target, and the rename is
 // synced with its folder. On any failure the
@@ -12,4 +16,12 @@ class SafeFile
 public:
     // False with the reason in *error (when given): the system's own words where it gave them.
     static bool write(const QString &path, const QByteArray &bytes, QString *error);
+
+    // The same for a file too large to be made in memory first: fill writes it into the
+    // temporary file (with put) and returns false with the reason when it cannot.
+    using Fill = std::function<bool(QFileDevice &file, QString *error)>;
+    static bool writeWith(const QString &path, const Fill &fill, QString *error);
+
+    // Writes bytes to a file being filled; false with the system's reason.
+    static bool put(QFileDevice &file, const char *bytes, qint64 size, QString *error);
 };

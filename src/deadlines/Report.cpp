@@ -3,6 +3,8 @@
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
 #include "data/ValueText.h"
+#include "deadlines/ListReportRows.h"
+#include "deadlines/RowSetReportRows.h"
 
 namespace {
 
@@ -48,25 +50,17 @@ Report detailedFrame(const QString &name, const QString &title, int dateLeft, co
 
 } // namespace
 
-void Report::takeRows(const RowSet &rowSet)
+QStringList Report::fields() const
 {
-    QList<int> indexes;
+    QStringList names;
     for (const Column &c : columns)
-        indexes.append(rowSet.columnIndex(c.field));
-    rows.clear();
-    rows.reserve(rowSet.count());
-    for (int r = 0; r < rowSet.count(); ++r) {
-        QList<QVariant> values;
-        values.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            values.append(indexes[i] < 0 ? QVariant() : rowSet.valueAt(r, indexes[i]));
-        rows.append(values);
-    }
+        names.append(c.field);
+    return names;
 }
 
 QString Report::cell(int row, int column) const
 {
-    return ValueText::display(columns.at(column).field, rows.at(row).value(column));
+    return ValueText::display(columns.at(column).field, rows.value(row, column));
 }
 
 QString Report::totalText() const
@@ -113,8 +107,20 @@ Report Report::simple(DeadlineKind kind, const RowSet *list, const QString &desc
                      {"納付期限日", "（納付期限日）", 7740, 1290, false, true}};
         break;
     }
-    if (list)
-        r.takeRows(*list);
+    // The list shown is made again by the next search while its report may still be open: the
+    // report keeps the values it was made with.
+    if (list) {
+        const RowSetReportRows shown(*list, r.fields());
+        QList<QList<QVariant>> values;
+        values.reserve(shown.count());
+        for (int row = 0; row < shown.count(); ++row) {
+            QList<QVariant> rowValues;
+            for (int i = 0; i < r.columns.size(); ++i)
+                rowValues.append(shown.value(row, i));
+            values.append(rowValues);
+        }
+        r.rows = ReportRows(std::make_shared<ListReportRows>(std::move(values)));
+    }
     return r;
 }
 
@@ -126,7 +132,7 @@ Report Report::detailedExamination(const RowSet &rows, const QString &applicantL
                  {"特許出願人", "出願人", 8205, 2730, true}, {"審査請求期限日", "審査請求期限", 11070, 1470, false, true},
                  {"審査請求日", "審査請求日", 13065, 1290, false, true}, {"整理番号", "弊所整理番号", 14805, 1230}};
     r.headerRule = {135, 16110};
-    r.takeRows(rows);
+    r.rows = ReportRows(std::make_shared<RowSetReportRows>(rows, r.fields()));
     return r;
 }
 
@@ -139,6 +145,6 @@ Report Report::detailedAnnuity(const RowSet &rows, const QString &paidStateLine,
                  {"納付日", "納付日", 11670, 1170, false, true}, {"納付年分", "納付年分", 13425, 690, false, true},
                  {"整理番号", "整理番号", 14505, 1230}};
     r.headerRule = {195, 15705};
-    r.takeRows(rows);
+    r.rows = ReportRows(std::make_shared<RowSetReportRows>(rows, r.fields()));
     return r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deadlines/DeadlineKind.h"
+#include "deadlines/ReportRows.h"
 
 #include <QDate>
 #include <QList>
@@ -57,9 +58,9 @@ struct Report
     // Report footer "対象合計件数：N" at the right, in a frame.
     bool totalInFooter = false;
 
-    // The rows' values as they were when the report was made, one a column; their texts are
-    // made only for the pages that are painted, so that a long report shows its first page at once.
-    QList<QList<QVariant>> rows;
+    // The rows' values, one a column, read where they are kept; their texts are made only for
+    // the pages that are painted, so that a long report shows its first page at once.
+    ReportRows rows;
     QString cell(int row, int column) const;
     // The report footer's text.
     QString totalText() const;
@@ -73,6 +74,6 @@ struct Report
     static Report detailedExamination(const RowSet &rows, const QString &applicantLine, const QString &periodLine, const QDate &today);
     static Report detailedAnnuity(const RowSet &rows, const QString &paidStateLine, const QString &conditionLine, const QDate &today);
 
-    // The row texts of the report's columns; a column the rows lack prints empty.
-    void takeRows(const RowSet &rows);
+private:
+    QStringList fields() const;
 };

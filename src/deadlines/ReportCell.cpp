@@ -1,6 +1,7 @@
 #include "deadlines/ReportCell.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -47,9 +48,7 @@ ReportCell::ReportCell(const QString &text, const QFont &font, double width, boo
     , m_width(std::max(1.0, width))
 {
     const bool severalLines = m_text.contains(QChar::LineSeparator);
-    // No character is much wider than the size: a short value fits without being measured,
-    // which spares a long report the measuring of most of its cells.
-    if (!severalLines && m_text.size() * m_font.pixelSize() * 1.2 <= m_width) {
+    if (!severalLines && fitsUnmeasured(m_text, m_font, m_width)) {
         m_height = QFontMetricsF(m_font).height();
         return;
     }
@@ -74,16 +73,30 @@ int ReportCell::fittingPixelSize(const QFont &font, const QList<std::pair<QStrin
 {
     const int floor = floorOf(font);
     QFont trial = font;
-    for (int size = font.pixelSize(); size > floor; --size) {
+    const auto fitsAt = [&](int size) {
         trial.setPixelSize(size);
         const QFontMetricsF metrics(trial);
-        bool fits = true;
-        for (const auto &[text, width] : textsAndWidths)
-            fits = fits && metrics.horizontalAdvance(text) <= width;
-        if (fits)
-            return size;
+        for (const auto &[text, width] : textsAndWidths) {
+            if (metrics.horizontalAdvance(text) > width)
+                return false;
+        }
+        return true;
+    };
+    // Advances grow with the size: the search starts at the size where the widest text would
+    // just fit and steps to the largest that fits, instead of measuring every size from the top.
+    const QFontMetricsF own(font);
+    double ratio = 1;
+    for (const auto &[text, width] : textsAndWidths) {
+        const double advance = own.horizontalAdvance(text);
+        if (advance > 0)
+            ratio = std::min(ratio, width / advance);
     }
-    return floor;
+    int size = std::clamp(int(font.pixelSize() * ratio), floor, font.pixelSize());
+    while (size > floor && !fitsAt(size))
+        --size;
+    while (size < font.pixelSize() && fitsAt(size + 1))
+        ++size;
+    return size;
 }
 
 double ReportCell::wrappedHeight() const
@@ -92,30 +105,61 @@ double ReportCell::wrappedHeight() const
     return layOut(layout, m_width);
 }
 
-void ReportCell::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align) const
 {
-    painter.save();
-    painter.setFont(m_font);
-    if (!m_wrap) {
-        painter.drawText(cell, int(align), m_text);
-        painter.restore();
-        return;
-    }
     QTextLayout layout(m_text, m_font);
-    layOut(layout, cell.width());
-    double top = cell.top();
-    if (align & Qt::AlignVCenter)
-        top += (cell.height() - m_height) / 2;
-    else if (align & Qt::AlignBottom)
-        top += cell.height() - m_height;
+    if (m_wrap) {
+        layOut(layout, m_width);
+    } else {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(m_width);
+        layout.endLayout();
+    }
+    Glyphs laidOut;
+    laidOut.height = m_height;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        double left = cell.left();
+        double left = 0;
         if (align & Qt::AlignHCenter)
-            left += (cell.width() - line.naturalTextWidth()) / 2;
+            left = (m_width - line.naturalTextWidth()) / 2;
         else if (align & Qt::AlignRight)
-            left += cell.width() - line.naturalTextWidth();
-        line.draw(&painter, QPointF(left - line.x(), top));
+            left = m_width - line.naturalTextWidth();
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF &p : positions)
+                p.rx() += left - line.x();
+            laidOut.runs.append({run.rawFont(), run.glyphIndexes(), positions});
+        }
     }
-    painter.restore();
+    return laidOut;
+}
+
+QPointF ReportCell::Glyphs::origin(const QRectF &cell, Qt::Alignment align) const
+{
+    double top = cell.top();
+    if (align & Qt::AlignVCenter)
+        top += (cell.height() - height) / 2;
+    else if (align & Qt::AlignBottom)
+        top += cell.height() - height;
+    return QPointF(cell.left(), top);
+}
+
+void ReportCell::Glyphs::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+{
+    const QPointF at = origin(cell, align);
+    for (const Run &run : runs) {
+        QGlyphRun glyphs;
+        glyphs.setRawFont(run.font);
+        glyphs.setGlyphIndexes(run.indexes);
+        glyphs.setPositions(run.positions);
+        painter.drawGlyphRun(at, glyphs);
+    }
+}
+
+void ReportCell::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+{
+    glyphs(align).paint(painter, cell, align);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
+#include <QList>
 #include <QString>
 
 class QPainter;
@@ -25,6 +27,34 @@ public:
 
     // Paints the text inside cell, aligned as asked (horizontally and vertically).
     void paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const;
+
+    // The text's glyphs laid out once, to be painted in any number of cells of its width: a
+    // long report repeats most of its values, and laying a text out costs far more than
+    // painting its glyphs.
+    struct Glyphs
+    {
+        // Glyphs of one font, placed from the top left of the text's block, aligned in its
+        // width; kept apart rather than as glyph runs, whose parts are read only by copy.
+        struct Run
+        {
+            QRawFont font;
+            QList<quint32> indexes;
+            QList<QPointF> positions;
+        };
+        QList<Run> runs;
+        double height = 0;
+        // Where the block's top left goes inside cell, aligned vertically as asked.
+        QPointF origin(const QRectF &cell, Qt::Alignment align) const;
+        void paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const;
+    };
+    Glyphs glyphs(Qt::Alignment align) const;
+
+    // No character is much wider than the size: a short value on one line fits without being
+    // measured, which spares a long report the measuring of most of its cells.
+    static bool fitsUnmeasured(const QString &oneLine, const QFont &font, double width)
+    {
+        return oneLine.size() * font.pixelSize() * 1.2 <= width;
+    }
 
     // The largest size, from the font's own down to the floor, at which every text fits its
     // width on one line; the floor when none does.

@@ -4,8 +4,10 @@
 #include "deadlines/ReportCell.h"
 
 #include <QFontMetricsF>
-#include <QHash>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -18,6 +20,57 @@ const int kDetailPoints = 9;
 
 // The height of a band: its content and a margin of 45 twips above and below.
 constexpr int kBandMargin = 90;
+
+// Texts measured a column, at most: a register of unique long values must not fill the memory.
+constexpr qsizetype kMeasuredTexts = 20000;
+// Texts whose glyphs a column keeps, at most: the memory of a PDF must not grow with its pages.
+// The values that repeat down a list (applicants, dates, kinds, years) stay laid out; numbers
+// unique to an application are laid out again where they come back.
+constexpr qsizetype kLaidOutTexts = 5000;
+
+// Glyphs of one font painted one after another go on the page as one run: in a PDF each run is
+// a text object of its own, which costs more to write than its glyphs.
+class GlyphBatch
+{
+public:
+    explicit GlyphBatch(QPainter &painter)
+        : m_painter(painter)
+    {
+    }
+    ~GlyphBatch() { flush(); }
+
+    void add(const ReportCell::Glyphs &glyphs, const QPointF &at)
+    {
+        for (const ReportCell::Glyphs::Run &run : glyphs.runs) {
+            if (!m_glyphs.isEmpty() && !(run.font == m_font))
+                flush();
+            if (m_glyphs.isEmpty())
+                m_font = run.font;
+            m_glyphs.append(run.indexes);
+            for (const QPointF &p : run.positions)
+                m_positions.append(p + at);
+        }
+    }
+
+    void flush()
+    {
+        if (m_glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(m_glyphs);
+        run.setPositions(m_positions);
+        m_painter.drawGlyphRun(QPointF(), run);
+        m_glyphs.clear();
+        m_positions.clear();
+    }
+
+private:
+    QPainter &m_painter;
+    QRawFont m_font;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
+};
 
 } // namespace
 
@@ -36,6 +89,10 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     , m_scale(report.designWidth > 0 ? printable.width() / report.designWidth : 1.0)
     , m_detailFont(fontOf(kDetailPoints))
     , m_pageHeaderFont(fontOf(kDetailPoints))
+    , m_rowCount(report.rows.size())
+    , m_pageFirstRow{0}
+    , m_measured(report.columns.size())
+    , m_valueGlyphs(report.columns.size())
 {
     // One size for the values: the dates of every date column fit their cells.
     QList<std::pair<QString, double>> dates;
@@ -47,8 +104,11 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     }
     m_detailFont.setPixelSize(ReportCell::fittingPixelSize(m_detailFont, dates));
     m_pageHeaderFont.setPixelSize(ReportCell::fittingPixelSize(m_pageHeaderFont, headers));
-    for (const Report::Column &c : report.columns)
-        m_pageHeaderHeight = std::max(m_pageHeaderHeight, ReportCell(c.header, m_pageHeaderFont, x(c.width) - 30, true).height() + kBandMargin);
+    for (const Report::Column &c : report.columns) {
+        const ReportCell header(noteDrawn(c.header), m_pageHeaderFont, x(c.width) - 30, true);
+        m_pageHeaderHeight = std::max(m_pageHeaderHeight, header.height() + kBandMargin);
+        m_headerGlyphs.append(header.glyphs(Qt::AlignLeft));
+    }
 
     m_headerHeight = report.headerHeight;
     for (const Report::Text &t : report.header) {
@@ -57,68 +117,118 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     }
 
     bool twoLines = false;
-    for (const Report::Column &c : report.columns)
+    for (const Report::Column &c : report.columns) {
         twoLines = twoLines || c.twoLines;
-    const double least = (twoLines ? 2 : 1) * lineTwips + kBandMargin;
-    // A long report must show its first page at once: a value whose characters, each as
-    // wide as it is alone, fit its cell on one line needs no measuring of its own, and a date
-    // as stored prints as the ten characters the values' size was chosen for.
-    QHash<char16_t, double> advances;
-    const QFontMetricsF metrics(m_detailFont);
-    const auto fitsAtOnce = [&](const QString &text, double width) {
-        double sum = 0;
-        for (QChar ch : text) {
-            if (ch == u'\n' || ch == u'\r')
-                return false;
-            auto it = advances.constFind(ch.unicode());
-            if (it == advances.constEnd())
-                it = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
-            sum += *it;
-        }
-        return sum * 1.02 <= width;
-    };
-    QList<bool> dateColumn;
-    for (const Report::Column &c : report.columns)
-        dateColumn.append(Schema::isDateColumn(c.field));
-    QList<QHash<QString, double>> measured(report.columns.size());
-    m_rowHeights.reserve(report.rows.size());
-    for (int r = 0; r < report.rows.size(); ++r) {
-        double height = least;
-        for (int i = 0; i < report.columns.size(); ++i) {
-            const Report::Column &c = report.columns.at(i);
-            const QString raw = report.rows.at(r).value(i).toString();
-            if (dateColumn.at(i) && raw.size() <= 10)
-                continue;
-            const QString text = dateColumn.at(i) ? report.cell(r, i) : raw;
-            if (fitsAtOnce(text, cellWidth(c)))
-                continue;
-            // Applicants and titles repeat over a register: each is laid out once a column.
-            QHash<QString, double> &known = measured[i];
-            auto it = known.constFind(text);
-            if (it == known.constEnd())
-                it = known.insert(text, ReportCell(text, m_detailFont, cellWidth(c), !c.twoLines).height() + kBandMargin);
-            height = std::max(height, *it);
-        }
-        m_rowHeights.append(height);
+        m_dateColumn.append(Schema::isDateColumn(c.field));
     }
+    m_leastRowHeight = (twoLines ? 2 : 1) * lineTwips + kBandMargin;
+}
 
-    // Rows fill a page until the next would run into the page footer.
-    const double body = printable.height() - m_pageHeaderHeight - pageFooterTwips;
-    double room = body - m_headerHeight;
-    double used = 0;
-    m_pageFirstRow = {0};
-    for (int r = 0; r < m_rowHeights.size(); ++r) {
-        if (used > 0 && used + m_rowHeights.at(r) > room) {
-            m_pageFirstRow.append(r);
-            used = 0;
-            room = body;
+// A value needs no layout of its own when its characters, each as wide as it is alone, fit its
+// cell on one line: at the values' size, or for a one-line column at any size down to the
+// floor it may be set in, where it is no taller than a line of the values.
+bool ReportLayout::fitsAtOnce(const QString &text, const Report::Column &column) const
+{
+    if (text.contains(u'\n') || text.contains(u'\r'))
+        return false;
+    const double width = cellWidth(column);
+    if (ReportCell::fitsUnmeasured(text, m_detailFont, width))
+        return true;
+    const QFontMetricsF metrics(m_detailFont);
+    double sum = 0;
+    for (QChar ch : text) {
+        auto it = m_advances.constFind(ch.unicode());
+        if (it == m_advances.constEnd())
+            it = m_advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+        sum += *it;
+    }
+    const int size = m_detailFont.pixelSize();
+    const double room = column.twoLines ? width : width * size / std::min(size, ReportCell::floorPixels);
+    return sum * 1.02 <= room;
+}
+
+double ReportLayout::rowHeight(int row) const
+{
+    double height = m_leastRowHeight;
+    for (int i = 0; i < m_report.columns.size(); ++i) {
+        const Report::Column &c = m_report.columns.at(i);
+        const QString raw = m_report.rows.value(row, i).toString();
+        // A date as stored prints as the ten characters the values' size was chosen for.
+        if (m_dateColumn.at(i) && raw.size() <= 10)
+            continue;
+        const QString text = m_dateColumn.at(i) ? m_report.cell(row, i) : raw;
+        if (fitsAtOnce(text, c))
+            continue;
+        // Applicants and titles repeat over a register: each is laid out once a column.
+        QHash<QString, double> &known = m_measured[i];
+        auto it = known.constFind(text);
+        if (it == known.constEnd()) {
+            if (known.size() >= kMeasuredTexts)
+                known.clear();
+            it = known.insert(text, ReportCell(text, m_detailFont, cellWidth(c), !c.twoLines).height() + kBandMargin);
         }
-        used += m_rowHeights.at(r);
+        height = std::max(height, *it);
+    }
+    return height;
+}
+
+bool ReportLayout::layOutNextPage() const
+{
+    if (m_complete)
+        return false;
+    // Rows fill a page until the next would run into the page footer.
+    const double body = m_printable.height() - m_pageHeaderHeight - pageFooterTwips;
+    const double room = m_pageFirstRow.size() == 1 ? body - m_headerHeight : body;
+    double used = 0;
+    m_measuredPage = int(m_pageFirstRow.size()) - 1;
+    m_measuredHeights.clear();
+    for (int r = m_pageFirstRow.last(); r < m_rowCount; ++r) {
+        const double height = rowHeight(r);
+        if (used > 0 && used + height > room) {
+            m_pageFirstRow.append(r);
+            return true;
+        }
+        used += height;
+        m_measuredHeights.append(height);
     }
     // The total follows the last row; where the last page has no room left, it takes a page.
-    if (report.totalInFooter && used + reportFooterTwips > room)
-        m_pageFirstRow.append(int(m_rowHeights.size()));
-    m_pageCount = int(m_pageFirstRow.size());
+    if (m_report.totalInFooter && used + reportFooterTwips > room && (m_pageFirstRow.size() == 1 || m_pageFirstRow.last() < m_rowCount)) {
+        m_pageFirstRow.append(m_rowCount);
+        return true;
+    }
+    m_complete = true;
+    return false;
+}
+
+bool ReportLayout::hasPage(int page) const
+{
+    while (m_pageFirstRow.size() <= page && layOutNextPage()) {
+    }
+    return page >= 0 && page < m_pageFirstRow.size();
+}
+
+int ReportLayout::pageCount() const
+{
+    while (layOutNextPage()) {
+    }
+    return int(m_pageFirstRow.size());
+}
+
+const QString &ReportLayout::noteDrawn(const QString &text) const
+{
+    for (QChar ch : text)
+        m_drawn.setBit(ch.unicode());
+    return text;
+}
+
+QString ReportLayout::drawnCharacters() const
+{
+    QString drawn;
+    for (qsizetype c = 0; c < m_drawn.size(); ++c) {
+        if (m_drawn.testBit(c))
+            drawn.append(QChar(char16_t(c)));
+    }
+    return drawn;
 }
 
 QRectF ReportLayout::headerBox(const Report::Text &t) const
@@ -132,14 +242,13 @@ QRectF ReportLayout::headerBox(const Report::Text &t) const
     return box;
 }
 
-int ReportLayout::rowsOn(int page) const
-{
-    const int next = page + 1 < m_pageFirstRow.size() ? m_pageFirstRow.at(page + 1) : int(m_rowHeights.size());
-    return next - m_pageFirstRow.at(page);
-}
-
 void ReportLayout::paintPage(QPainter &painter, int page) const
 {
+    // The page's last row is known once the next page's first is, or the last page is found.
+    const bool last = !hasPage(page + 1);
+    const int first = m_pageFirstRow.at(page);
+    const int end = last ? m_rowCount : m_pageFirstRow.at(page + 1);
+
     painter.save();
     QPen thin(Qt::black);
     thin.setWidthF(8); // twips: a thin line on paper
@@ -150,38 +259,52 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
         for (const Report::Text &t : m_report.header) {
             QRectF box = headerBox(t);
             box.setHeight(m_headerHeight - t.top);
-            ReportCell(t.text, fontOf(t.points, t.bold), box.width(), false)
+            ReportCell(noteDrawn(t.text), fontOf(t.points, t.bold), box.width(), false)
                 .paint(painter, box, (t.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         }
         y += m_headerHeight;
     }
 
     // Page header: the column texts over a rule.
-    for (const Report::Column &c : m_report.columns)
-        ReportCell(c.header, m_pageHeaderFont, x(c.width) - 30, true)
-            .paint(painter, QRectF(x(c.left), y, x(c.width) - 30, m_pageHeaderHeight - 60), Qt::AlignLeft | Qt::AlignBottom);
+    for (int i = 0; i < m_report.columns.size(); ++i) {
+        const Report::Column &c = m_report.columns.at(i);
+        m_headerGlyphs.at(i).paint(painter, QRectF(x(c.left), y, x(c.width) - 30, m_pageHeaderHeight - 60), Qt::AlignBottom);
+    }
     y += m_pageHeaderHeight;
     painter.drawLine(QPointF(x(m_report.headerRule.left), y - 30), QPointF(x(m_report.headerRule.left + m_report.headerRule.width), y - 30));
 
     // Detail bands.
-    const int first = m_pageFirstRow.at(page);
-    for (int r = first; r < first + rowsOn(page); ++r) {
-        const double height = m_rowHeights.at(r);
-        for (int i = 0; i < m_report.columns.size(); ++i) {
-            const Report::Column &c = m_report.columns.at(i);
-            const QRectF cell(x(c.left) + 30, y + kBandMargin / 2, cellWidth(c), height - kBandMargin);
-            const Qt::Alignment align = (c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-            ReportCell(m_report.cell(r, i), m_detailFont, cell.width(), !c.twoLines).paint(painter, cell, align);
-            if (m_report.columnLines && i > 0)
-                painter.drawLine(QPointF(x(c.left) - 15, y), QPointF(x(c.left) - 15, y + height));
+    QVarLengthArray<QLineF, 512> lines;
+    {
+        GlyphBatch glyphs(painter);
+        for (int r = first; r < end; ++r) {
+            const double height = m_measuredPage == page ? m_measuredHeights.at(r - first) : rowHeight(r);
+            for (int i = 0; i < m_report.columns.size(); ++i) {
+                const Report::Column &c = m_report.columns.at(i);
+                const QRectF cell(x(c.left) + 30, y + kBandMargin / 2, cellWidth(c), height - kBandMargin);
+                const Qt::Alignment align = (c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+                QHash<QString, ReportCell::Glyphs> &known = m_valueGlyphs[i];
+                const QString stored = m_report.rows.value(r, i).toString();
+                auto it = known.constFind(stored);
+                if (it == known.constEnd()) {
+                    if (known.size() >= kLaidOutTexts)
+                        known.clear();
+                    const ReportCell value(noteDrawn(m_report.cell(r, i)), m_detailFont, cell.width(), !c.twoLines);
+                    it = known.insert(stored, value.glyphs(align));
+                }
+                glyphs.add(*it, it->origin(cell, align));
+                if (m_report.columnLines && i > 0)
+                    lines.append(QLineF(x(c.left) - 15, y, x(c.left) - 15, y + height));
+            }
+            y += height;
+            if (m_report.rowRule.width > 0)
+                lines.append(QLineF(x(m_report.rowRule.left), y, x(m_report.rowRule.left + m_report.rowRule.width), y));
         }
-        y += height;
-        if (m_report.rowRule.width > 0)
-            painter.drawLine(QPointF(x(m_report.rowRule.left), y), QPointF(x(m_report.rowRule.left + m_report.rowRule.width), y));
     }
+    painter.drawLines(lines.constData(), int(lines.size()));
 
-    if (m_report.totalInFooter && page == m_pageCount - 1) {
-        const QString total = m_report.totalText();
+    if (m_report.totalInFooter && last) {
+        const QString total = noteDrawn(m_report.totalText());
         painter.setFont(fontOf(10, true));
         const double width = QFontMetricsF(painter.font()).horizontalAdvance(total) + 240;
         const QRectF frame(m_printable.width() - width, y + 120, width, reportFooterTwips - 180);
@@ -193,6 +316,6 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
     painter.setFont(m_detailFont);
     const double footerTop = m_printable.height() - pageFooterTwips;
     painter.drawText(QRectF(x(m_report.pageNumberLeft), footerTop, x(m_report.designWidth - m_report.pageNumberLeft), pageFooterTwips),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::number(page + 1) + m_report.pageNumberSuffix);
+                     Qt::AlignLeft | Qt::AlignVCenter, noteDrawn(QString::number(page + 1) + m_report.pageNumberSuffix));
     painter.restore();
 }

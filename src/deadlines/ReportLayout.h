@@ -1,8 +1,11 @@
 #pragma once
 
 #include "deadlines/Report.h"
+#include "deadlines/ReportCell.h"
 
+#include <QBitArray>
 #include <QFont>
+#include <QHash>
 #include <QSizeF>
 #include <QVector>
 
@@ -13,16 +16,30 @@ class QPainter;
 // header as tall as its texts. Each role has one type size, chosen so that its texts fit: the
 // page-header texts one, the values another (small enough for the dates of the narrowest date
 // column), the texts of the report header their own.
+//
+// Pages are laid out as they are asked for: a page's first row is known once the pages before
+// it are, found by walking the rows from the first, so that the first page of a long report
+// shows before its last row has been looked at. Only the first row of each page is kept.
 class ReportLayout
 {
 public:
     // printable: the printable area of a page, in twips.
     ReportLayout(const Report &report, const QSizeF &printable);
 
-    int pageCount() const { return m_pageCount; }
+    // Whether the report has the page (counted from 0); lays out the pages up to it.
+    bool hasPage(int page) const;
+    // Lays out every page: walks every row, measuring only.
+    int pageCount() const;
+    // The pages laid out so far, and whether the last of them is the report's last.
+    int pagesLaidOut() const { return int(m_pageFirstRow.size()); }
+    bool isComplete() const { return m_complete; }
     // The painter's units must be twips (scale it by dpi / 1440) with the origin at the
-    // printable area's top left; page counts from 0.
+    // printable area's top left; page counts from 0 and must exist.
     void paintPage(QPainter &painter, int page) const;
+
+    // Every character on the pages painted so far, each once: what the text layer of a PDF
+    // must name.
+    QString drawnCharacters() const;
 
     // The reports' font at a size in points, its pixels being twips (the painter's units).
     static QFont fontOf(int points, bool bold = false);
@@ -36,7 +53,7 @@ public:
     // The sizes chosen for the roles, in twips.
     int detailPixelSize() const { return m_detailFont.pixelSize(); }
     int pageHeaderPixelSize() const { return m_pageHeaderFont.pixelSize(); }
-    double rowHeight(int row) const { return m_rowHeights.at(row); }
+    double rowHeight(int row) const;
 
 private:
     double x(int twips) const { return twips * m_scale; }
@@ -44,7 +61,10 @@ private:
     double cellWidth(const Report::Column &column) const { return x(column.width) - 60; }
     // A report-header text's box: a right-aligned one reaches further left when its text needs it.
     QRectF headerBox(const Report::Text &text) const;
-    int rowsOn(int page) const;
+    // Lays out the next page; false when the last is laid out already.
+    bool layOutNextPage() const;
+    bool fitsAtOnce(const QString &text, const Report::Column &column) const;
+    const QString &noteDrawn(const QString &text) const;
 
     const Report &m_report;
     QSizeF m_printable;
@@ -53,7 +73,25 @@ private:
     QFont m_pageHeaderFont;
     double m_headerHeight = 0;     // the report header on the first page
     double m_pageHeaderHeight = pageHeaderTwips;
-    QVector<double> m_rowHeights;
-    QVector<int> m_pageFirstRow;   // the first row of each page; a last page may hold the total alone
-    int m_pageCount = 1;
+    double m_leastRowHeight = 0;
+    QList<bool> m_dateColumn;
+    int m_rowCount = 0;            // read once: the rows' count is fixed while the report is open
+
+    // What is laid out so far: the first row of each page (a last page may hold the total
+    // alone), and whether the last page is among them.
+    mutable QVector<int> m_pageFirstRow;
+    mutable bool m_complete = false;
+    // The heights of the rows of the page laid out last: the page that is painted next.
+    mutable int m_measuredPage = -1;
+    mutable QVector<double> m_measuredHeights;
+    // Measurements that repeat over a register: each character's advance, and the height of
+    // each text that does not fit at once, by column; cleared when they grow large, so that
+    // a register of unique long values does not fill the memory.
+    mutable QHash<char16_t, double> m_advances;
+    mutable QList<QHash<QString, double>> m_measured;
+    mutable QBitArray m_drawn{0x10000};
+    // The glyphs of the page-header texts, and of the values by column as they are stored
+    // (cleared as above when they grow large); the values repeat over a register.
+    QList<ReportCell::Glyphs> m_headerGlyphs;
+    mutable QList<QHash<QString, ReportCell::Glyphs>> m_valueGlyphs;
 };

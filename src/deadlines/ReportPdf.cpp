@@ -5,15 +5,21 @@
 
 #include "common/SafeFile.h"
 #include "deadlines/PdfTextLayer.h"
+#include "deadlines/TailHoldingDevice.h"
 
-#include <QBuffer>
+#include <QFileDevice>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 
-bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *error)
+namespace {
+
+// Paints every page, each laid out as it comes; beforeEnd runs when the last page is painted,
+// before the device is told that the job is done.
+bool paintPages(const Report &report, QPagedPaintDevice &device, const std::function<void(const ReportLayout &)> &beforeEnd,
+                QString *error)
 {
-    device.setPageLayout(pageLayout(report));
+    device.setPageLayout(ReportPdf::pageLayout(report));
     const QRectF printable = device.pageLayout().paintRect(QPageLayout::Point);
     // Points to twips: 20 twips a point.
     const ReportLayout layout(report, QSizeF(printable.width() * 20, printable.height() * 20));
@@ -24,7 +30,7 @@ bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *
         return false;
     }
     const double scale = device.logicalDpiX() / 1440.0;
-    for (int page = 0; page < layout.pageCount(); ++page) {
+    for (int page = 0; layout.hasPage(page); ++page) {
         if (page > 0 && !device.newPage()) {
             if (error)
                 *error = QStringLiteral("%1頁目を始められませんでした。").arg(page + 1);
@@ -35,7 +41,16 @@ bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *
         painter.scale(scale, scale);
         layout.paintPage(painter, page);
     }
+    if (beforeEnd)
+        beforeEnd(layout);
     return painter.end();
+}
+
+} // namespace
+
+bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *error)
+{
+    return paintPages(report, device, {}, error);
 }
 
 QPageLayout ReportPdf::pageLayout(const Report &report)
@@ -46,25 +61,45 @@ QPageLayout ReportPdf::pageLayout(const Report &report)
 
 bool ReportPdf::write(const Report &report, const QString &path, QString *error)
 {
-    // Made in memory, its text layer corrected, and only then put in place of the old file,
-    // which survives a failure.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(report.title);
-        writer.setCreator(QStringLiteral("Harvelon"));
-        writer.setResolution(300);
-        if (!paint(report, writer, error))
-            return false;
-    }
-    QByteArray pdf = buffer.data();
-    const PdfTextLayer::Twins twins = PdfTextLayer::twinsOf(ReportLayout::fontOf(9), report.printedText());
+    // The pages go to the file beside the target as they are painted; the writer's fonts, their
+    // text maps and its cross-reference table come last and are held back, corrected, and
+    // written after them. Only then does the file take the place of the old one, which survives
+    // a failure.
     QString reason;
-    if (!PdfTextLayer::correct(pdf, twins, &reason) || !SafeFile::write(path, pdf, &reason)) {
-        if (error)
-            *error = QStringLiteral("「%1」を書けませんでした：%2").arg(path, reason);
-        return false;
-    }
-    return true;
+    bool paintFailed = false;
+    const bool written = SafeFile::writeWith(
+        path,
+        [&](QFileDevice &file, QString *failure) {
+            TailHoldingDevice out(file);
+            QString drawn;
+            bool painted = false;
+            {
+                QPdfWriter writer(&out);
+                writer.setTitle(report.title);
+                writer.setCreator(QStringLiteral("Harvelon"));
+                writer.setResolution(300);
+                painted = paintPages(
+                    report, writer,
+                    [&](const ReportLayout &layout) {
+                        drawn = layout.drawnCharacters();
+                        out.hold();
+                    },
+                    failure);
+            }
+            if (out.failed()) {
+                *failure = out.failure();
+                return false;
+            }
+            paintFailed = !painted;
+            if (!painted)
+                return false;
+            const PdfTextLayer::Twins twins = PdfTextLayer::twinsOf(ReportLayout::fontOf(9), drawn);
+            return PdfTextLayer::correctTail(out.held(), out.heldAt(), twins, failure)
+                   && SafeFile::put(file, out.held().constData(), out.held().size(), failure);
+        },
+        &reason);
+    // A page that could not be painted says so itself, as it does on a printer.
+    if (!written && error)
+        *error = paintFailed ? reason : QStringLiteral("「%1」を書けませんでした：%2").arg(path, reason);
+    return written;
 }

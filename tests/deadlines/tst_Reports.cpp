@@ -3,13 +3,21 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "deadlines/DeadlineSearch.h"
+#include "deadlines/ListReportRows.h"
 #include "deadlines/Report.h"
+#include "deadlines/ReportLayout.h"
 #include "deadlines/ReportPdf.h"
+#include "support/FileSizeLimit.h"
 
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -92,6 +100,73 @@ QStringList pageNumbers(const QStringList &lines)
             found.append(line);
     }
     return found;
+}
+
+// A docket number that sorts and reads back as the row it was made for.
+QString docketOf(int row)
+{
+    return QStringLiteral("R-%1").arg(row, 6, 10, QChar(u'0'));
+}
+
+// The values of the annuity list's columns for a row: its docket number, an applicant and a
+// title that differ from row to row, a year and a deadline.
+QVariant annuityValue(int row, int column)
+{
+    switch (column) {
+    case 0:
+        return docketOf(row);
+    case 1:
+        return row % 3 == 0 ? QStringLiteral("大和化学株式会社\n山田工業株式会社") : QStringLiteral("鈴木商事株式会社");
+    case 2:
+        return row % 2 == 0 ? QStringLiteral("半導体装置の製造方法及び当該製造方法により製造された半導体装置") : QStringLiteral("検査装置");
+    case 3:
+        return QString::number(row % 20 + 1);
+    default:
+        return QStringLiteral("2024-03-01");
+    }
+}
+
+// Rows made as they are asked for, which remember the furthest row asked.
+class WatchedRows : public ReportRows::Source
+{
+public:
+    explicit WatchedRows(int count)
+        : m_count(count)
+    {
+    }
+    int count() const override { return m_count; }
+    QVariant value(int row, int column) const override
+    {
+        furthest = std::max(furthest, row);
+        return annuityValue(row, column);
+    }
+    mutable int furthest = -1;
+
+private:
+    int m_count;
+};
+
+// The annuity list of the deadline window over rows, with the detailed reports' total when asked.
+Report annuityList(ReportRows rows, bool total, const QDate &today)
+{
+    Report report = Report::simple(DeadlineKind::Annuity, nullptr, QString(), today);
+    report.rows = std::move(rows);
+    report.totalInFooter = total;
+    return report;
+}
+
+Report annuityList(int count, bool total, const QDate &today)
+{
+    QList<QList<QVariant>> values;
+    for (int row = 0; row < count; ++row)
+        values.append({annuityValue(row, 0), annuityValue(row, 1), annuityValue(row, 2), annuityValue(row, 3), annuityValue(row, 4)});
+    return annuityList(ReportRows(std::make_shared<ListReportRows>(values)), total, today);
+}
+
+QSizeF printableTwips(const Report &report)
+{
+    const QRectF points = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
+    return QSizeF(points.width() * 20, points.height() * 20);
 }
 
 } // namespace
@@ -293,6 +368,106 @@ private slots:
         QVERIFY(numbers.size() >= 3);
         for (int i = 0; i < numbers.size(); ++i)
             QCOMPARE(numbers[i], QString::number(i + 1));
+    }
+
+    // Pages are written to the file as they are painted: every row once, in order, on as many
+    // pages as the preview counts, each numbered in turn.
+    void aLongReportIsWrittenWholeInOrder_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("total");
+        QTest::newRow("one page") << 5 << false;
+        QTest::newRow("several pages") << 260 << false;
+        QTest::newRow("several pages and the total") << 261 << true;
+    }
+    void aLongReportIsWrittenWholeInOrder()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, total);
+        const Report report = annuityList(rows, total, m_today);
+        const QString path = m_out.filePath(QStringLiteral("long.pdf"));
+        QString error;
+        QVERIFY2(ReportPdf::write(report, path, &error), qPrintable(error));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished() && pdftotext.exitCode() == 0);
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QStringList printed;
+        static const QRegularExpression docket(QStringLiteral("R-\\d{6}"));
+        for (auto it = docket.globalMatch(text); it.hasNext();)
+            printed.append(it.next().captured(0));
+        QStringList expected;
+        for (int row = 0; row < rows; ++row)
+            expected.append(docketOf(row));
+        QCOMPARE(printed, expected);
+        const int pages = ReportLayout(report, printableTwips(report)).pageCount();
+        QCOMPARE(int(text.count(u'\f')), pages);
+        QStringList numbers;
+        for (int page = 1; page <= pages; ++page)
+            numbers.append(QStringLiteral("%1頁").arg(page));
+        QCOMPARE(pageNumbers(text.split(u'\n')), numbers);
+        QVERIFY(rows < 100 ? pages == 1 : pages > 3);
+        QCOMPARE(text.contains(QStringLiteral("対象合計件数：%1").arg(rows)), total);
+        if (total)
+            QVERIFY(text.lastIndexOf(QStringLiteral("対象合計件数")) > text.lastIndexOf(docketOf(rows - 1)));
+    }
+
+    // The first page is laid out and painted from its own rows; the page count walks them all.
+    void theFirstPageAsksOnlyForItsRows()
+    {
+        const auto rows = std::make_shared<WatchedRows>(100000);
+        const Report report = annuityList(ReportRows(rows), true, m_today);
+        const ReportLayout layout(report, printableTwips(report));
+        QImage image(1200, 1600, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.scale(0.05, 0.05);
+        layout.paintPage(painter, 0);
+        QVERIFY2(rows->furthest > 10 && rows->furthest < 200, qPrintable(QString::number(rows->furthest)));
+        const int firstPage = rows->furthest;
+        QVERIFY(layout.hasPage(1));
+        QCOMPARE(rows->furthest, firstPage);
+        const int pages = layout.pageCount();
+        QCOMPARE(rows->furthest, 99999);
+        QVERIFY(pages > 100000 / (firstPage + 1));
+        QVERIFY(!layout.hasPage(pages));
+        // The last page, painted after the count, holds the last row and the total.
+        layout.paintPage(painter, pages - 1);
+        QVERIFY(layout.hasPage(pages - 1));
+    }
+
+    // A write that fails while the pages stream out, or at the very end, leaves the old file as
+    // it was and nothing beside it.
+    void aFailedLongWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("atTheEnd");
+        QTest::newRow("while the pages are written") << false;
+        QTest::newRow("with the last bytes") << true;
+    }
+    void aFailedLongWriteKeepsTheOldFile()
+    {
+        QFETCH(bool, atTheEnd);
+        QTemporaryDir folder(m_out.filePath(QStringLiteral("failed-XXXXXX")));
+        const QString path = folder.filePath(QStringLiteral("report.pdf"));
+        const QString trial = m_out.filePath(QStringLiteral("trial.pdf"));
+        QString error;
+        const Report report = annuityList(400, true, m_today);
+        QVERIFY2(ReportPdf::write(report, trial, &error), qPrintable(error));
+        QVERIFY2(ReportPdf::write(annuityList(1, false, m_today), path, &error), qPrintable(error));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray before = old.readAll();
+        old.close();
+        bool written = true;
+        {
+            FileSizeLimit disk(atTheEnd ? QFileInfo(trial).size() - 1 : 8192);
+            QVERIFY(disk.isActive());
+            written = ReportPdf::write(report, path, &error);
+        }
+        QVERIFY(!written);
+        QVERIFY2(error.contains(path) && error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,6 +30,10 @@ QSizeF printableTwips(const Report &report)
 }
 
 const int kZoomPercents[] = {50, 75, 100, 150, 200};
+
+// Pages laid out at a time while the preview counts them: a long report's count takes a
+// moment, which the window spends in steps short enough to keep answering.
+const int kPagesAStep = 200;
 
 } // namespace
 
@@ -77,17 +82,42 @@ ReportPreview::ReportPreview(Report report, QWidget *parent)
     connect(pdf, &QPushButton::clicked, this, &ReportPreview::savePdf);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
+    // The first page shows at once; the pages are counted after it.
+    m_counting = new QTimer(this);
+    m_counting->setInterval(0);
+    connect(m_counting, &QTimer::timeout, this, &ReportPreview::countSomePages);
+
     WindowFit::open(this, QSize(m_report.landscape ? 1100 : 820, 900));
     showPage(0);
+    if (!m_layout.isComplete())
+        m_counting->start();
 }
 
 void ReportPreview::showPage(int page)
 {
-    m_page = qBound(0, page, m_layout.pageCount() - 1);
-    m_pageNumber->setText(QStringLiteral("%1 / %2 頁").arg(m_page + 1).arg(m_layout.pageCount()));
+    page = std::max(0, page);
+    m_page = m_layout.hasPage(page) ? page : m_layout.pageCount() - 1;
     m_previous->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page + 1 < m_layout.pageCount());
+    m_next->setEnabled(m_layout.hasPage(m_page + 1));
+    showPageNumber();
     paintShownPage();
+}
+
+void ReportPreview::showPageNumber()
+{
+    if (m_layout.isComplete())
+        m_pageNumber->setText(QStringLiteral("%1 / %2 頁").arg(m_page + 1).arg(m_layout.pageCount()));
+    else
+        m_pageNumber->setText(QStringLiteral("%1 / … 頁").arg(m_page + 1));
+}
+
+void ReportPreview::countSomePages()
+{
+    m_layout.hasPage(m_layout.pagesLaidOut() + kPagesAStep);
+    if (!m_layout.isComplete())
+        return;
+    m_counting->stop();
+    showPageNumber();
 }
 
 void ReportPreview::paintShownPage()

@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 
 // The preview of a report: one page at a time (the other pages are painted only when shown),
 // page navigation, zoom, print on a printer chosen in the system's dialog, and PDF.
@@ -33,6 +34,8 @@ protected:
 
 private:
     void paintShownPage();
+    void showPageNumber();
+    void countSomePages();
 
     Report m_report;
     ReportLayout m_layout;
@@ -43,4 +46,5 @@ private:
     QComboBox *m_zoom = nullptr;
     QPushButton *m_previous = nullptr;
     QPushButton *m_next = nullptr;
+    QTimer *m_counting = nullptr;
 };
