@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
                            + QStringLiteral(" WHERE 納付期限日 Is Not Null");
         source.table = Schema::applications;
         source.identity = QStringLiteral("Ord.rowid");
-        std::unique_ptr<RowSet> rows;
+        std::shared_ptr<RowSet> rows;
         const Timing select = Timing::of([&] { rows = RowSet::open(Connection::name, source, &error); });
         Timing::require(rows != nullptr, QStringLiteral("rows"), error);
         rows->sort(QStringLiteral("納付期限日"));
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
         Report report;
         std::unique_ptr<ReportLayout> layout;
         const Timing firstPage = Timing::of([&] {
-            report = Report::detailedAnnuity(*rows, QStringLiteral("（納付済みの案件を含む）"), QStringLiteral("[年金：納付期限日] *"),
+            report = Report::detailedAnnuity(rows, QStringLiteral("（納付済みの案件を含む）"), QStringLiteral("[年金：納付期限日] *"),
                                              QDate::currentDate());
             const QRectF points = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
             layout = std::make_unique<ReportLayout>(report, QSizeF(points.width() * 20, points.height() * 20));

@@ -930,6 +930,46 @@ void RowSet::sort(const QString &key)
     emit currentChanged();
 }
 
+std::unique_ptr<RowSet> RowSet::snapshot(QString *error) const
+{
+    const bool held = std::none_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.reading == Row::Reading::Unread; });
+    std::unique_ptr<RowSet> copy;
+    if (held) {
+        // Every value is in memory (and identities may repeat): the rows are shared until one
+        // of the two sets changes them.
+        copy.reset(new RowSet(m_connectionName, m_source));
+        copy->m_versioned = m_versioned;
+        copy->m_sql = m_sql;
+        copy->m_columns = m_columns;
+        copy->m_fieldNames = m_fieldNames;
+        copy->m_fields = m_fields;
+        copy->m_nextSerial = m_nextSerial;
+        copy->m_rows = m_rows;
+        copy->m_rows.removeIf([](const Row &r) { return r.state == Row::State::New; });
+    } else {
+        Source source = m_source;
+        source.orderedBy.clear();
+        copy = open(m_connectionName, source, error);
+        if (!copy)
+            return nullptr;
+        // Identities are unique in a set read lazily; the copy's rows take this set's order.
+        QHash<qint64, int> rowOf;
+        rowOf.reserve(copy->count());
+        for (int r = 0; r < copy->count(); ++r)
+            rowOf.insert(copy->m_rows[r].identity, r);
+        QVector<Row> ordered;
+        ordered.reserve(count());
+        for (const Row &row : m_rows) {
+            const auto found = row.state == Row::State::New ? rowOf.cend() : rowOf.constFind(row.identity);
+            if (found != rowOf.cend())
+                ordered.append(std::move(copy->m_rows[*found]));
+        }
+        copy->m_rows = std::move(ordered);
+    }
+    copy->m_position = copy->m_rows.isEmpty() ? -1 : 0;
+    return copy;
+}
+
 RowSet::Bookmark RowSet::bookmark() const
 {
     return hasCurrent() ? m_rows[m_position].serial : 0;

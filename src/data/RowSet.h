@@ -134,6 +134,12 @@ public:
     // read is added to *error. For a write that the caller held in a transaction of its own.
     bool refresh(qint64 identity, QString *error);
 
+    // The same rows in the same order, for a reader that must not follow what is done to this
+    // set afterwards (a report being previewed). A row added and not stored is left out, and so
+    // is a row of a lazily read set that another desk deleted since. Null with *error when the
+    // rows cannot be read.
+    std::unique_ptr<RowSet> snapshot(QString *error) const;
+
     // "column", "column Asc" or "column Desc", several joined by commas. Nulls come first in
     // ascending order; texts in Japanese order (JapaneseCollation: apple before Banana, 及び
     // before 並びに); equal keys keep their order. The current row stays current.

@@ -67,12 +67,22 @@ std::optional<Report> DetailedReportFlow::report(const QDate &today)
     if (!flow.sortRequested)
         rows->sort(annuity ? QStringLiteral("納付期限日") : QStringLiteral("審査請求期限日"));
     rows->moveFirst();
+    // The preview stays open beside the main window, where the selection may change.
+    QString error;
+    std::shared_ptr<RowSet> reported = rows->snapshot(&error);
+    if (!reported) {
+        UiServices::messages().warn(QStringLiteral("レポートの対象を読み込めないため、レポートを作成できません。\n") + error);
+        return std::nullopt;
+    }
+    // Its values are read as its pages are shown; a failure then is told once they are drawn.
+    QObject::connect(reported.get(), &RowSet::readFailed, reported.get(), [](const QString &failure) { UiServices::messages().warn(failure); },
+                     Qt::QueuedConnection);
     if (annuity)
-        return Report::detailedAnnuity(*rows,
+        return Report::detailedAnnuity(reported,
                                        flow.excludeDone ? QStringLiteral("（納付済みの案件を除く）")
                                                         : QStringLiteral("（納付済みの案件を含む）"),
                                        m_selection.history().condition(), today);
-    return Report::detailedExamination(*rows, QStringLiteral("[ %1　様]").arg(flow.applicantText),
+    return Report::detailedExamination(reported, QStringLiteral("[ %1　様]").arg(flow.applicantText),
                                        QStringLiteral("審査請求期限日： ") + flow.periodText, today);
 }
 

@@ -110,13 +110,15 @@ Report Report::simple(DeadlineKind kind, const RowSet *list, const QString &desc
     // The list shown is made again by the next search while its report may still be open: the
     // report keeps the values it was made with.
     if (list) {
-        const RowSetReportRows shown(*list, r.fields());
+        QList<int> shownColumns;
+        for (const QString &field : r.fields())
+            shownColumns.append(list->columnIndex(field));
         QList<QList<QVariant>> values;
-        values.reserve(shown.count());
-        for (int row = 0; row < shown.count(); ++row) {
+        values.reserve(list->count());
+        for (int row = 0; row < list->count(); ++row) {
             QList<QVariant> rowValues;
-            for (int i = 0; i < r.columns.size(); ++i)
-                rowValues.append(shown.value(row, i));
+            for (int column : std::as_const(shownColumns))
+                rowValues.append(column < 0 ? QVariant() : list->valueAt(row, column));
             values.append(rowValues);
         }
         r.rows = ReportRows(std::make_shared<ListReportRows>(std::move(values)));
@@ -124,7 +126,7 @@ Report Report::simple(DeadlineKind kind, const RowSet *list, const QString &desc
     return r;
 }
 
-Report Report::detailedExamination(const RowSet &rows, const QString &applicantLine, const QString &periodLine, const QDate &today)
+Report Report::detailedExamination(std::shared_ptr<const RowSet> rows, const QString &applicantLine, const QString &periodLine, const QDate &today)
 {
     Report r = detailedFrame(QStringLiteral("DataReport1"), QStringLiteral("出願審査請求対象リスト"), 14580, applicantLine, periodLine, today);
     r.columns = {{"客先包袋番号", "御社包袋", 390, 1065}, {"出願番号", "出願番号", 1590, 1815},
@@ -132,11 +134,11 @@ Report Report::detailedExamination(const RowSet &rows, const QString &applicantL
                  {"特許出願人", "出願人", 8205, 2730, true}, {"審査請求期限日", "審査請求期限", 11070, 1470, false, true},
                  {"審査請求日", "審査請求日", 13065, 1290, false, true}, {"整理番号", "弊所整理番号", 14805, 1230}};
     r.headerRule = {135, 16110};
-    r.rows = ReportRows(std::make_shared<RowSetReportRows>(rows, r.fields()));
+    r.rows = ReportRows(std::make_shared<RowSetReportRows>(std::move(rows), r.fields()));
     return r;
 }
 
-Report Report::detailedAnnuity(const RowSet &rows, const QString &paidStateLine, const QString &conditionLine, const QDate &today)
+Report Report::detailedAnnuity(std::shared_ptr<const RowSet> rows, const QString &paidStateLine, const QString &conditionLine, const QDate &today)
 {
     Report r = detailedFrame(QStringLiteral("DataReport2"), QStringLiteral("年金納付対象リスト"), 14295, paidStateLine, conditionLine, today);
     r.columns = {{"四法", "四法", 315, 1185}, {"登録番号", "登録番号", 1710, 1125},
@@ -145,6 +147,6 @@ Report Report::detailedAnnuity(const RowSet &rows, const QString &paidStateLine,
                  {"納付日", "納付日", 11670, 1170, false, true}, {"納付年分", "納付年分", 13425, 690, false, true},
                  {"整理番号", "整理番号", 14505, 1230}};
     r.headerRule = {195, 15705};
-    r.rows = ReportRows(std::make_shared<RowSetReportRows>(rows, r.fields()));
+    r.rows = ReportRows(std::make_shared<RowSetReportRows>(std::move(rows), r.fields()));
     return r;
 }

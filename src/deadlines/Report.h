@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 class RowSet;
 
 // A printed report: its sections as data, in twips from the left edge of the printable area.
@@ -70,9 +72,9 @@ struct Report
     // The three simple reports: the kind's list as shown (none: a report without rows), under
     // the deadline search's description.
     static Report simple(DeadlineKind kind, const RowSet *list, const QString &description, const QDate &today);
-    // The detailed reports over the rows of the selection.
-    static Report detailedExamination(const RowSet &rows, const QString &applicantLine, const QString &periodLine, const QDate &today);
-    static Report detailedAnnuity(const RowSet &rows, const QString &paidStateLine, const QString &conditionLine, const QDate &today);
+    // The detailed reports over rows of their own (RowSet::snapshot of the selection).
+    static Report detailedExamination(std::shared_ptr<const RowSet> rows, const QString &applicantLine, const QString &periodLine, const QDate &today);
+    static Report detailedAnnuity(std::shared_ptr<const RowSet> rows, const QString &paidStateLine, const QString &conditionLine, const QDate &today);
 
 private:
     QStringList fields() const;

@@ -2,18 +2,20 @@
 
 #include "data/RowSet.h"
 
-RowSetReportRows::RowSetReportRows(const RowSet &rows, const QStringList &fields)
-    : m_rows(&rows)
-    , m_count(rows.count())
+RowSetReportRows::RowSetReportRows(std::shared_ptr<const RowSet> rows, const QStringList &fields)
+    : m_rows(std::move(rows))
 {
     for (const QString &field : fields)
-        m_columns.append(rows.columnIndex(field));
+        m_columns.append(m_rows->columnIndex(field));
+}
+
+int RowSetReportRows::count() const
+{
+    return m_rows->count();
 }
 
 QVariant RowSetReportRows::value(int row, int column) const
 {
     const int at = m_columns.at(column);
-    if (at < 0 || !m_rows || row >= m_rows->count())
-        return QVariant();
-    return m_rows->valueAt(row, at);
+    return at < 0 ? QVariant() : m_rows->valueAt(row, at);
 }

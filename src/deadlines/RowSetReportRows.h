@@ -3,25 +3,24 @@
 #include "deadlines/ReportRows.h"
 
 #include <QList>
-#include <QPointer>
 #include <QStringList>
+
+#include <memory>
 
 class RowSet;
 
-// A report's rows read from the row set they were selected into, in its order, one value when
-// a page asks for it. The row set stays as it is while its report is open (the selection's
-// narrowing ends with the report's preview); the count is the one the report was made with, so
-// that its total and its pages agree. A field the row set lacks prints empty.
+// A report's rows read from a row set of their own (RowSet::snapshot), in its order, one value
+// when a page asks for it: what the user does to the selection while the report is open
+// changes neither its rows nor their order. A field the row set lacks prints empty.
 class RowSetReportRows : public ReportRows::Source
 {
 public:
-    RowSetReportRows(const RowSet &rows, const QStringList &fields);
+    RowSetReportRows(std::shared_ptr<const RowSet> rows, const QStringList &fields);
 
-    int count() const override { return m_count; }
+    int count() const override;
     QVariant value(int row, int column) const override;
 
 private:
-    QPointer<const RowSet> m_rows;
+    std::shared_ptr<const RowSet> m_rows;
     QList<int> m_columns; // the row set's column of each report column; -1: none
-    int m_count = 0;
 };

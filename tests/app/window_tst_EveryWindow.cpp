@@ -537,11 +537,11 @@ class TestEveryWindow : public QObject
                  source.statement = QStringLiteral("select * FROM 出願管理");
                  source.table = Schema::applications;
                  QString error;
-                 const auto rows = RowSet::open(Connection::name, source, &error);
+                 const std::shared_ptr<RowSet> rows = RowSet::open(Connection::name, source, &error);
                  if (!rows)
                      return nullptr;
                  return std::make_unique<ReportPreview>(
-                     Report::detailedExamination(*rows, QStringLiteral("[ 株式会社日本総合知的財産研究開発機構ホールディングス　様]"),
+                     Report::detailedExamination(rows, QStringLiteral("[ 株式会社日本総合知的財産研究開発機構ホールディングス　様]"),
                                                  QStringLiteral("審査請求期限日： 2026/12/15 ～ 2027/12/15"), QDate(2026, 12, 15)));
              }},
             {QStringLiteral("DateInput"), [] { return std::make_unique<DateInput>(); }},

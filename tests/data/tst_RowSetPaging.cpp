@@ -181,6 +181,44 @@ private slots:
         QCOMPARE(rows->valueAt(0, id).toInt(), 0);
     }
 
+    // A report previewed from a snapshot prints the rows it was made with, in their order,
+    // whatever is done to the set it was taken from afterwards.
+    void snapshotKeepsItsRowsAndOrder_data()
+    {
+        QTest::addColumn<bool>("readWhole");
+        QTest::newRow("read a page at a time") << false;
+        QTest::newRow("read whole at the open") << true;
+    }
+    void snapshotKeepsItsRowsAndOrder()
+    {
+        QFETCH(bool, readWhole);
+        TestDatabase db;
+        fill(700);
+        RowSet::Source source{QStringLiteral("select * FROM 出願管理"), Schema::applications};
+        source.firstOfEachIdentity = readWhole;
+        QString error;
+        auto rows = RowSet::open(Connection::name, source, &error);
+        QVERIFY2(rows, qPrintable(error));
+        rows->sort(kId + QStringLiteral(" Desc"));
+        QVERIFY(rows->addNew());
+        std::unique_ptr<RowSet> copy = rows->snapshot(&error);
+        QVERIFY2(copy, qPrintable(error));
+
+        rows->cancelUpdate();
+        rows->sort(kId);
+        rows->setBatch(true);
+        rows->setValueAt(0, rows->columnIndex(kDocket), QStringLiteral("changed"));
+        rows.reset();
+
+        QCOMPARE(copy->count(), 700);
+        const int id = copy->columnIndex(kId);
+        const int docket = copy->columnIndex(kDocket);
+        for (int r = 0; r < copy->count(); ++r) {
+            QCOMPARE(copy->valueAt(r, id).toInt(), 700 - r);
+            QCOMPARE(copy->valueAt(r, docket).toString(), QStringLiteral("K%1").arg(700 - r));
+        }
+    }
+
     void bookmarkAcrossAPageBoundary_data()
     {
         QTest::addColumn<int>("row");

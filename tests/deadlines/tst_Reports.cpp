@@ -253,11 +253,11 @@ private slots:
         source.statement = QStringLiteral("select * FROM 出願管理");
         source.table = Schema::applications;
         QString error;
-        const auto rows = RowSet::open(Connection::name, source, &error);
+        const std::shared_ptr<RowSet> rows = RowSet::open(Connection::name, source, &error);
         QVERIFY2(rows, qPrintable(error));
-        QCOMPARE(ReportPdf::pageLayout(Report::detailedAnnuity(*rows, QString(), QString(), m_today)).orientation(),
+        QCOMPARE(ReportPdf::pageLayout(Report::detailedAnnuity(rows, QString(), QString(), m_today)).orientation(),
                  QPageLayout::Landscape);
-        QCOMPARE(ReportPdf::pageLayout(Report::detailedExamination(*rows, QString(), QString(), m_today)).orientation(),
+        QCOMPARE(ReportPdf::pageLayout(Report::detailedExamination(rows, QString(), QString(), m_today)).orientation(),
                  QPageLayout::Landscape);
         const QStringList lines = render(Report::simple(DeadlineKind::Annuity, nullptr, QString(), m_today));
         QVERIFY(lineOf(lines, QStringLiteral("［年金納付期限リスト］")) >= 0); // a list without rows still prints its page
@@ -295,10 +295,10 @@ private slots:
         stored.remove(QStringLiteral("納付年分"));
         TestDatabase::insert(Schema::applications, stored);
         QString error;
-        const auto rows = RowSet::open(Connection::name, source, &error);
+        const std::shared_ptr<RowSet> rows = RowSet::open(Connection::name, source, &error);
         QVERIFY2(rows, qPrintable(error));
-        const Report made = report == QStringLiteral("DataReport2")   ? Report::detailedAnnuity(*rows, QString(), QString(), m_today)
-                            : report == QStringLiteral("DataReport1") ? Report::detailedExamination(*rows, QString(), QString(), m_today)
+        const Report made = report == QStringLiteral("DataReport2")   ? Report::detailedAnnuity(rows, QString(), QString(), m_today)
+                            : report == QStringLiteral("DataReport1") ? Report::detailedExamination(rows, QString(), QString(), m_today)
                                                                       : Report::simple(DeadlineKind::Examination, rows.get(), QString(), m_today);
         const QString path = m_out.filePath(QStringLiteral("whole.pdf"));
         QVERIFY2(ReportPdf::write(made, path, &error), qPrintable(error));
@@ -347,9 +347,9 @@ private slots:
         source.statement = QStringLiteral("select * FROM 出願管理 WHERE 出願ID >= 10 ORDER BY 出願ID");
         source.table = Schema::applications;
         QString error;
-        const auto rows = RowSet::open(Connection::name, source, &error);
+        const std::shared_ptr<RowSet> rows = RowSet::open(Connection::name, source, &error);
         QVERIFY2(rows, qPrintable(error));
-        const QStringList lines = render(Report::detailedExamination(*rows, QStringLiteral("[ 山田工業株式会社　様]"),
+        const QStringList lines = render(Report::detailedExamination(rows, QStringLiteral("[ 山田工業株式会社　様]"),
                                                                      QStringLiteral("審査請求期限日： 2024/1/5 ～ 2024/4/5"), m_today));
         QVERIFY(lineOf(lines, QStringLiteral("出願審査請求対象リスト")) >= 0);
         QVERIFY(unspaced(lines.join(QString())).contains(QStringLiteral("[山田工業株式会社様]")));
