@@ -60,9 +60,9 @@ QString FullTextSearch::noHitsMessage(const QString &keyword, int unreadable)
 
 bool FullTextSearch::narrow(Selection &selection, const QList<int> &ids, const QString &keyword, QString *error)
 {
+    // A new step opens in number order.
     if (!selection.narrow(condition(ids), description(keyword), error))
         return false;
-    sortByNumber(selection);
     return showFirst(selection, error);
 }
 

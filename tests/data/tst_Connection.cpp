@@ -192,11 +192,10 @@ private slots:
         if (serverFolder().isEmpty())
             QSKIP("no test server");
         QString name;
-        QString error;
-        const QString address = TestServer::createRegister(&name, &error);
-        QVERIFY2(!address.isEmpty(), qPrintable(error));
+        const QString address = openNewRegister(&name);
+        QVERIFY(!address.isEmpty());
         const QString reader = QStringLiteral("reader_") + QUuid::createUuid().toString(QUuid::Id128);
-        QVERIFY2(Connection::open(address, &error), qPrintable(error));
+        QString error;
         QVERIFY(Connection::writeRefusal().isEmpty());
         QSqlQuery query(Connection::database());
         for (const QString &sql : {QStringLiteral("CREATE ROLE %1 LOGIN").arg(reader),
@@ -222,10 +221,9 @@ private slots:
         if (serverFolder().isEmpty())
             QSKIP("no test server");
         QString name;
+        const QString address = openNewRegister(&name);
+        QVERIFY(!address.isEmpty());
         QString error;
-        const QString address = TestServer::createRegister(&name, &error);
-        QVERIFY2(!address.isEmpty(), qPrintable(error));
-        QVERIFY2(Connection::open(address, &error), qPrintable(error));
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"発明の名称", "元の名称"}});
         auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);
         QVERIFY(rows);
@@ -243,6 +241,18 @@ private slots:
     }
 
 private:
+    // A new register on the test server, opened as the program's connection; empty (and the
+    // reason in the log) when it cannot be made or opened.
+    static QString openNewRegister(QString *name)
+    {
+        QString error;
+        const QString address = TestServer::createRegister(name, &error);
+        if (address.isEmpty() || !Connection::open(address, &error)) {
+            qWarning() << "test register:" << error;
+            return QString();
+        }
+        return address;
+    }
     static QString serverFolder()
     {
         const QString server = qEnvironmentVariable("HARVELON_TEST_SERVER");
