@@ -14,6 +14,7 @@
 #include "deadlines/ReportLayout.h"
 #include "deadlines/ReportPdf.h"
 #include "records/JoinedQuery.h"
+#include "records/Selection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,11 +68,9 @@ int main(int argc, char *argv[])
         const QString sample = SampleDatabase::cached(Schema::maxApplications, SampleCaseMaker::Profile::Mature, &error);
         Timing::require(!sample.isEmpty(), QStringLiteral("sample database"), error);
         Timing::require(Connection::open(sample, &error), QStringLiteral("connect"), error);
-        RowSet::Source source;
-        source.statement = JoinedQuery::selectList() + QStringLiteral(", 納付期限日, 納付日, 納付年分") + JoinedQuery::fromClause()
-                           + QStringLiteral(" WHERE 納付期限日 Is Not Null");
-        source.table = Schema::applications;
-        source.identity = QStringLiteral("Ord.rowid");
+        // The rows that the annuity report's step selects when its period takes in every annuity.
+        const RowSet::Source source = Selection::sourceOf(
+                JoinedQuery::annuitySelectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE 納付期限日 Is Not Null"), false);
         std::shared_ptr<RowSet> rows;
         const Timing select = Timing::of([&] { rows = RowSet::open(Connection::name, source, &error); });
         Timing::require(rows != nullptr, QStringLiteral("rows"), error);

@@ -77,6 +77,21 @@ bool matchesValue(const QVariant &cell, const QVariant &value)
     return TextOrder::equal(cell.toString(), value.toString());
 }
 
+// Placeholders for count bound values: "?, ?, ?".
+QString marks(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+// A statement without the semicolons that may end it, so that it can stand inside another.
+QString withoutEnd(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
 } // namespace
 
 RowSet::RowSet(QString connectionName, Source source)
@@ -110,9 +125,15 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
         const QString version = source.version.isEmpty() ? identity.left(dot + 1) + Schema::versionColumn : source.version;
         leading += QStringLiteral(", ") + version + QStringLiteral(" AS ") + kVersionAlias;
     }
-    set->m_sql = StatementTranslator::withLeadingColumn(translated, leading).trimmed();
-    while (set->m_sql.endsWith(u';'))
-        set->m_sql = set->m_sql.chopped(1).trimmed();
+    set->m_sql = withoutEnd(StatementTranslator::withLeadingColumn(translated, leading));
+    if (!source.keysStatement.isEmpty()) {
+        const QString keys = StatementTranslator::translate(source.keysStatement, &translateError, SqlDialects::ofConnection(connectionName));
+        if (keys.isEmpty()) {
+            fail(error, translateError);
+            return nullptr;
+        }
+        set->m_keysSql = withoutEnd(StatementTranslator::withLeadingColumn(keys, leading));
+    }
     // The first row of each identity is the first in the statement's order, which only a read
     // of the whole statement tells.
     const bool read = source.firstOfEachIdentity ? set->readAll(error) : set->readKeys(error);
@@ -120,17 +141,34 @@ std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source
         return nullptr;
     if (!source.orderedBy.isEmpty())
         set->sort(source.orderedBy);
+    // The first page in the order it is shown: a set none of whose values can be read is
+    // refused at the open.
+    QVector<int> firstPage;
+    for (int r = 0; r < std::min(set->count(), kPageRows); ++r) {
+        if (set->m_rows[r].reading == Row::Reading::Unread)
+            firstPage.append(r);
+    }
+    QString readError;
+    if (!set->readRows(firstPage, &readError)) {
+        fail(error, kUnreadRows + readError);
+        return nullptr;
+    }
     set->m_position = set->m_rows.isEmpty() ? -1 : 0;
     return set;
 }
 
 QString RowSet::wrapped(const QString &select, const QString &condition) const
 {
+    return wrapped(m_sql, select, condition);
+}
+
+QString RowSet::wrapped(const QString &sql, const QString &select, const QString &condition) const
+{
     // The statement ends on a line of its own, so that a comment at its end comments out nothing.
-    QString sql = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM (") + m_sql + QStringLiteral("\n) AS rowset");
+    QString query = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM (") + sql + QStringLiteral("\n) AS rowset");
     if (!condition.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condition;
-    return sql;
+        query += QStringLiteral(" WHERE ") + condition;
+    return query;
 }
 
 void RowSet::takeColumns(const QStringList &fieldNames)
@@ -152,14 +190,25 @@ bool RowSet::readKeys(QString *error)
         return false;
     takeColumns(reader->fieldNames());
     QString keys = m_versioned ? kIdentityAlias + QStringLiteral(", ") + kVersionAlias : kIdentityAlias;
-    for (const QString &part : m_source.orderedBy.split(u',', Qt::SkipEmptyParts)) {
-        const int column = columnIndex(part.section(u' ', 0, 0, QString::SectionSkipEmpty));
+    const auto readWithKeys = [&](const QString &name) {
+        const int column = columnIndex(name);
         if (column >= 0 && !m_keyColumns.contains(column)) {
             m_keyColumns.append(column);
             keys += QStringLiteral(", ") + quotedName(m_fieldNames[column]);
         }
+        return int(m_keyColumns.indexOf(column));
+    };
+    for (const QString &part : m_source.orderedBy.split(u',', Qt::SkipEmptyParts))
+        readWithKeys(part.section(u' ', 0, 0, QString::SectionSkipEmpty));
+    bool toldApart = m_versioned && !m_source.distinctBy.isEmpty();
+    for (const QString &name : m_source.distinctBy) {
+        const int key = readWithKeys(name);
+        toldApart = toldApart && key >= 0;
+        m_distinctKeys.append(key);
     }
-    if (!reader->exec(wrapped(keys, QString()), m_source.parameters, error))
+    if (!toldApart)
+        m_distinctKeys.clear();
+    if (!reader->exec(wrapped(m_keysSql.isEmpty() ? m_sql : m_keysSql, keys, QString()), m_source.parameters, error))
         return false;
     const int firstKeyValue = m_versioned ? 2 : 1;
     std::vector<qint64> identities;
@@ -180,9 +229,10 @@ bool RowSet::readKeys(QString *error)
     // the error tells them apart, and a part of the rows must never pass for all of them.
     if (!reader->failure().isEmpty())
         return fail(error, kUnreadRows + reader->failure());
-    // Rows that share an identity cannot be told apart by a later read: they are read now.
+    // Rows that share an identity and nothing that tells them apart cannot be found again by
+    // a later read: they are read now.
     std::sort(identities.begin(), identities.end());
-    if (std::adjacent_find(identities.begin(), identities.end()) != identities.end()) {
+    if (m_distinctKeys.isEmpty() && std::adjacent_find(identities.begin(), identities.end()) != identities.end()) {
         m_rows.clear();
         m_columns.clear();
         m_fieldNames.clear();
@@ -190,12 +240,6 @@ bool RowSet::readKeys(QString *error)
         m_keyColumns.clear();
         return readAll(error);
     }
-    QVector<int> firstPage;
-    for (int r = 0; r < std::min(count(), kPageRows); ++r)
-        firstPage.append(r);
-    QString readError;
-    if (!readRows(firstPage, &readError))
-        return fail(error, kUnreadRows + readError);
     return true;
 }
 
@@ -231,40 +275,79 @@ bool RowSet::readRows(const QVector<int> &rows, QString *error) const
 {
     if (rows.isEmpty())
         return true;
-    QHash<qint64, int> waiting;
+    QHash<qint64, QVector<int>> waiting;
     waiting.reserve(rows.size());
     QVariantList parameters = m_source.parameters;
     for (int r : rows) {
-        waiting.insert(m_rows[r].identity, r);
-        parameters.append(m_rows[r].identity);
+        QVector<int> &ofIdentity = waiting[m_rows[r].identity];
+        if (ofIdentity.isEmpty())
+            parameters.append(m_rows[r].identity);
+        ofIdentity.append(r);
     }
-    const QString marks = QStringList(rows.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    const QString condition = QStringLiteral(" IN (") + marks(parameters.size() - m_source.parameters.size()) + u')';
     const auto reader = RowReader::on(m_connectionName);
-    bool read = reader->exec(wrapped(QStringLiteral("*"), kIdentityAlias + QStringLiteral(" IN (") + marks + u')'), parameters, error);
-    while (read && reader->next()) {
-        const auto waited = waiting.constFind(reader->integer(0));
-        if (waited == waiting.cend())
-            continue;
-        Row &row = m_rows[*waited];
-        // The version read with the values is the one that a write of them must find.
-        if (m_versioned)
-            row.version = reader->integer(1);
-        row.values.resize(m_fields.size());
-        for (int i = 0; i < m_fields.size(); ++i)
-            row.values[i] = reader->value(m_fields[i]);
-        row.reading = Row::Reading::Read;
-        waiting.erase(waited);
+    bool read = false;
+    if (m_distinctKeys.isEmpty()) {
+        read = reader->exec(wrapped(QStringLiteral("*"), kIdentityAlias + condition), parameters, error);
+        // Identities are unique here: a set whose identities repeat without distinctBy is read whole.
+        while (read && reader->next()) {
+            for (int r : waiting.take(reader->integer(0))) {
+                Row &row = m_rows[r];
+                // The version read with the values is the one that a write of them must find.
+                if (m_versioned)
+                    row.version = reader->integer(1);
+                row.values.resize(m_fields.size());
+                for (int i = 0; i < m_fields.size(); ++i)
+                    row.values[i] = reader->value(m_fields[i]);
+                row.reading = Row::Reading::Read;
+            }
+        }
+    } else {
+        // The rows of one identity share every value but those that tell them apart, which
+        // came with the keys: the others are read once, from the table, which a read through
+        // the joins would give again for every row joined to the identity.
+        const QVector<int> columns = tableColumns();
+        QStringList names{quotedName(keyColumn()), quotedName(Schema::versionColumn)};
+        for (int c : columns)
+            names.append(quotedName(m_columns[c]));
+        read = reader->exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(names.join(QStringLiteral(", ")), quotedName(m_source.table),
+                                                                            quotedName(keyColumn()) + condition),
+                            QVariantList(parameters.cbegin() + m_source.parameters.size(), parameters.cend()), error);
+        while (read && reader->next()) {
+            for (int r : waiting.take(reader->integer(0))) {
+                Row &row = m_rows[r];
+                row.version = reader->integer(1);
+                row.values.resize(m_fields.size());
+                for (int i = 0; i < columns.size(); ++i)
+                    row.values[columns[i]] = reader->value(2 + i);
+                for (int d = 0; d < m_distinctKeys.size(); ++d)
+                    row.values[m_keyColumns[m_distinctKeys[d]]] = row.keyValues[m_distinctKeys[d]];
+                row.reading = Row::Reading::Read;
+            }
+        }
     }
     if (read && !reader->failure().isEmpty()) {
         read = false;
         fail(error, reader->failure());
     }
-    for (int r : std::as_const(waiting)) {
-        Row &row = m_rows[r];
-        row.values = QVector<QVariant>(m_fields.size());
-        row.reading = read ? Row::Reading::Gone : Row::Reading::Failed;
+    for (const QVector<int> &unread : std::as_const(waiting)) {
+        for (int r : unread) {
+            Row &row = m_rows[r];
+            row.values = QVector<QVariant>(m_fields.size());
+            row.reading = read ? Row::Reading::Gone : Row::Reading::Failed;
+        }
     }
     return read;
+}
+
+QVector<int> RowSet::tableColumns() const
+{
+    QVector<int> columns;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (std::none_of(m_distinctKeys.cbegin(), m_distinctKeys.cend(), [&](int k) { return m_keyColumns[k] == c; }))
+            columns.append(c);
+    }
+    return columns;
 }
 
 void RowSet::readPageOf(int row) const
@@ -350,7 +433,7 @@ QVariantList RowSet::columnValues(int column) const
     QVariantList values(count());
     if (column < 0 || column >= m_columns.size())
         return values;
-    QHash<qint64, int> unread;
+    QHash<qint64, QVector<int>> unread;
     const qsizetype known = m_keyColumns.indexOf(column);
     for (int r = 0; r < count(); ++r) {
         if (m_rows[r].reading != Row::Reading::Unread)
@@ -358,24 +441,27 @@ QVariantList RowSet::columnValues(int column) const
         else if (known >= 0)
             values[r] = m_rows[r].keyValues.value(known);
         else
-            unread.insert(m_rows[r].identity, r);
+            unread[m_rows[r].identity].append(r);
     }
     if (unread.isEmpty())
         return values;
     const auto reader = RowReader::on(m_connectionName);
     QString error;
-    bool read = reader->exec(wrapped(kIdentityAlias + QStringLiteral(", ") + quotedName(m_fieldNames[column]), QString()),
-                             m_source.parameters, &error);
+    // A column that is not among those that tell rows apart is the table's own (see readRows).
+    const bool read = m_distinctKeys.isEmpty()
+                          ? reader->exec(wrapped(kIdentityAlias + QStringLiteral(", ") + quotedName(m_fieldNames[column]), QString()),
+                                         m_source.parameters, &error)
+                          : reader->exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                                             .arg(quotedName(keyColumn()), quotedName(m_columns[column]), quotedName(m_source.table)),
+                                         {}, &error);
     while (read && reader->next()) {
-        const auto row = unread.constFind(reader->integer(0));
-        if (row != unread.cend())
-            values[*row] = reader->value(1);
+        const QVariant value = reader->value(1);
+        for (int r : unread.take(reader->integer(0)))
+            values[r] = value;
     }
-    if (read && !reader->failure().isEmpty()) {
-        read = false;
+    if (read && !reader->failure().isEmpty())
         error = reader->failure();
-    }
-    if (!read)
+    if (!error.isEmpty())
         reportReadFailure(error);
     return values;
 }
@@ -952,17 +1038,30 @@ std::unique_ptr<RowSet> RowSet::snapshot(QString *error) const
         copy = open(m_connectionName, source, error);
         if (!copy)
             return nullptr;
-        // Identities are unique in a set read lazily; the copy's rows take this set's order.
-        QHash<qint64, int> rowOf;
-        rowOf.reserve(copy->count());
+        // The copy's rows take this set's order; rows of one identity are told apart as a
+        // read tells them apart, by their distinctBy values.
+        QHash<qint64, QVector<int>> rowsOf;
+        rowsOf.reserve(copy->count());
         for (int r = 0; r < copy->count(); ++r)
-            rowOf.insert(copy->m_rows[r].identity, r);
+            rowsOf[copy->m_rows[r].identity].append(r);
+        const auto sameRow = [&](const Row &row, const Row &copied) {
+            for (int d = 0; d < m_distinctKeys.size(); ++d) {
+                if (!sameValue(row.keyValues.value(m_distinctKeys[d]), copied.keyValues.value(copy->m_distinctKeys.value(d, -1))))
+                    return false;
+            }
+            return true;
+        };
         QVector<Row> ordered;
         ordered.reserve(count());
         for (const Row &row : m_rows) {
-            const auto found = row.state == Row::State::New ? rowOf.cend() : rowOf.constFind(row.identity);
-            if (found != rowOf.cend())
-                ordered.append(std::move(copy->m_rows[*found]));
+            const auto found = rowsOf.find(row.identity);
+            if (row.state == Row::State::New || found == rowsOf.end())
+                continue;
+            const auto same = std::find_if(found->begin(), found->end(), [&](int r) { return sameRow(row, copy->m_rows[r]); });
+            if (same == found->end())
+                continue;
+            ordered.append(std::move(copy->m_rows[*same]));
+            found->erase(same);
         }
         copy->m_rows = std::move(ordered);
     }

@@ -2,6 +2,7 @@
 
 #include "data/SqlDialect.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -17,7 +18,8 @@
 // neighbouring rows at a time. A row that another desk deleted before that shows no values
 // (isGone), and a write to it fails as one to any row deleted elsewhere. A page that cannot be
 // read leaves its values empty and is reported (readError, readFailed), never shown as other
-// values. A list where one identity stands for several rows is read whole at the open.
+// values. Where one identity stands for several rows, the rows are told apart by the columns of
+// Source::distinctBy; a list without them is read whole at the open.
 //
 // Writes find their row by a hidden identity (the base table's key, Schema::keyOf), never by
 // 出願ID or 整理番号, which may repeat, and only while the row still has the version it was read
@@ -48,6 +50,16 @@ public:
         // A sort key as sort() takes it, applied at the open: its columns are read with the keys,
         // so that the order needs no reading of its own.
         QString orderedBy = {};
+        // A cheaper statement of the same rows for the open, which lists only the columns of
+        // orderedBy and distinctBy (empty: the statement itself). A DISTINCT statement over
+        // joined tables costs its engine most in comparing every listed column of every
+        // joined row; its keys need only the few columns that tell its rows apart.
+        QString keysStatement = {};
+        // Columns joined from other tables that, with the identity, tell apart the rows of one
+        // identity; every other column must be the table's own. Read with the keys, they let
+        // such a set be read lazily, its other values from the table by key. Without them a set
+        // whose identities repeat is read whole at the open.
+        QStringList distinctBy = {};
     };
 
     // Opens a row set on the named connection. Returns null with *error set when the
@@ -181,9 +193,13 @@ private:
     // Reads every row with its values; the rows' identities may repeat.
     bool readAll(QString *error);
     void takeColumns(const QStringList &fieldNames);
-    // The statement of the rows, the identity (and version) first, wrapped so that a query
-    // can take from it what it needs.
+    // The statement of the rows (or another of the same rows), the identity (and version)
+    // first, wrapped so that a query can take from it what it needs.
     QString wrapped(const QString &select, const QString &condition) const;
+    QString wrapped(const QString &sql, const QString &select, const QString &condition) const;
+    // The columns read from the base table in a set whose rows are told apart by distinctBy:
+    // all but those.
+    QVector<int> tableColumns() const;
     // Reads the values of the unread rows of row's page.
     void readPageOf(int row) const;
     bool readRows(const QVector<int> &rows, QString *error) const;
@@ -207,7 +223,9 @@ private:
     QStringList m_columns;
     QStringList m_fieldNames; // of the columns, as the engine names them
     QVector<int> m_fields;    // of the columns, in a row of m_sql
-    QVector<int> m_keyColumns; // the columns of Source::orderedBy, whose values every row holds
+    QString m_keysSql;       // translated keys statement, the identity (and version) first; empty: m_sql
+    QVector<int> m_keyColumns; // the columns of Source::orderedBy and distinctBy, whose values every row holds
+    QVector<int> m_distinctKeys; // of the distinctBy columns, where they are in keyValues
     // The sort key the rows are in, until a value or a row changes: sorting by it again
     // changes nothing and reads nothing.
     QString m_sortedBy;

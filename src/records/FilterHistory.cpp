@@ -6,7 +6,7 @@
 QString FilterHistory::nextStatement(const QString &stepCondition, bool withAnnuityColumns) const
 {
     if (m_level == 0)
-        return JoinedQuery::selectList() + (withAnnuityColumns ? QStringLiteral(", 納付期限日, 納付日, 納付年分") : QString())
+        return (withAnnuityColumns ? JoinedQuery::annuitySelectList() : JoinedQuery::selectList())
                + JoinedQuery::fromClause() + QStringLiteral(" WHERE ") + stepCondition;
     return m_statement + QStringLiteral(" AND ") + stepCondition;
 }

@@ -14,6 +14,27 @@ QString JoinedQuery::fromClause()
                           " LEFT OUTER JOIN 年金管理 Prd ON Ord.整理番号 = Prd.整理番号");
 }
 
+QStringList JoinedQuery::annuityColumns()
+{
+    return {QStringLiteral("納付期限日"), QStringLiteral("納付日"), QStringLiteral("納付年分")};
+}
+
+QString JoinedQuery::annuitySelectList()
+{
+    return selectList() + QStringLiteral(", ") + annuityColumns().join(QStringLiteral(", "));
+}
+
+QString JoinedQuery::keysStatement(const QString &stepStatement)
+{
+    const QString from = fromOn(stepStatement);
+    if (from.isEmpty())
+        return QString();
+    QStringList listed{QStringLiteral("出願ID")};
+    if (stepStatement.startsWith(annuitySelectList()))
+        listed += annuityColumns();
+    return QStringLiteral("select distinct ") + listed.join(QStringLiteral(", ")) + from;
+}
+
 QString JoinedQuery::fromOn(const QString &stepStatement)
 {
     const qsizetype from = stepStatement.indexOf(fromClause());

@@ -21,16 +21,28 @@ int Selection::matchCount() const
     return m_rows ? m_rows->count() : 0;
 }
 
-bool Selection::replaceWith(const QString &statement, bool sortById, QString *error)
+RowSet::Source Selection::sourceOf(const QString &statement, bool sortById)
 {
     RowSet::Source source;
     source.statement = statement;
     source.table = Schema::applications;
-    // The joined statements name the applications table Ord.
-    source.identity = statement.startsWith(JoinedQuery::selectList()) ? QStringLiteral("Ord.rowid") : QStringLiteral("rowid");
+    if (statement.startsWith(JoinedQuery::selectList())) {
+        // The joined statements name the applications table Ord.
+        source.identity = QStringLiteral("Ord.rowid");
+        source.keysStatement = JoinedQuery::keysStatement(statement);
+        if (statement.startsWith(JoinedQuery::annuitySelectList()))
+            source.distinctBy = JoinedQuery::annuityColumns();
+    } else {
+        source.identity = QStringLiteral("rowid");
+    }
     if (sortById)
         source.orderedBy = QStringLiteral("出願ID");
-    std::unique_ptr<RowSet> rows = RowSet::open(m_connectionName, source, error);
+    return source;
+}
+
+bool Selection::replaceWith(const QString &statement, bool sortById, QString *error)
+{
+    std::unique_ptr<RowSet> rows = RowSet::open(m_connectionName, sourceOf(statement, sortById), error);
     if (!rows)
         return false;
     // Values are read when the windows show them, long after the open; a failure then is told

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "data/RowSet.h"
 #include "records/FilterHistory.h"
 
 #include <QObject>
 #include <memory>
-
-class RowSet;
 
 // The current selection of applications that the main window and the list window share, with
 // its filter history and the match count. Replacing the selection emits replaced(); the windows
@@ -38,6 +37,8 @@ public:
     static QString unopenedStepMessage(const QString &error);
     // Records and opens a new narrowing step built from the step in effect.
     bool narrow(const QString &stepCondition, const QString &stepDescription, QString *error, bool withAnnuityColumns = false);
+    // The rows of a selection's statement (all applications or a step) as a row set opens them.
+    static RowSet::Source sourceOf(const QString &statement, bool sortById);
 
 signals:
     void replaced();

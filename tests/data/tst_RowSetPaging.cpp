@@ -2,6 +2,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "records/JoinedQuery.h"
 #include "support/SecondDesk.h"
 #include "support/TestDatabase.h"
 
@@ -217,6 +218,64 @@ private slots:
             QCOMPARE(copy->valueAt(r, id).toInt(), 700 - r);
             QCOMPARE(copy->valueAt(r, docket).toString(), QStringLiteral("K%1").arg(700 - r));
         }
+    }
+
+    // Each application is a row for each of its annuities, and the join with its intermediate
+    // entries repeats each of those rows, which DISTINCT removes. Told apart by the annuity
+    // columns, the rows are read a page at a time and hold what the statement read whole gives,
+    // in a deadline order that puts rows of one application pages apart; a deleted
+    // application's rows are all gone, and a snapshot keeps every row where it was.
+    void rowsOfOneApplicationToldApartByTheirAnnuities()
+    {
+        TestDatabase db;
+        fill(300);
+        QVERIFY(Connection::database().transaction());
+        for (int id = 1; id <= 300; ++id) {
+            const QString docket = QStringLiteral("K%1").arg(id);
+            for (int year = 1; year <= 3; ++year)
+                TestDatabase::insert(QStringLiteral("年金管理"), {{kDocket, docket}, {QStringLiteral("納付年分"), year},
+                                                                {QStringLiteral("納付期限日"), QStringLiteral("20%1-01-%2").arg(20 + year).arg(id % 28 + 1, 2, 10, QChar(u'0'))}});
+            for (int entry = 0; entry < id % 3; ++entry)
+                TestDatabase::insert(QStringLiteral("中間処理管理"), {{kDocket, docket}, {QStringLiteral("内容"), QStringLiteral("応答%1").arg(entry)}});
+        }
+        QVERIFY(Connection::database().commit());
+        const QString statement = JoinedQuery::annuitySelectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE 納付期限日 Is Not Null");
+        RowSet::Source whole{statement, Schema::applications, QStringLiteral("Ord.rowid")};
+        RowSet::Source lazy = whole;
+        lazy.keysStatement = JoinedQuery::keysStatement(statement);
+        lazy.distinctBy = JoinedQuery::annuityColumns();
+        lazy.orderedBy = QStringLiteral("納付期限日, 出願ID");
+        whole.orderedBy = lazy.orderedBy;
+        QString error;
+        auto expected = RowSet::open(Connection::name, whole, &error);
+        QVERIFY2(expected, qPrintable(error));
+        auto rows = RowSet::open(Connection::name, lazy, &error);
+        QVERIFY2(rows, qPrintable(error));
+        QCOMPARE(rows->count(), 900);
+        QCOMPARE(rows->columns(), expected->columns());
+        SecondDesk other(db.databasePath());
+        QVERIFY(other.isOpen());
+        // An application due on the 28th, whose rows are all past the first page that the open read.
+        QVERIFY(execOn(other.name(), QStringLiteral("delete from 出願管理 where 出願ID = 279")));
+
+        std::unique_ptr<RowSet> copy = rows->snapshot(&error);
+        QVERIFY2(copy, qPrintable(error));
+        QCOMPARE(copy->count(), 897);
+        int gone = 0;
+        for (int r = 0; r < rows->count(); ++r) {
+            QCOMPARE(rows->identityAt(r), expected->identityAt(r));
+            if (rows->isGone(r)) {
+                ++gone;
+                QCOMPARE(expected->valueAt(r, expected->columnIndex(kId)).toInt(), 279);
+                continue;
+            }
+            const int copied = r - gone;
+            for (int c = 0; c < rows->columns().size(); ++c) {
+                QCOMPARE(rows->valueAt(r, c), expected->valueAt(r, c));
+                QCOMPARE(copy->valueAt(copied, c), expected->valueAt(r, c));
+            }
+        }
+        QCOMPARE(gone, 3);
     }
 
     void bookmarkAcrossAPageBoundary_data()
