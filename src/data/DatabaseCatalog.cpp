@@ -48,6 +48,26 @@ std::optional<QStringList> DatabaseCatalog::tables(QSqlDatabase db, QString *err
     return names;
 }
 
+std::optional<QHash<QString, QStringList>> DatabaseCatalog::columnNames(QSqlDatabase db, QString *error)
+{
+    QSqlQuery query(db);
+    QHash<QString, QStringList> names;
+    const bool server = SqlDialects::of(db) == SqlDialect::Postgres;
+    if (!query.prepare(server ? QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_class c"
+                                               " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid"
+                                               " WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p')"
+                                               " AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum")
+                              : QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p"
+                                               " WHERE m.type = 'table' ORDER BY m.name, p.cid"))) {
+        if (error)
+            *error = DatabaseError::describe(query.lastError());
+        return std::nullopt;
+    }
+    if (!readRows(query, [&](const QSqlQuery &q) { names[q.value(0).toString()].append(q.value(1).toString()); }, error))
+        return std::nullopt;
+    return names;
+}
+
 std::optional<QList<DatabaseCatalog::Column>> DatabaseCatalog::columns(QSqlDatabase db, const QString &table, QString *error)
 {
     QSqlQuery query(db);

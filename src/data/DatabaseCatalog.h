@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -24,6 +25,9 @@ public:
     };
 
     static std::optional<QStringList> tables(QSqlDatabase db, QString *error);
+    // The names of the columns of every table, by table, in one read: a server answers a
+    // question on each table of its information schema slowly.
+    static std::optional<QHash<QString, QStringList>> columnNames(QSqlDatabase db, QString *error);
     // The columns of table in their declared order (empty when there is no such table).
     static std::optional<QList<Column>> columns(QSqlDatabase db, const QString &table, QString *error);
     // The CREATE statements of the indexes and triggers of table that were declared by a

@@ -229,22 +229,20 @@ bool Schema::ensureIndexes(QSqlDatabase db, QString *error)
 
 bool Schema::verify(QSqlDatabase db, QString *reason)
 {
-    const std::optional<QStringList> present = DatabaseCatalog::tables(db, reason);
+    const std::optional<QHash<QString, QStringList>> present = DatabaseCatalog::columnNames(db, reason);
     if (!present)
         return false;
     for (const Table &t : tables()) {
-        if (!present->contains(t.name)) {
+        const auto columns = present->constFind(t.name);
+        if (columns == present->cend()) {
             if (reason)
                 *reason = QStringLiteral("表「%1」がありません。").arg(t.name);
             return false;
         }
-        const std::optional<QList<DatabaseCatalog::Column>> columns = DatabaseCatalog::columns(db, t.name, reason);
-        if (!columns)
-            return false;
         for (const Column &c : t.columns) {
             // The database matches column names without regard to ASCII case (TEL, tel).
-            const bool found = std::any_of(columns->begin(), columns->end(), [&](const DatabaseCatalog::Column &stored) {
-                return TextOrder::equal(stored.name, c.name);
+            const bool found = std::any_of(columns->begin(), columns->end(), [&](const QString &stored) {
+                return TextOrder::equal(stored, c.name);
             });
             if (!found) {
                 if (reason)

@@ -1,5 +1,9 @@
 #include "records/JoinedQuery.h"
 
+#include "data/Schema.h"
+
+#include <algorithm>
+
 QString JoinedQuery::selectList()
 {
     return QStringLiteral("select ")
@@ -24,13 +28,55 @@ QString JoinedQuery::annuitySelectList()
     return selectList() + QStringLiteral(", ") + annuityColumns().join(QStringLiteral(", "));
 }
 
+namespace {
+
+bool isNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Whether text names the word anywhere, as a whole word in any case: inside a quoted text too,
+// where a word taken for a column costs only the joins that it keeps.
+bool namesWord(const QString &text, const QString &word)
+{
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0; at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + word.size();
+        if ((at == 0 || !isNameCharacter(text[at - 1])) && (end == text.size() || !isNameCharacter(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// Whether conditions may refer to the joined tables: by their names, their aliases in the
+// FROM clause, or a column that only they hold.
+bool mayNameJoinedTables(const QString &conditions)
+{
+    QStringList words{QStringLiteral("odd"), QStringLiteral("Prd"), Schema::intermediate, Schema::annuities};
+    for (const QString &joined : {Schema::intermediate, Schema::annuities}) {
+        for (const Schema::Column &column : Schema::table(joined)->columns) {
+            if (!Schema::column(Schema::applications, column.name))
+                words.append(column.name);
+        }
+    }
+    return std::any_of(words.cbegin(), words.cend(), [&](const QString &word) { return namesWord(conditions, word); });
+}
+
+} // namespace
+
 QString JoinedQuery::keysStatement(const QString &stepStatement)
 {
     const QString from = fromOn(stepStatement);
     if (from.isEmpty())
         return QString();
+    const bool annuity = stepStatement.startsWith(annuitySelectList());
+    const QString conditions = from.mid(fromClause().size());
+    // Joined rows that no condition looks at only repeat an application, which DISTINCT then
+    // removes: without them each application is a row once, and a server is spared hashing
+    // every docket number of three tables.
+    if (!annuity && !mayNameJoinedTables(conditions))
+        return QStringLiteral("select 出願ID FROM 出願管理 Ord") + conditions;
     QStringList listed{QStringLiteral("出願ID")};
-    if (stepStatement.startsWith(annuitySelectList()))
+    if (annuity)
         listed += annuityColumns();
     return QStringLiteral("select distinct ") + listed.join(QStringLiteral(", ")) + from;
 }

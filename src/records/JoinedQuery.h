@@ -18,8 +18,9 @@ public:
     static QString annuitySelectList();
     // The same rows as a step's statement, listing only what tells them apart: the listed
     // columns of the applications table all follow from its key, so the key (which the row set
-    // adds) and the annuity columns are enough for DISTINCT. 出願ID, the order of a new step,
-    // comes with them. Empty for a statement that is not a step's.
+    // adds) and the annuity columns are enough for DISTINCT, and conditions on the applications
+    // alone need no joins. 出願ID, the order of a new step, comes with them. Empty for a
+    // statement that is not a step's.
     static QString keysStatement(const QString &stepStatement);
     // A narrowing step's statement from its FROM clause on: the joins and the conditions, after
     // a select list that may have columns added (the annuity report's step has three more).
