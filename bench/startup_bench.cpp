@@ -54,8 +54,9 @@ QString sampleDatabase()
 // What the user waits for, as the program starts (DatabaseStartup): the connection, all
 // applications sorted by 出願ID while the file's quick check runs beside them, the check's
 // verdict, and every column of the first record in its display form. Its CPU time is the whole
-// process's, the check's thread included.
-Timing startupPath(const QString &path)
+// process's, the check's thread included. With Verdict::AtOpen, the check is waited for inside
+// the open, as every other caller does.
+Timing startupPath(const QString &path, Connection::Verdict verdict = Connection::Verdict::Later)
 {
     QString error;
     Timing took;
@@ -63,7 +64,7 @@ Timing startupPath(const QString &path)
         Selection selection(Connection::name);
         took = Timing::of(
             [&] {
-                Timing::require(Connection::open(path, &error, Connection::Verdict::Later), QStringLiteral("open"), error);
+                Timing::require(Connection::open(path, &error, verdict), QStringLiteral("open"), error);
                 Timing::require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
                 Timing::require(Connection::takeVerdict(&error), QStringLiteral("verdict"), error);
                 const RowSet *rows = selection.rows();
@@ -208,16 +209,20 @@ int main(int argc, char *argv[])
 
         const Timing bare = Timing::bestOf(kRuns, [&] { return bareScan(path); });
         const Timing startup = Timing::bestOf(kRuns, [&] { return startupPath(path); });
+        const Timing oneAfterOther = Timing::bestOf(kRuns, [&] { return startupPath(path, Connection::Verdict::AtOpen); });
         const double peakStartup = peakMegabytes();
         const Phases p = phases(path);
         resetOnLiveSelection(path);
         const double peakLiveReset = peakMegabytes();
 
         const Timing ratio{startup.wall / bare.wall, startup.cpu / bare.cpu};
-        out << "\n(a) start-up path (open, resetAll, first record shown) " << startup.ms() << "\n"
+        out << "\n(a) start-up path (open, resetAll, verdict, first record) " << startup.ms() << "\n"
             << "(b) bare sqlite3 scan (select rowid, *; all as text)  " << bare.ms() << "\n"
             << "ratio (a)/(b)                                          " << QString::number(ratio.wall, 'f', 2)
             << "x wall       " << QString::number(ratio.cpu, 'f', 2) << "x CPU\n"
+            << "(c) (a) with the check waited for inside the open     " << oneAfterOther.ms() << "\n"
+            << "ratio (c)/(b)                                          " << QString::number(oneAfterOther.wall / bare.wall, 'f', 2)
+            << "x wall       " << QString::number(oneAfterOther.cpu / bare.cpu, 'f', 2) << "x CPU\n"
             << "\nwhere (a) goes (CPU of the main thread; the quick check runs beside the first four):\n"
             << "  Connection::open, the quick check left running       " << p.open.ms() << "\n"
             << "  RowSet::open, the keys and the first page            " << p.fetch.ms() << "\n"
