@@ -14,20 +14,24 @@ struct Timing
     double wall = 0;
     double cpu = 0;
 
-    static double threadCpuSeconds()
+    // Work that hands part of itself to other threads costs their CPU time too: it is measured
+    // on the whole process.
+    enum class Cpu { Thread, Process };
+
+    static double cpuSeconds(Cpu which)
     {
         timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        clock_gettime(which == Cpu::Thread ? CLOCK_THREAD_CPUTIME_ID : CLOCK_PROCESS_CPUTIME_ID, &now);
         return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
     }
 
-    static Timing of(const std::function<void()> &work)
+    static Timing of(const std::function<void()> &work, Cpu which = Cpu::Thread)
     {
-        const double cpuStart = threadCpuSeconds();
+        const double cpuStart = cpuSeconds(which);
         const auto wallStart = std::chrono::steady_clock::now();
         work();
         return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
-                threadCpuSeconds() - cpuStart};
+                cpuSeconds(which) - cpuStart};
     }
 
     static Timing fastest(const Timing &a, const Timing &b)

@@ -6,6 +6,7 @@
 #include "BenchTiming.h"
 #include "SampleDatabase.h"
 #include "data/Connection.h"
+#include "data/FileCheck.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "data/ValueText.h"
@@ -50,23 +51,29 @@ QString sampleDatabase()
     return path;
 }
 
-// What the user waits for: the connection, all applications sorted by 出願ID, and every
-// column of the first record in its display form.
-Timing startupPath(const QString &path)
+// What the user waits for, as the program starts (DatabaseStartup): the connection, all
+// applications sorted by 出願ID while the file's quick check runs beside them, the check's
+// verdict, and every column of the first record in its display form. Its CPU time is the whole
+// process's, the check's thread included. With Verdict::AtOpen, the check is waited for inside
+// the open, as every other caller does.
+Timing startupPath(const QString &path, Connection::Verdict verdict = Connection::Verdict::Later)
 {
     QString error;
     Timing took;
     {
         Selection selection(Connection::name);
-        took = Timing::of([&] {
-            Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
-            Timing::require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
-            const RowSet *rows = selection.rows();
-            QStringList shown;
-            for (int c = 0; c < rows->columns().size(); ++c)
-                shown.append(ValueText::display(rows->columns().at(c), rows->valueAt(rows->position(), c)));
-            Timing::require(!shown.isEmpty(), QStringLiteral("first record"), QStringLiteral("no columns"));
-        });
+        took = Timing::of(
+            [&] {
+                Timing::require(Connection::open(path, &error, verdict), QStringLiteral("open"), error);
+                Timing::require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
+                Timing::require(Connection::takeVerdict(&error), QStringLiteral("verdict"), error);
+                const RowSet *rows = selection.rows();
+                QStringList shown;
+                for (int c = 0; c < rows->columns().size(); ++c)
+                    shown.append(ValueText::display(rows->columns().at(c), rows->valueAt(rows->position(), c)));
+                Timing::require(!shown.isEmpty(), QStringLiteral("first record"), QStringLiteral("no columns"));
+            },
+            Timing::Cpu::Process);
     }
     Connection::close();
     return took;
@@ -76,56 +83,50 @@ Timing startupPath(const QString &path)
 Timing bareScan(const QString &path)
 {
     qint64 bytes = 0;
-    const Timing took = Timing::of([&] {
-        sqlite3 *db = nullptr;
-        sqlite3_stmt *statement = nullptr;
-        Timing::require(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
-                QStringLiteral("sqlite3_open_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
-        Timing::require(sqlite3_prepare_v2(db, "select rowid, * FROM 出願管理", -1, &statement, nullptr) == SQLITE_OK,
-                QStringLiteral("sqlite3_prepare_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
-        const int width = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int c = 0; c < width; ++c) {
-                sqlite3_column_text(statement, c);
-                bytes += sqlite3_column_bytes(statement, c);
+    const Timing took = Timing::of(
+        [&] {
+            sqlite3 *db = nullptr;
+            sqlite3_stmt *statement = nullptr;
+            Timing::require(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
+                    QStringLiteral("sqlite3_open_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
+            Timing::require(sqlite3_prepare_v2(db, "select rowid, * FROM 出願管理", -1, &statement, nullptr) == SQLITE_OK,
+                    QStringLiteral("sqlite3_prepare_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
+            const int width = sqlite3_column_count(statement);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int c = 0; c < width; ++c) {
+                    sqlite3_column_text(statement, c);
+                    bytes += sqlite3_column_bytes(statement, c);
+                }
             }
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-    });
+            sqlite3_finalize(statement);
+            sqlite3_close(db);
+        },
+        Timing::Cpu::Process);
     Timing::require(bytes > 0, QStringLiteral("bare scan"), QStringLiteral("no data read"));
     return took;
 }
 
 struct Phases
 {
-    Timing open;
-    Timing queryOnly; // QSqlQuery forward-only, value() of every column
+    Timing open;      // with the quick check left running
     Timing fetch;     // RowSet::open of the same statement: the keys and the first page
     Timing sort;
     Timing show;
+    Timing verdict;   // what is left of the check once the first record is shown
+    Timing queryOnly; // QSqlQuery forward-only, value() of every column
+    Timing check;     // the quick check alone, on its own thread, nothing beside it
 };
 
 // The start-up path taken apart, each phase the best of its runs.
 Phases phases(const QString &path)
 {
     const Timing never{1e9, 1e9};
-    Phases best{never, never, never, never, never};
+    Phases best{never, never, never, never, never, never, never};
     for (int run = 0; run < kRuns; ++run) {
         QString error;
         Phases p;
-        p.open = Timing::of([&] { Timing::require(Connection::open(path, &error), QStringLiteral("open"), error); });
-        p.queryOnly = Timing::of([&] {
-            QSqlQuery query(Connection::database());
-            query.setForwardOnly(true);
-            Timing::require(query.exec(QStringLiteral("select rowid, * FROM 出願管理")), QStringLiteral("query"), QString());
-            const int width = query.record().count();
-            qint64 characters = 0;
-            while (query.next()) {
-                for (int c = 0; c < width; ++c)
-                    characters += query.value(c).toString().size();
-            }
-            Timing::require(characters > 0, QStringLiteral("query"), QStringLiteral("no data read"));
+        p.open = Timing::of([&] {
+            Timing::require(Connection::open(path, &error, Connection::Verdict::Later), QStringLiteral("open"), error);
         });
         std::unique_ptr<RowSet> rows;
         RowSet::Source all;
@@ -142,13 +143,35 @@ Phases phases(const QString &path)
             for (int c = 0; c < rows->columns().size(); ++c)
                 shown.append(ValueText::display(rows->columns().at(c), rows->valueAt(rows->position(), c)));
         });
+        p.verdict = Timing::of([&] { Timing::require(Connection::takeVerdict(&error), QStringLiteral("verdict"), error); });
+        p.queryOnly = Timing::of([&] {
+            QSqlQuery query(Connection::database());
+            query.setForwardOnly(true);
+            Timing::require(query.exec(QStringLiteral("select rowid, * FROM 出願管理")), QStringLiteral("query"), QString());
+            const int width = query.record().count();
+            qint64 characters = 0;
+            while (query.next()) {
+                for (int c = 0; c < width; ++c)
+                    characters += query.value(c).toString().size();
+            }
+            Timing::require(characters > 0, QStringLiteral("query"), QStringLiteral("no data read"));
+        });
         rows.reset();
         Connection::close();
+        p.check = Timing::of(
+            [&] {
+                FileCheck alone(path);
+                const QString verdict = alone.verdict();
+                Timing::require(verdict.isEmpty(), QStringLiteral("quick check"), verdict);
+            },
+            Timing::Cpu::Process);
         best.open = Timing::fastest(best.open, p.open);
         best.queryOnly = Timing::fastest(best.queryOnly, p.queryOnly);
         best.fetch = Timing::fastest(best.fetch, p.fetch);
         best.sort = Timing::fastest(best.sort, p.sort);
         best.show = Timing::fastest(best.show, p.show);
+        best.verdict = Timing::fastest(best.verdict, p.verdict);
+        best.check = Timing::fastest(best.check, p.check);
     }
     return best;
 }
@@ -186,22 +209,28 @@ int main(int argc, char *argv[])
 
         const Timing bare = Timing::bestOf(kRuns, [&] { return bareScan(path); });
         const Timing startup = Timing::bestOf(kRuns, [&] { return startupPath(path); });
+        const Timing oneAfterOther = Timing::bestOf(kRuns, [&] { return startupPath(path, Connection::Verdict::AtOpen); });
         const double peakStartup = peakMegabytes();
         const Phases p = phases(path);
         resetOnLiveSelection(path);
         const double peakLiveReset = peakMegabytes();
 
         const Timing ratio{startup.wall / bare.wall, startup.cpu / bare.cpu};
-        out << "\n(a) start-up path (open, resetAll, first record shown) " << startup.ms() << "\n"
+        out << "\n(a) start-up path (open, resetAll, verdict, first record) " << startup.ms() << "\n"
             << "(b) bare sqlite3 scan (select rowid, *; all as text)  " << bare.ms() << "\n"
-            << "ratio (a)/(b)                                          " << QString::number(ratio.wall, 'f', 1)
-            << "x wall       " << QString::number(ratio.cpu, 'f', 1) << "x CPU\n"
-            << "\nwhere (a) goes:\n"
-            << "  Connection::open                                     " << p.open.ms() << "\n"
+            << "ratio (a)/(b)                                          " << QString::number(ratio.wall, 'f', 2)
+            << "x wall       " << QString::number(ratio.cpu, 'f', 2) << "x CPU\n"
+            << "(c) (a) with the check waited for inside the open     " << oneAfterOther.ms() << "\n"
+            << "ratio (c)/(b)                                          " << QString::number(oneAfterOther.wall / bare.wall, 'f', 2)
+            << "x wall       " << QString::number(oneAfterOther.cpu / bare.cpu, 'f', 2) << "x CPU\n"
+            << "\nwhere (a) goes (CPU of the main thread; the quick check runs beside the first four):\n"
+            << "  Connection::open, the quick check left running       " << p.open.ms() << "\n"
             << "  RowSet::open, the keys and the first page            " << p.fetch.ms() << "\n"
-            << "    (for scale: QSqlQuery, value() of every column     " << p.queryOnly.ms() << ")\n"
             << "  RowSet::sort(出願ID)                               " << p.sort.ms() << "\n"
             << "  first record through ValueText::display              " << p.show.ms() << "\n"
+            << "  waiting for the quick check's verdict                " << p.verdict.ms() << "\n"
+            << "    (for scale: the quick check alone, on its thread   " << p.check.ms() << ")\n"
+            << "    (for scale: QSqlQuery, value() of every column     " << p.queryOnly.ms() << ")\n"
             << "\npeak RSS: " << QString::number(peakBefore, 'f', 1) << " MB before, "
             << QString::number(peakStartup, 'f', 1) << " MB after the start-up runs, "
             << QString::number(peakLiveReset, 'f', 1) << " MB after a reset on a live selection\n"

@@ -32,7 +32,8 @@ bool createFromSchema(const QString &path, QString *error)
 }
 } // namespace
 
-DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std::function<QString()> &createNew)
+DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std::function<QString()> &createNew,
+                                              const std::function<void()> &readWhileChecked)
 {
     Messages &messages = UiServices::messages();
     Outcome outcome;
@@ -68,13 +69,20 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
         outcome.databasePath = templatePath;
 
     QString error;
-    while (outcome.databasePath != templatePath && !Connection::open(outcome.databasePath, &error)
+    while (outcome.databasePath != templatePath
+           && !Connection::open(outcome.databasePath, &error, Connection::Verdict::Later)
            && Connection::refusedForCompaction()) {
         // Nothing else is offered while the database is compacted: a new database made now
         // would only stand in the way of the compacted one.
         if (!messages.confirm(error + QStringLiteral("\n\n「はい」でもう一度接続します。「いいえ」でHarvelonを終了します。"),
                               kConnectTitle, Messages::Answer::Yes))
             return outcome;
+    }
+    // The user waits for the quick check and the first selection together, not one after the
+    // other; a damaged file is then refused below like any file that does not open.
+    if (!onServer && outcome.databasePath != templatePath && Connection::isOpen()) {
+        readWhileChecked();
+        outcome.readWhileChecked = Connection::takeVerdict(&error);
     }
     // A server that is down or out of reach is often back a moment later: the user may try
     // again before going on without it.

@@ -15,11 +15,17 @@ public:
         bool connected = false;
         QString databasePath;
         int modeFlag = 0;
+        // The database in use is the file named in sys.ini, and readWhileChecked read it.
+        bool readWhileChecked = false;
     };
 
     // createNew is the create-new-database command, run when only the template could be
     // connected; what it returns is not needed, the connection afterwards tells what is in use.
-    static Outcome run(const AppFolder &folder, const std::function<QString()> &createNew);
+    // readWhileChecked reads what the window shows first from the file named in sys.ini while
+    // that file's quick check runs (Connection::Verdict::Later); it must not write. A damaged
+    // file is refused after it as at any other open.
+    static Outcome run(const AppFolder &folder, const std::function<QString()> &createNew,
+                       const std::function<void()> &readWhileChecked = [] {});
 
     // Connects the template, made from the schema when it is missing. A template that cannot be
     // used is reported, and the user then makes a new database from the schema or chooses an

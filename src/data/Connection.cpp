@@ -4,6 +4,7 @@
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseError.h"
 #include "data/DatabaseLock.h"
+#include "data/FileCheck.h"
 #include "data/JapaneseCollation.h"
 #include "data/RegisterLeftovers.h"
 #include "data/Schema.h"
@@ -16,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <memory>
+
 const QString Connection::name = QStringLiteral("cnQuelPatent");
 
 namespace {
@@ -27,8 +30,7 @@ bool g_compacting = false;
 bool g_server = false;
 QString g_writeRefusal;
 
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
+std::unique_ptr<FileCheck> g_check;
 
 // A refused file leaves no connection behind.
 bool refuse(QString *error, const QString &text)
@@ -37,87 +39,80 @@ bool refuse(QString *error, const QString &text)
     return fail(error, text);
 }
 
-int primaryCode(const QSqlError &error)
+// Until its check has passed, the file is only read: SQLite itself refuses any write.
+bool setQueryOnly(QSqlDatabase db, bool on, QString *reason)
 {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? code & 0xff : -1;
+    QSqlQuery pragma(db);
+    if (pragma.exec(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF")))
+        return true;
+    *reason = DatabaseError::describe(pragma.lastError());
+    return false;
 }
 
-bool isDamage(const QSqlError &error)
+// The verdict of the pending check, which then ends.
+QString endCheck()
 {
-    constexpr int sqliteCorrupt = 11;
-    return primaryCode(error) == sqliteCorrupt;
+    const QString verdict = g_check->verdict();
+    g_check.reset();
+    return verdict;
 }
 
-// Another program writing for longer than the wait is no reason to doubt the file.
-bool isBusy(const QSqlError &error)
+// A file that passed may be written from now on.
+QString settle(QSqlDatabase db)
 {
-    return primaryCode(error) == kSqliteBusy || primaryCode(error) == kSqliteLocked;
+    QString reason = endCheck();
+    if (reason.isEmpty())
+        setQueryOnly(db, false, &reason);
+    return reason;
 }
 
-QString busy(const QSqlError &error)
+// A damaged file is told as damaged, whatever else its damage made fail.
+QString damageFirst(const QString &reason)
 {
-    return QStringLiteral("データベースは他のプログラムが書き込み中です。しばらく待ってからもう一度開いて下さい。\n") + DatabaseError::detail(error);
+    const QString verdict = g_check ? endCheck() : QString();
+    return verdict.isEmpty() ? reason : verdict;
 }
 
-QString damaged(const QString &detail)
+// The upgrade and the indexes are the only writes of an open. With the check still running, a
+// file of this version, which needs neither, is left as it is; any other waits for the verdict.
+bool upToDate(QSqlDatabase db, QString *reason)
 {
-    return QStringLiteral("データベースが破損しています。\n詳細: ") + detail;
-}
-
-// SQLite opens any file lazily; the first read tells whether it is a database at all.
-QString notADatabase(QSqlDatabase db)
-{
-    QSqlQuery probe(db);
-    if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next())
-        return QString();
-    if (isDamage(probe.lastError()))
-        return damaged(probe.lastError().text());
-    if (isBusy(probe.lastError()))
-        return busy(probe.lastError());
-    return QStringLiteral("データベースではありません。\n") + DatabaseError::detail(probe.lastError());
-}
-
-// A damaged page would otherwise show as rows that are simply not there, or as an ID that
-// seems free; the quick check reads every page of the file once. Its first finding is named,
-// without the header lines it puts before its findings.
-QString damage(QSqlDatabase db)
-{
-    QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check(3)")))
-        return isBusy(check.lastError()) ? busy(check.lastError()) : damaged(check.lastError().text());
-    QStringList findings;
-    while (check.next()) {
-        for (const QString &line : check.value(0).toString().split(u'\n', Qt::SkipEmptyParts)) {
-            if (!line.startsWith(QStringLiteral("***")))
-                findings.append(line.trimmed());
-        }
+    if (g_check) {
+        const std::optional<bool> upgrade = SchemaUpgrade::isNeeded(db, reason);
+        if (!upgrade)
+            return false;
+        const std::optional<bool> indexes = *upgrade ? std::optional<bool>(false) : Schema::hasIndexes(db, reason);
+        if (!indexes)
+            return false;
+        if (*indexes)
+            return true;
+        *reason = settle(db);
+        if (!reason->isEmpty())
+            return false;
     }
-    if (check.lastError().isValid())
-        return damaged(check.lastError().text());
-    if (findings == QStringList{QStringLiteral("ok")})
-        return QString();
-    if (findings.isEmpty())
-        return damaged(QStringLiteral("検査結果を読めません"));
-    return damaged(findings.size() == 1 ? findings.first() : findings.first() + QStringLiteral(" ほか"));
-}
-
-// Whether the file can serve as the program's database; otherwise the reason. Every query of
-// the checks ends with its function, before the connection may be closed again.
-bool usable(QSqlDatabase db, QString *reason)
-{
-    *reason = notADatabase(db);
-    if (reason->isEmpty())
-        *reason = damage(db);
-    if (!reason->isEmpty() || !Schema::verify(db, reason))
-        return false;
     if (!SchemaUpgrade::apply(db, reason) || !Schema::ensureIndexes(db, reason)) {
         *reason = QStringLiteral("データベースを更新できません。\n") + *reason;
         return false;
     }
     return true;
 }
+
+// Whether the file can serve as the program's database; otherwise the reason. Every query of
+// the checks ends with its function, before the connection may be closed again.
+bool usable(QSqlDatabase db, const QString &path, Connection::Verdict verdict, QString *reason)
+{
+    *reason = FileCheck::readable(db);
+    if (!reason->isEmpty())
+        return false;
+    if (verdict == Connection::Verdict::AtOpen)
+        *reason = FileCheck::damage(db);
+    else if (setQueryOnly(db, true, reason))
+        g_check = std::make_unique<FileCheck>(path);
+    if (!reason->isEmpty() || !Schema::verify(db, reason))
+        return false;
+    return upToDate(db, reason);
+}
+
 // A server that refuses a desk is told apart by what libpq says, which is the only account it
 // gives before a session exists.
 QString serverRefusal(const QSqlError &error, const DatabaseAddress &address)
@@ -183,7 +178,7 @@ bool openServer(const QString &text, QString *error)
 
 } // namespace
 
-bool Connection::open(const QString &path, QString *error)
+bool Connection::open(const QString &path, QString *error, Verdict verdict)
 {
     close();
     g_compacting = false;
@@ -228,19 +223,33 @@ bool Connection::open(const QString &path, QString *error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (db.open())
-            ok = usable(db, &reason) && JapaneseCollation::install(db, &reason);
+            ok = usable(db, path, verdict, &reason) && JapaneseCollation::install(db, &reason);
         else
             reason = DatabaseError::describe(db.lastError());
     }
     // No handle of the connection is left here, so a refused file closes without a warning.
     if (!ok)
-        return refuse(error, reason);
+        return refuse(error, damageFirst(reason));
     g_path = path;
     return true;
 }
 
+bool Connection::takeVerdict(QString *error)
+{
+    if (!g_check)
+        return true;
+    QString reason;
+    {
+        QSqlDatabase db = database();
+        reason = settle(db);
+    }
+    return reason.isEmpty() || refuse(error, reason);
+}
+
 void Connection::close()
 {
+    // The check reads the file until it ends: it must not outlive the lock or the connection.
+    g_check.reset();
     if (QSqlDatabase::contains(name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);

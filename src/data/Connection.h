@@ -16,7 +16,16 @@ public:
     // an earlier version is then upgraded (SchemaUpgrade). A server's database must hold every
     // table and column. Otherwise false is returned with the reason in *error and no database
     // is open.
-    static bool open(const QString &path, QString *error);
+    //
+    // The quick check reads the whole file. With Verdict::Later it runs on a connection and a
+    // thread of its own while the caller reads what it shows first, and the file is only read
+    // until takeVerdict() has passed it; a file that needs upgrading waits for the verdict
+    // inside open. A server has no such check.
+    enum class Verdict { AtOpen, Later };
+    static bool open(const QString &path, QString *error, Verdict verdict = Verdict::AtOpen);
+    // Waits for the quick check that open() left running. A damaged file is then closed and
+    // false returned with the same reason open() gives for it; true when no check is pending.
+    static bool takeVerdict(QString *error);
     static void close();
     static bool isOpen();
     static QSqlDatabase database();

@@ -177,6 +177,23 @@ QString serverDeclaration(const Schema::Table &table, const Schema::Column &colu
     return name + QStringLiteral(" citext COLLATE \"ja-x-icu\"");
 }
 
+// Lookups by docket number (the sub-lists, the joins of every narrowing step), the default
+// order, and the deadline columns that the deadline lists search by period.
+struct Index
+{
+    const char *name;
+    QString on;
+};
+const Index indexes[] = {
+    {"idx_app_docket", QStringLiteral("出願管理(整理番号)")},
+    {"idx_app_id", QStringLiteral("出願管理(出願ID)")},
+    {"idx_int_docket", QStringLiteral("中間処理管理(整理番号)")},
+    {"idx_ann_docket", QStringLiteral("年金管理(整理番号)")},
+    {"idx_app_exam_deadline", QStringLiteral("出願管理(審査請求期限日)")},
+    {"idx_int_deadline", QStringLiteral("中間処理管理(期限日)")},
+    {"idx_ann_deadline", QStringLiteral("年金管理(納付期限日)")},
+};
+
 bool runAll(QSqlDatabase db, const QStringList &statements, QString *error)
 {
     QSqlQuery query(db);
@@ -213,18 +230,30 @@ bool Schema::create(QSqlDatabase db, QString *error)
 
 bool Schema::ensureIndexes(QSqlDatabase db, QString *error)
 {
-    // Lookups by docket number (the sub-lists, the joins of every narrowing step), the default
-    // order, and the deadline columns that the deadline lists search by period.
-    static const QStringList indexes = {
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_app_docket ON 出願管理(整理番号)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_app_id ON 出願管理(出願ID)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_int_docket ON 中間処理管理(整理番号)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ann_docket ON 年金管理(整理番号)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_app_exam_deadline ON 出願管理(審査請求期限日)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_int_deadline ON 中間処理管理(期限日)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ann_deadline ON 年金管理(納付期限日)"),
-    };
-    return runAll(db, indexes, error);
+    QStringList statements;
+    for (const Index &index : indexes)
+        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2").arg(QLatin1String(index.name), index.on));
+    return runAll(db, statements, error);
+}
+
+std::optional<bool> Schema::hasIndexes(QSqlDatabase db, QString *error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
+        if (error)
+            *error = DatabaseError::describe(query.lastError());
+        return std::nullopt;
+    }
+    QStringList present;
+    while (query.next())
+        present.append(query.value(0).toString());
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = DatabaseError::describe(query.lastError());
+        return std::nullopt;
+    }
+    return std::all_of(std::begin(indexes), std::end(indexes),
+                       [&](const Index &index) { return present.contains(QLatin1String(index.name)); });
 }
 
 bool Schema::verify(QSqlDatabase db, QString *reason)

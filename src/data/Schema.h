@@ -76,6 +76,9 @@ public:
     static bool create(QSqlDatabase db, QString *error);
     // Adds the indexes that a database made by an earlier version lacks; nothing else changes.
     static bool ensureIndexes(QSqlDatabase db, QString *error);
+    // Whether an SQLite file holds every index that ensureIndexes() adds; nullopt with the
+    // reason when its catalogue cannot be read.
+    static std::optional<bool> hasIndexes(QSqlDatabase db, QString *error);
     // Whether db holds every table and every column declared here; otherwise false with the
     // reason, naming the first missing table, or the table and its first missing column.
     static bool verify(QSqlDatabase db, QString *reason);

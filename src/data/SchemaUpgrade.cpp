@@ -181,18 +181,33 @@ bool rebuild(QSqlDatabase db, const Schema::Table &table, QString *error)
     return restoreSequence(db, table.name, *sequence, error);
 }
 
-} // namespace
-
-bool SchemaUpgrade::apply(QSqlDatabase db, QString *error)
+std::optional<QList<const Schema::Table *>> pendingTables(QSqlDatabase db, QString *error)
 {
     QList<const Schema::Table *> pending;
     for (const Schema::Table &table : Schema::tables()) {
         const std::optional<bool> needed = needsUpgrade(db, table, error);
         if (!needed)
-            return false;
+            return std::nullopt;
         if (*needed)
             pending.append(&table);
     }
+    return pending;
+}
+
+} // namespace
+
+std::optional<bool> SchemaUpgrade::isNeeded(QSqlDatabase db, QString *error)
+{
+    const std::optional<QList<const Schema::Table *>> pending = pendingTables(db, error);
+    return pending ? std::optional<bool>(!pending->isEmpty()) : std::nullopt;
+}
+
+bool SchemaUpgrade::apply(QSqlDatabase db, QString *error)
+{
+    const std::optional<QList<const Schema::Table *>> found = pendingTables(db, error);
+    if (!found)
+        return false;
+    const QList<const Schema::Table *> &pending = *found;
     if (pending.isEmpty())
         return true;
 

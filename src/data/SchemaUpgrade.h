@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 // Brings a file made by an earlier version to the declarations of Schema: there the text
 // columns compared with regard to case, so that "p2016-0001" did not find P2016-0001. A table
 // whose text columns do not all ignore case is rebuilt with Schema's declarations, keeping its
@@ -15,4 +17,7 @@ public:
     // nothing needed doing or the upgrade is committed; false with the reason otherwise, and
     // the file is as it was.
     static bool apply(QSqlDatabase db, QString *error);
+    // Whether apply() would rebuild a table; it reads the declarations only. nullopt with the
+    // reason when they cannot be read.
+    static std::optional<bool> isNeeded(QSqlDatabase db, QString *error);
 };

@@ -11,6 +11,8 @@
 #include "data/TemplateDatabase.h"
 #include "support/FileSizeLimit.h"
 #include "support/ForeignLock.h"
+#include "support/PageDamage.h"
+#include "support/SideConnection.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -66,11 +68,15 @@ private slots:
         QVERIFY(TemplateDatabase::create(folder.defaultDatabase(), nullptr));
         QVERIFY(SysIni::write(folder.settingsFile(), folder.defaultDatabase(), 1, nullptr));
         bool createAsked = false;
-        const auto outcome = DatabaseStartup::run(folder, [&] { createAsked = true; return QString(); });
+        QStringList readFrom;
+        const auto outcome = DatabaseStartup::run(
+            folder, [&] { createAsked = true; return QString(); }, [&] { readFrom.append(Connection::path()); });
         QVERIFY(outcome.connected);
         QCOMPARE(outcome.databasePath, folder.defaultDatabase());
         QCOMPARE(outcome.modeFlag, 1);
         QVERIFY(!createAsked);
+        QCOMPARE(readFrom, QStringList{folder.defaultDatabase()});
+        QVERIFY(outcome.readWhileChecked);
         QVERIFY(messages.shown().isEmpty());
     }
 
@@ -141,6 +147,38 @@ private slots:
         QVERIFY(outcome.connected);
         QCOMPARE(outcome.databasePath, folder.templateDatabase());
         QCOMPARE(outcome.modeFlag, 0);
+    }
+
+    // The first selection is read while the file's quick check runs; a damaged file is then
+    // refused by name as at any other open, unchanged, and the program goes on to a new database.
+    void aDamagedDatabaseIsRefusedAfterItsFirstRead()
+    {
+        QTemporaryDir dir;
+        const AppFolder folder(dir.path());
+        const QString damaged = dir.filePath(QStringLiteral("damaged.mdb"));
+        QVERIFY(TemplateDatabase::create(damaged, nullptr));
+        {
+            SideConnection side(damaged);
+            QVERIFY(side.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                             "INSERT INTO 出願管理 (出願ID, 整理番号, 備考) SELECT i, 'P-' || i, hex(randomblob(300)) FROM n")));
+        }
+        QVERIFY(PageDamage::zeroPages(damaged, 20, 8));
+        const QByteArray before = contents(damaged);
+        QVERIFY(SysIni::write(folder.settingsFile(), damaged, 0, nullptr));
+
+        QStringList readFrom;
+        bool createAsked = false;
+        const auto outcome = DatabaseStartup::run(
+            folder, [&] { createAsked = true; return QString(); }, [&] { readFrom.append(Connection::path()); });
+        QCOMPARE(readFrom, QStringList{damaged});
+        QVERIFY(!outcome.readWhileChecked);
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY2(messages.texts().first().startsWith(QStringLiteral("データベース「%1」を開けません。\nデータベースが破損しています。").arg(damaged)),
+                 qPrintable(messages.texts().first()));
+        QVERIFY(createAsked);
+        QVERIFY(outcome.connected);
+        QCOMPARE(outcome.databasePath, folder.templateDatabase());
+        QCOMPARE(contents(damaged), before);
     }
 
     void namedFileThatIsNoDatabaseIsReportedByName()

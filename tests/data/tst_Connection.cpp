@@ -32,17 +32,26 @@ void recordWarnings(QtMsgType type, const QMessageLogContext &, const QString &m
 void writeApplications(TestDatabase &db, int count)
 {
     QVERIFY(db.isValid());
-    QSqlDatabase connection = Connection::database();
-    QVERIFY(connection.transaction());
-    for (int id = 1; id <= count; ++id) {
-        TestDatabase::insert(Schema::applications,
-                             {{"出願ID", id},
-                              {"整理番号", QStringLiteral("P2016-%1").arg(id, 4, 10, QLatin1Char('0'))},
-                              {"発明の名称", QStringLiteral("発明%1").arg(id)},
-                              {"備考", QString(300, u'記')}});
+    {
+        // No handle is left when the connection closes, which Qt would warn about.
+        QSqlDatabase connection = Connection::database();
+        QVERIFY(connection.transaction());
+        for (int id = 1; id <= count; ++id) {
+            TestDatabase::insert(Schema::applications,
+                                 {{"出願ID", id},
+                                  {"整理番号", QStringLiteral("P2016-%1").arg(id, 4, 10, QLatin1Char('0'))},
+                                  {"発明の名称", QStringLiteral("発明%1").arg(id)},
+                                  {"備考", QString(300, u'記')}});
+        }
+        QVERIFY(connection.commit());
     }
-    QVERIFY(connection.commit());
     Connection::close();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 enum class Fault { NotADatabase, MissingTable, MissingApplicationColumn, MissingAnnuityColumn, DamagedPages };
@@ -50,6 +59,7 @@ enum class Fault { NotADatabase, MissingTable, MissingApplicationColumn, Missing
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Connection::Verdict)
 
 class TestConnection : public QObject
 {
@@ -60,18 +70,25 @@ private slots:
     {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QStringList>("reasonNames");
-        QTest::newRow("text file") << Fault::NotADatabase << QStringList{QStringLiteral("データベースではありません")};
-        QTest::newRow("no customers table") << Fault::MissingTable << QStringList{QStringLiteral("表「顧客管理」がありません")};
-        QTest::newRow("applications without 備考")
-            << Fault::MissingApplicationColumn << QStringList{QStringLiteral("出願管理"), QStringLiteral("備考")};
-        QTest::newRow("annuities without 納付日")
-            << Fault::MissingAnnuityColumn << QStringList{QStringLiteral("年金管理"), QStringLiteral("納付日")};
-        QTest::newRow("8 pages zeroed") << Fault::DamagedPages << QStringList{QStringLiteral("破損")};
+        QTest::addColumn<Connection::Verdict>("verdict");
+        // The start-up takes the quick check's verdict after the open; the refusal is the same.
+        for (const auto &[verdict, when] : {std::pair{Connection::Verdict::AtOpen, "at the open"},
+                                            std::pair{Connection::Verdict::Later, "later"}}) {
+            QTest::addRow("text file, %s", when) << Fault::NotADatabase << QStringList{QStringLiteral("データベースではありません")} << verdict;
+            QTest::addRow("no customers table, %s", when)
+                << Fault::MissingTable << QStringList{QStringLiteral("表「顧客管理」がありません")} << verdict;
+            QTest::addRow("applications without 備考, %s", when)
+                << Fault::MissingApplicationColumn << QStringList{QStringLiteral("出願管理"), QStringLiteral("備考")} << verdict;
+            QTest::addRow("annuities without 納付日, %s", when)
+                << Fault::MissingAnnuityColumn << QStringList{QStringLiteral("年金管理"), QStringLiteral("納付日")} << verdict;
+            QTest::addRow("8 pages zeroed, %s", when) << Fault::DamagedPages << QStringList{QStringLiteral("破損")} << verdict;
+        }
     }
     void refusesUnusableFileWithItsReason()
     {
         QFETCH(Fault, fault);
         QFETCH(QStringList, reasonNames);
+        QFETCH(Connection::Verdict, verdict);
         TestDatabase db;
         const QString path = db.folder() + QStringLiteral("/faulty.mdb");
         switch (fault) {
@@ -104,7 +121,7 @@ private slots:
         g_warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordWarnings);
         QString reason;
-        const bool opened = Connection::open(path, &reason);
+        const bool opened = Connection::open(path, &reason, verdict) && Connection::takeVerdict(&reason);
         qInstallMessageHandler(previous);
 
         QVERIFY(!opened);
@@ -116,6 +133,71 @@ private slots:
 
         // The next file opens as usual.
         QVERIFY2(Connection::open(db.databasePath(), &reason), qPrintable(reason));
+    }
+
+    // With its quick check left running, a file is only read until the check has passed it, and
+    // one that needs writing at the open (here an index an earlier version lacked) waits for the
+    // verdict there: a damaged file is refused before anything of it has changed.
+    void aFileLeftBeingCheckedIsOnlyReadUntilItPasses_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("lacksIndex");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("sound") << false << false << true << true;
+        QTest::newRow("sound, lacking an index") << false << true << true << false;
+        QTest::newRow("damaged") << true << false << true << true;
+        QTest::newRow("damaged, lacking an index") << true << true << false << false;
+    }
+    void aFileLeftBeingCheckedIsOnlyReadUntilItPasses()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(bool, lacksIndex);
+        QFETCH(bool, opens);
+        QFETCH(bool, pending);
+        TestDatabase db;
+        writeApplications(db, 300);
+        const QString path = db.folder() + QStringLiteral("/checked.mdb");
+        QVERIFY(QFile::copy(db.databasePath(), path));
+        if (lacksIndex) {
+            SideConnection side(path);
+            QVERIFY(side.exec(QStringLiteral("DROP INDEX idx_int_docket")));
+            // Packed again, so that the damaged pages below hold rows, not free space.
+            QVERIFY(side.exec(QStringLiteral("VACUUM")));
+        }
+        if (damaged)
+            QVERIFY(PageDamage::zeroPages(path, 20, 8));
+        const QByteArray before = fileBytes(path);
+
+        g_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarnings);
+        QString reason;
+        const bool opened = Connection::open(path, &reason, Connection::Verdict::Later);
+        QCOMPARE(opened, opens);
+        if (opened) {
+            QSqlQuery write(Connection::database());
+            const bool written = write.exec(QStringLiteral("UPDATE 出願管理 SET 備考 = 'x' WHERE 出願ID = 1"));
+            QCOMPARE(written, !pending);
+            if (pending) {
+                constexpr int sqliteReadOnly = 8;
+                QCOMPARE(write.lastError().nativeErrorCode().toInt() & 0xff, sqliteReadOnly);
+                QCOMPARE(fileBytes(path), before);
+            }
+        }
+        const bool passed = opened && Connection::takeVerdict(&reason);
+        qInstallMessageHandler(previous);
+        QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(u'\n')));
+
+        QCOMPARE(passed, !damaged);
+        QCOMPARE(Connection::isOpen(), !damaged);
+        if (damaged) {
+            QVERIFY2(reason.startsWith(QStringLiteral("データベースが破損しています。")), qPrintable(reason));
+            QCOMPARE(fileBytes(path), before);
+            return;
+        }
+        QCOMPARE(TestDatabase::scalar("select count(*) from sqlite_master where name = 'idx_int_docket'").toInt(), 1);
+        QSqlQuery write(Connection::database());
+        QVERIFY2(write.exec(QStringLiteral("UPDATE 出願管理 SET 備考 = 'y' WHERE 出願ID = 1")), qPrintable(write.lastError().text()));
     }
 
     // Another program writing is waited for; one that writes for longer than the wait is told

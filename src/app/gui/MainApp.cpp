@@ -212,8 +212,12 @@ void MainApp::showSplash()
 
 bool MainApp::startUp()
 {
-    const DatabaseStartup::Outcome outcome =
-        DatabaseStartup::run(m_folder, [this] { return DatabaseFiles(m_folder).createNew(); });
+    // All applications are read while the file's quick check runs; the window shows them, or
+    // tells what could not be read, only once the file has passed and the mode is set.
+    QString firstReadError;
+    const DatabaseStartup::Outcome outcome = DatabaseStartup::run(
+        m_folder, [this] { return DatabaseFiles(m_folder).createNew(); },
+        [this, &firstReadError] { m_selection->resetAll(&firstReadError); });
     if (!outcome.connected)
         return false;
     m_databasePath = outcome.databasePath;
@@ -222,7 +226,13 @@ bool MainApp::startUp()
     followServerRights();
 
     showSplash();
-    RecordAllreset();
+    if (!outcome.readWhileChecked) {
+        RecordAllreset();
+    } else {
+        afterSelectionReplaced();
+        if (!firstReadError.isEmpty())
+            warnUnreadApplications(firstReadError);
+    }
     m_state.setTotalCount(m_selection->matchCount());
     showCounts();
     setConnectedCaption();
@@ -471,7 +481,12 @@ void MainApp::RecordAllreset()
         return;
     QString error;
     if (!m_selection->resetAll(&error))
-        UiServices::messages().warn(QStringLiteral("出願データを読み込めませんでした。\n%1").arg(error));
+        warnUnreadApplications(error);
+}
+
+void MainApp::warnUnreadApplications(const QString &error)
+{
+    UiServices::messages().warn(QStringLiteral("出願データを読み込めませんでした。\n%1").arg(error));
 }
 
 void MainApp::Record1breset()

@@ -115,6 +115,7 @@ private:
 
     void afterSelectionReplaced();
     void reportSelectionError(const QString &error);
+    void warnUnreadApplications(const QString &error);
     void showCounts();
     QString boxText(const QString &column) const;
     void applyLawFromBox();
