@@ -52,24 +52,38 @@ ReportCell::ReportCell(const QString &text, const QFont &font, double width, boo
         m_height = QFontMetricsF(m_font).height();
         return;
     }
-    const double advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
-    if (!severalLines && advance <= m_width) {
-        m_height = QFontMetricsF(m_font).height();
-        return;
-    }
-    if (oneLine && !severalLines) {
-        const int size = fittingPixelSize(font, {{m_text, m_width}});
-        m_font.setPixelSize(size);
-        if (QFontMetricsF(m_font).horizontalAdvance(m_text) <= m_width) {
+    if (!severalLines) {
+        const double advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
+        if (advance <= m_width) {
             m_height = QFontMetricsF(m_font).height();
             return;
         }
+        if (oneLine) {
+            // The text's advance at the role's size is known: the search starts from it.
+            const auto [size, fits] = largestFitting(font, {{m_text, m_width}}, {advance});
+            m_font.setPixelSize(size);
+            if (fits) {
+                m_height = QFontMetricsF(m_font).height();
+                return;
+            }
+        }
     }
     m_wrap = true;
-    m_height = wrappedHeight();
+    m_wrapped = std::make_shared<QTextLayout>(m_text, m_font);
+    m_height = layOut(*m_wrapped, m_width);
 }
 
 int ReportCell::fittingPixelSize(const QFont &font, const QList<std::pair<QString, double>> &textsAndWidths)
+{
+    const QFontMetricsF own(font);
+    QList<double> advances;
+    for (const auto &[text, width] : textsAndWidths)
+        advances.append(own.horizontalAdvance(text));
+    return largestFitting(font, textsAndWidths, advances).first;
+}
+
+std::pair<int, bool> ReportCell::largestFitting(const QFont &font, const QList<std::pair<QString, double>> &textsAndWidths,
+                                                const QList<double> &advances)
 {
     const int floor = floorOf(font);
     QFont trial = font;
@@ -83,40 +97,33 @@ int ReportCell::fittingPixelSize(const QFont &font, const QList<std::pair<QStrin
         return true;
     };
     // Advances grow with the size: the search starts at the size where the widest text would
-    // just fit and steps to the largest that fits, instead of measuring every size from the top.
-    const QFontMetricsF own(font);
+    // just fit and steps to the largest that fits, measuring each size once, instead of
+    // measuring every size from the top.
     double ratio = 1;
-    for (const auto &[text, width] : textsAndWidths) {
-        const double advance = own.horizontalAdvance(text);
-        if (advance > 0)
-            ratio = std::min(ratio, width / advance);
+    for (qsizetype i = 0; i < textsAndWidths.size(); ++i) {
+        if (advances.at(i) > 0)
+            ratio = std::min(ratio, textsAndWidths.at(i).second / advances.at(i));
     }
     int size = std::clamp(int(font.pixelSize() * ratio), floor, font.pixelSize());
-    while (size > floor && !fitsAt(size))
-        --size;
-    while (size < font.pixelSize() && fitsAt(size + 1))
+    bool fits = ratio >= 1 || fitsAt(size);
+    while (!fits && size > floor)
+        fits = fitsAt(--size);
+    while (fits && size < font.pixelSize() && fitsAt(size + 1))
         ++size;
-    return size;
-}
-
-double ReportCell::wrappedHeight() const
-{
-    QTextLayout layout(m_text, m_font);
-    return layOut(layout, m_width);
+    return {size, fits};
 }
 
 ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align) const
 {
-    QTextLayout layout(m_text, m_font);
-    if (m_wrap) {
-        layOut(layout, m_width);
-    } else {
+    QTextLayout unwrapped(m_text, m_font);
+    const QTextLayout &layout = m_wrap ? *m_wrapped : unwrapped;
+    if (!m_wrap) {
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        layout.createLine().setLineWidth(m_width);
-        layout.endLayout();
+        unwrapped.setTextOption(option);
+        unwrapped.beginLayout();
+        unwrapped.createLine().setLineWidth(m_width);
+        unwrapped.endLayout();
     }
     Glyphs laidOut;
     laidOut.height = m_height;
