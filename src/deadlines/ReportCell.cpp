@@ -40,6 +40,17 @@ double layOut(QTextLayout &layout, double width)
     return y;
 }
 
+// Lays the text out on one line, however wide.
+void layOutOneLine(QTextLayout &layout, double width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(width);
+    layout.endLayout();
+}
+
 } // namespace
 
 ReportCell::ReportCell(const QString &text, const QFont &font, double width, bool oneLine)
@@ -53,9 +64,15 @@ ReportCell::ReportCell(const QString &text, const QFont &font, double width, boo
         return;
     }
     if (!severalLines) {
-        const double advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
+        // A text that fits is measured on the line it is painted from: one shaping for both.
+        // Tabs and spaces at the end count in its advance but not in a line's natural width.
+        auto line = std::make_shared<QTextLayout>(m_text, m_font);
+        layOutOneLine(*line, m_width);
+        const bool plain = !m_text.contains(u'\t') && !m_text.contains(QChar(0x9c)) && !m_text.back().isSpace();
+        const double advance = plain ? line->lineAt(0).naturalTextWidth() : QFontMetricsF(m_font).horizontalAdvance(m_text);
         if (advance <= m_width) {
             m_height = QFontMetricsF(m_font).height();
+            m_layout = std::move(line);
             return;
         }
         if (oneLine) {
@@ -69,8 +86,8 @@ ReportCell::ReportCell(const QString &text, const QFont &font, double width, boo
         }
     }
     m_wrap = true;
-    m_wrapped = std::make_shared<QTextLayout>(m_text, m_font);
-    m_height = layOut(*m_wrapped, m_width);
+    m_layout = std::make_shared<QTextLayout>(m_text, m_font);
+    m_height = layOut(*m_layout, m_width);
 }
 
 int ReportCell::fittingPixelSize(const QFont &font, const QList<std::pair<QString, double>> &textsAndWidths)
@@ -115,16 +132,12 @@ std::pair<int, bool> ReportCell::largestFitting(const QFont &font, const QList<s
 
 ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align) const
 {
-    QTextLayout unwrapped(m_text, m_font);
-    const QTextLayout &layout = m_wrap ? *m_wrapped : unwrapped;
-    if (!m_wrap) {
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        unwrapped.setTextOption(option);
-        unwrapped.beginLayout();
-        unwrapped.createLine().setLineWidth(m_width);
-        unwrapped.endLayout();
+    std::shared_ptr<QTextLayout> lines = m_layout;
+    if (!lines) {
+        lines = std::make_shared<QTextLayout>(m_text, m_font);
+        layOutOneLine(*lines, m_width);
     }
+    const QTextLayout &layout = *lines;
     Glyphs laidOut;
     laidOut.height = m_height;
     for (int i = 0; i < layout.lineCount(); ++i) {

@@ -73,7 +73,8 @@ private:
     QFont m_font;
     double m_width;
     bool m_wrap = false;
-    // The lines of a wrapped text as they were measured, painted from the same layout.
-    std::shared_ptr<QTextLayout> m_wrapped;
+    // The lines of the text as they were measured, painted from the same layout; none where
+    // the text was not laid out to be measured.
+    std::shared_ptr<QTextLayout> m_layout;
     double m_height = 0;
 };
