@@ -22,6 +22,8 @@ private slots:
         QTest::newRow("fits") << "特許第3112534号" << 1.02 << false << false;
         QTest::newRow("a little too wide") << "特許第3112534号" << 0.93 << true << false;
         QTest::newRow("far too wide") << "P2014-0112-US-DIV" << 0.78 << true << false;
+        // A space at the end counts: the value is as wide as it is with it.
+        QTest::newRow("too wide by a space at its end") << "P2014-0112-US " << 0.99 << true << false;
         QTest::newRow("too wide at the floor") << "実用新案登録第3201234号" << 0.55 << true << true;
     }
     void aOneLineValueTakesTheLargestSizeThatFits()
