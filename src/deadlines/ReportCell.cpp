@@ -40,6 +40,17 @@ double layOut(QTextLayout &layout, double width)
     return y;
 }
 
+// Lays the text out on one line, however wide.
+void layOutOneLine(QTextLayout &layout, double width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(width);
+    layout.endLayout();
+}
+
 } // namespace
 
 ReportCell::ReportCell(const QString &text, const QFont &font, double width, bool oneLine)
@@ -52,24 +63,44 @@ ReportCell::ReportCell(const QString &text, const QFont &font, double width, boo
         m_height = QFontMetricsF(m_font).height();
         return;
     }
-    const double advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
-    if (!severalLines && advance <= m_width) {
-        m_height = QFontMetricsF(m_font).height();
-        return;
-    }
-    if (oneLine && !severalLines) {
-        const int size = fittingPixelSize(font, {{m_text, m_width}});
-        m_font.setPixelSize(size);
-        if (QFontMetricsF(m_font).horizontalAdvance(m_text) <= m_width) {
+    if (!severalLines) {
+        // A text that fits is measured on the line it is painted from: one shaping for both.
+        // Tabs and spaces at the end count in its advance but not in a line's natural width.
+        auto line = std::make_shared<QTextLayout>(m_text, m_font);
+        layOutOneLine(*line, m_width);
+        const bool plain = !m_text.contains(u'\t') && !m_text.contains(QChar(0x9c)) && !m_text.back().isSpace();
+        const double advance = plain ? line->lineAt(0).naturalTextWidth() : QFontMetricsF(m_font).horizontalAdvance(m_text);
+        if (advance <= m_width) {
             m_height = QFontMetricsF(m_font).height();
+            m_layout = std::move(line);
             return;
+        }
+        if (oneLine) {
+            // The text's advance at the role's size is known: the search starts from it.
+            const auto [size, fits] = largestFitting(font, {{m_text, m_width}}, {advance});
+            m_font.setPixelSize(size);
+            if (fits) {
+                m_height = QFontMetricsF(m_font).height();
+                return;
+            }
         }
     }
     m_wrap = true;
-    m_height = wrappedHeight();
+    m_layout = std::make_shared<QTextLayout>(m_text, m_font);
+    m_height = layOut(*m_layout, m_width);
 }
 
 int ReportCell::fittingPixelSize(const QFont &font, const QList<std::pair<QString, double>> &textsAndWidths)
+{
+    const QFontMetricsF own(font);
+    QList<double> advances;
+    for (const auto &[text, width] : textsAndWidths)
+        advances.append(own.horizontalAdvance(text));
+    return largestFitting(font, textsAndWidths, advances).first;
+}
+
+std::pair<int, bool> ReportCell::largestFitting(const QFont &font, const QList<std::pair<QString, double>> &textsAndWidths,
+                                                const QList<double> &advances)
 {
     const int floor = floorOf(font);
     QFont trial = font;
@@ -83,41 +114,30 @@ int ReportCell::fittingPixelSize(const QFont &font, const QList<std::pair<QStrin
         return true;
     };
     // Advances grow with the size: the search starts at the size where the widest text would
-    // just fit and steps to the largest that fits, instead of measuring every size from the top.
-    const QFontMetricsF own(font);
+    // just fit and steps to the largest that fits, measuring each size once, instead of
+    // measuring every size from the top.
     double ratio = 1;
-    for (const auto &[text, width] : textsAndWidths) {
-        const double advance = own.horizontalAdvance(text);
-        if (advance > 0)
-            ratio = std::min(ratio, width / advance);
+    for (qsizetype i = 0; i < textsAndWidths.size(); ++i) {
+        if (advances.at(i) > 0)
+            ratio = std::min(ratio, textsAndWidths.at(i).second / advances.at(i));
     }
     int size = std::clamp(int(font.pixelSize() * ratio), floor, font.pixelSize());
-    while (size > floor && !fitsAt(size))
-        --size;
-    while (size < font.pixelSize() && fitsAt(size + 1))
+    bool fits = ratio >= 1 || fitsAt(size);
+    while (!fits && size > floor)
+        fits = fitsAt(--size);
+    while (fits && size < font.pixelSize() && fitsAt(size + 1))
         ++size;
-    return size;
-}
-
-double ReportCell::wrappedHeight() const
-{
-    QTextLayout layout(m_text, m_font);
-    return layOut(layout, m_width);
+    return {size, fits};
 }
 
 ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align) const
 {
-    QTextLayout layout(m_text, m_font);
-    if (m_wrap) {
-        layOut(layout, m_width);
-    } else {
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        layout.createLine().setLineWidth(m_width);
-        layout.endLayout();
+    std::shared_ptr<QTextLayout> lines = m_layout;
+    if (!lines) {
+        lines = std::make_shared<QTextLayout>(m_text, m_font);
+        layOutOneLine(*lines, m_width);
     }
+    const QTextLayout &layout = *lines;
     Glyphs laidOut;
     laidOut.height = m_height;
     for (int i = 0; i < layout.lineCount(); ++i) {

@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
+class QTextLayout;
 class QRectF;
 
 // One value as a report prints it in its cell: whole, never cut. A one-line field that is too
@@ -61,11 +64,17 @@ public:
     static int fittingPixelSize(const QFont &font, const QList<std::pair<QString, double>> &textsAndWidths);
 
 private:
-    double wrappedHeight() const;
+    // The largest size as above, and whether the texts fit at it, knowing their advances at the
+    // font's own size.
+    static std::pair<int, bool> largestFitting(const QFont &font, const QList<std::pair<QString, double>> &textsAndWidths,
+                                               const QList<double> &advances);
 
     QString m_text;
     QFont m_font;
     double m_width;
     bool m_wrap = false;
+    // The lines of the text as they were measured, painted from the same layout; none where
+    // the text was not laid out to be measured.
+    std::shared_ptr<QTextLayout> m_layout;
     double m_height = 0;
 };
