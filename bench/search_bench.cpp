@@ -6,7 +6,8 @@
 //   - one step back and one forward between the first two steps made one on the other;
 //   - the sort of all applications by 出願日, descending, against the statement that orders them;
 //   - the field-search dialog opened on all applications and on a narrowed selection (its value
-//     box lists the applicants).
+//     box lists the applicants);
+//   - a full-text search that hit every application, its hits opened as the new step.
 // Measured on 32,767 applications of today's profile and of the mature profile (5 events and 10
 // annuities each). Usage: search_bench [RUNS]; runs on the offscreen platform unless another is
 // chosen.
@@ -24,6 +25,7 @@
 #include "records/JoinedQuery.h"
 #include "records/Selection.h"
 #include "search/ExtractionStep.h"
+#include "search/FullTextSearch.h"
 #include "search/ReportFlow.h"
 #include "search/SortKey.h"
 #include "search/gui/frmExtraction.h"
@@ -44,6 +46,9 @@ namespace {
 const double kTargetRatio = 2.5;
 const double kTargetStepSeconds = 1.0;
 const double kTargetDialogSeconds = 0.3;
+// The full-text walk runs beside the window; what it leaves to the window's thread is opening
+// its hits as the new step.
+const double kTargetFullTextStepSeconds = 0.05;
 
 QTextStream out(stdout);
 
@@ -229,6 +234,26 @@ bool measure(const QString &path, bool mature, int runs)
         out << "    dialog opened after the date step, " << listed << " applicants listed\n        " << onStep.ms()
             << "   under " << kTargetDialogSeconds << " s: " << Timing::verdict(stepMet) << "\n";
         met = met && allMet && stepMet;
+
+        // A full-text search that hit every application: the step of its hits, first record shown.
+        resetAll(selection);
+        QList<int> everyId;
+        for (const QVariant &id : selection.rows()->columnValues(selection.rows()->columnIndex(QStringLiteral("出願ID"))))
+            everyId.append(id.toInt());
+        const QString hits = selection.history().nextStatement(FullTextSearch::condition(everyId));
+        int hitRows = 0;
+        const Timing bareHits = Timing::bestOf(runs, [&] { return Timing::of([&] { hitRows = stepThrough(db, hits, joinedIdentity); }); });
+        const Timing fullText = Timing::bestOf(runs, [&] {
+            resetAll(selection);
+            return Timing::of([&] {
+                Timing::require(FullTextSearch::narrow(selection, everyId, QStringLiteral("発明"), &error), QStringLiteral("full-text step"), error);
+            });
+        });
+        Timing::require(selection.matchCount() == hitRows, QStringLiteral("comparison"), QStringLiteral("full-text step"));
+        const bool fullTextMet = fullText.wall < kTargetFullTextStepSeconds;
+        out << line(QStringLiteral("full-text hits of every application opened as a step"), fullText, bareHits, hitRows, mature, &met)
+            << "        under " << kTargetFullTextStepSeconds << " s: " << Timing::verdict(fullTextMet) << "\n";
+        met = met && fullTextMet;
     }
     Connection::close();
     return met;

@@ -208,6 +208,7 @@ bool RowSet::readKeys(QString *error)
     }
     if (!toldApart)
         m_distinctKeys.clear();
+    m_valuesFromTable = m_versioned && (m_source.valuesFromTable || toldApart);
     if (!reader->exec(wrapped(m_keysSql.isEmpty() ? m_sql : m_keysSql, keys, QString()), m_source.parameters, error))
         return false;
     const int firstKeyValue = m_versioned ? 2 : 1;
@@ -287,7 +288,7 @@ bool RowSet::readRows(const QVector<int> &rows, QString *error) const
     const QString condition = QStringLiteral(" IN (") + marks(parameters.size() - m_source.parameters.size()) + u')';
     const auto reader = RowReader::on(m_connectionName);
     bool read = false;
-    if (m_distinctKeys.isEmpty()) {
+    if (!m_valuesFromTable) {
         read = reader->exec(wrapped(QStringLiteral("*"), kIdentityAlias + condition), parameters, error);
         // Identities are unique here: a set whose identities repeat without distinctBy is read whole.
         while (read && reader->next()) {
@@ -303,9 +304,9 @@ bool RowSet::readRows(const QVector<int> &rows, QString *error) const
             }
         }
     } else {
-        // The rows of one identity share every value but those that tell them apart, which
-        // came with the keys: the others are read once, from the table, which a read through
-        // the joins would give again for every row joined to the identity.
+        // The table gives the values without the statement's conditions and joins, which
+        // would be worked through again for every page. The rows of one identity share every
+        // value but those that tell them apart, which came with the keys.
         const QVector<int> columns = tableColumns();
         QStringList names{quotedName(keyColumn()), quotedName(Schema::versionColumn)};
         for (int c : columns)
@@ -448,7 +449,7 @@ QVariantList RowSet::columnValues(int column) const
     const auto reader = RowReader::on(m_connectionName);
     QString error;
     // A column that is not among those that tell rows apart is the table's own (see readRows).
-    const bool read = m_distinctKeys.isEmpty()
+    const bool read = !m_valuesFromTable
                           ? reader->exec(wrapped(kIdentityAlias + QStringLiteral(", ") + quotedName(m_fieldNames[column]), QString()),
                                          m_source.parameters, &error)
                           : reader->exec(QStringLiteral("SELECT %1, %2 FROM %3")

@@ -60,6 +60,11 @@ public:
         // such a set be read lazily, its other values from the table by key. Without them a set
         // whose identities repeat is read whole at the open.
         QStringList distinctBy = {};
+        // Every column but those of distinctBy is the table's own: values are read from the
+        // table by key rather than through the statement, which a DISTINCT over joins makes
+        // costly to run for each page. A row stays in the set the keys gave at the open, and
+        // shows what its table holds when it is read. Implied by distinctBy.
+        bool valuesFromTable = false;
     };
 
     // Opens a row set on the named connection. Returns null with *error set when the
@@ -89,8 +94,8 @@ public:
     // Every row's value of one column, in the rows' order; of the rows not yet read, only that
     // column is read.
     QVariantList columnValues(int column) const;
-    // The row was deleted by another desk (or no longer meets the statement) before its values
-    // were read: it shows none.
+    // The row was deleted by another desk (or, where values are read through the statement, no
+    // longer meets it) before its values were read: it shows none.
     bool isGone(int row) const;
     // The last failure to read values, as the user reads it; empty when none failed.
     const QString &readError() const { return m_readError; }
@@ -197,8 +202,8 @@ private:
     // first, wrapped so that a query can take from it what it needs.
     QString wrapped(const QString &select, const QString &condition) const;
     QString wrapped(const QString &sql, const QString &select, const QString &condition) const;
-    // The columns read from the base table in a set whose rows are told apart by distinctBy:
-    // all but those.
+    // The columns read from the base table in a set whose values are read from it: all but
+    // those of distinctBy.
     QVector<int> tableColumns() const;
     // Reads the values of the unread rows of row's page.
     void readPageOf(int row) const;
@@ -226,6 +231,7 @@ private:
     QString m_keysSql;       // translated keys statement, the identity (and version) first; empty: m_sql
     QVector<int> m_keyColumns; // the columns of Source::orderedBy and distinctBy, whose values every row holds
     QVector<int> m_distinctKeys; // of the distinctBy columns, where they are in keyValues
+    bool m_valuesFromTable = false;
     // The sort key the rows are in, until a value or a row changes: sorting by it again
     // changes nothing and reads nothing.
     QString m_sortedBy;

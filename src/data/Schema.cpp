@@ -178,7 +178,9 @@ QString serverDeclaration(const Schema::Table &table, const Schema::Column &colu
 }
 
 // Lookups by docket number (the sub-lists, the joins of every narrowing step), the default
-// order, and the deadline columns that the deadline lists search by period.
+// order, and the deadline columns that the deadline lists search by period. The order's index
+// holds the version too: a selection opens on the key, the version and 出願ID of its rows,
+// which it then reads from the index alone.
 struct Index
 {
     const char *name;
@@ -186,13 +188,16 @@ struct Index
 };
 const Index indexes[] = {
     {"idx_app_docket", QStringLiteral("出願管理(整理番号)")},
-    {"idx_app_id", QStringLiteral("出願管理(出願ID)")},
+    {"idx_app_id_version", QStringLiteral("出願管理(出願ID, rowversion)")},
     {"idx_int_docket", QStringLiteral("中間処理管理(整理番号)")},
     {"idx_ann_docket", QStringLiteral("年金管理(整理番号)")},
     {"idx_app_exam_deadline", QStringLiteral("出願管理(審査請求期限日)")},
     {"idx_int_deadline", QStringLiteral("中間処理管理(期限日)")},
     {"idx_ann_deadline", QStringLiteral("年金管理(納付期限日)")},
 };
+
+// Indexes of earlier versions that one above has taken the place of.
+const char *const retiredIndexes[] = {"idx_app_id"};
 
 bool runAll(QSqlDatabase db, const QStringList &statements, QString *error)
 {
@@ -233,6 +238,8 @@ bool Schema::ensureIndexes(QSqlDatabase db, QString *error)
     QStringList statements;
     for (const Index &index : indexes)
         statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2").arg(QLatin1String(index.name), index.on));
+    for (const char *retired : retiredIndexes)
+        statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(retired)));
     return runAll(db, statements, error);
 }
 
@@ -253,7 +260,9 @@ std::optional<bool> Schema::hasIndexes(QSqlDatabase db, QString *error)
         return std::nullopt;
     }
     return std::all_of(std::begin(indexes), std::end(indexes),
-                       [&](const Index &index) { return present.contains(QLatin1String(index.name)); });
+                       [&](const Index &index) { return present.contains(QLatin1String(index.name)); })
+           && std::none_of(std::begin(retiredIndexes), std::end(retiredIndexes),
+                           [&](const char *retired) { return present.contains(QLatin1String(retired)); });
 }
 
 bool Schema::verify(QSqlDatabase db, QString *reason)

@@ -74,10 +74,11 @@ public:
 
     // Creates the five tables in an empty database.
     static bool create(QSqlDatabase db, QString *error);
-    // Adds the indexes that a database made by an earlier version lacks; nothing else changes.
+    // Adds the indexes that a database made by an earlier version lacks, and drops those of
+    // its indexes that one of them replaces; nothing else changes.
     static bool ensureIndexes(QSqlDatabase db, QString *error);
-    // Whether an SQLite file holds every index that ensureIndexes() adds; nullopt with the
-    // reason when its catalogue cannot be read.
+    // Whether an SQLite file holds every index that ensureIndexes() adds and none that it
+    // drops; nullopt with the reason when its catalogue cannot be read.
     static std::optional<bool> hasIndexes(QSqlDatabase db, QString *error);
     // Whether db holds every table and every column declared here; otherwise false with the
     // reason, naming the first missing table, or the table and its first missing column.

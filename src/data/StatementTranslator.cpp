@@ -243,7 +243,15 @@ public:
         qsizetype pos = 0;
         while (pos < text.size()) {
             const QChar c = text.at(pos);
-            if (c == u'\'' || c == u'"') {
+            if (isWordChar(c) && (c.isDigit() || (pos > 0 && isWordChar(text.at(pos - 1))))) {
+                // The rest of a word, or a number: nothing in it is translated, and a list of
+                // every application's number is long.
+                qsizetype end = pos + 1;
+                while (end < text.size() && isWordChar(text.at(end)))
+                    ++end;
+                *out += QStringView(text).mid(pos, end - pos);
+                pos = end;
+            } else if (c == u'\'' || c == u'"') {
                 // Both quote marks delimit text in the users' statements; SQLite's is '…'.
                 QString content;
                 pos = quotedEnd(text, pos, &content);

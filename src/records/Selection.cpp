@@ -30,6 +30,7 @@ RowSet::Source Selection::sourceOf(const QString &statement, bool sortById)
         // The joined statements name the applications table Ord.
         source.identity = QStringLiteral("Ord.rowid");
         source.keysStatement = JoinedQuery::keysStatement(statement);
+        source.valuesFromTable = true;
         if (statement.startsWith(JoinedQuery::annuitySelectList()))
             source.distinctBy = JoinedQuery::annuityColumns();
     } else {
