@@ -83,6 +83,10 @@ private slots:
         // The deadline lists search by these; an earlier file gets them on connecting.
         QCOMPARE(TestDatabase::scalar("select count(*) from sqlite_master where name in "
                                       "('idx_app_exam_deadline', 'idx_int_deadline', 'idx_ann_deadline', 'idx_int_docket')").toInt(), 4);
+        // The order's index of an earlier file gives way to the one that holds the version too.
+        QCOMPARE(TestDatabase::joined("select name from pragma_index_list('出願管理') where name like 'idx_app_id%'"),
+                 QStringLiteral("idx_app_id_version"));
+        QCOMPARE(TestDatabase::joined("select name from pragma_index_info('idx_app_id_version')"), QStringLiteral("出願ID,rowversion"));
         QCOMPARE(TestDatabase::scalar("select group_concat(整理番号, ' ') from 番号一覧").toString(), QStringLiteral("P-1 P-3"));
         TestDatabase::insert(Schema::applications, {{"出願ID", 4}, {"整理番号", "P-4"}});
         QCOMPARE(TestDatabase::scalar("select 社内メモ from 出願管理 where 出願ID = 4").toString(), QStringLiteral("-"));
