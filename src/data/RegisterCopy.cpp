@@ -9,6 +9,7 @@
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
+#include "data/StatementTranslator.h"
 #include "data/TextOrder.h"
 
 #include <QCryptographicHash>
@@ -231,13 +232,10 @@ std::optional<qint64> copyRows(QSqlDatabase source, QSqlDatabase target, const S
     QSqlQuery read(source);
     read.setForwardOnly(true);
     QSqlQuery insert(target);
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks.append(QStringLiteral("?"));
     if (!read.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                           .arg(columnList(columns, from), SqlName::quoted(table.name, from), SqlName::quoted(Schema::keyOf(table.name), from)))
         || !insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(SqlName::quoted(table.name, to), columnList(columns, to), marks.join(QStringLiteral(", "))))) {
+                               .arg(SqlName::quoted(table.name, to), columnList(columns, to), StatementTranslator::placeholders(columns.size())))) {
         fail(error, DatabaseError::describe(read.lastError().isValid() ? read.lastError() : insert.lastError()));
         return std::nullopt;
     }

@@ -77,12 +77,6 @@ bool matchesValue(const QVariant &cell, const QVariant &value)
     return TextOrder::equal(cell.toString(), value.toString());
 }
 
-// Placeholders for count bound values: "?, ?, ?".
-QString marks(qsizetype count)
-{
-    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
-}
-
 // A statement without the semicolons that may end it, so that it can stand inside another.
 QString withoutEnd(QString sql)
 {
@@ -285,7 +279,7 @@ bool RowSet::readRows(const QVector<int> &rows, QString *error) const
             parameters.append(m_rows[r].identity);
         ofIdentity.append(r);
     }
-    const QString condition = QStringLiteral(" IN (") + marks(parameters.size() - m_source.parameters.size()) + u')';
+    const QString condition = QStringLiteral(" IN (") + StatementTranslator::placeholders(parameters.size() - m_source.parameters.size()) + u')';
     const auto reader = RowReader::on(m_connectionName);
     bool read = false;
     if (!m_valuesFromTable) {
@@ -657,7 +651,7 @@ bool RowSet::writeRow(Row &row, QString *error)
                 quoted.append(quotedName(n));
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(quotedName(m_source.table), quoted.join(QStringLiteral(", ")),
-                           QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+                           StatementTranslator::placeholders(names.size()));
         }
         sql += QStringLiteral(" RETURNING %1, %2").arg(quotedName(keyColumn()), quotedName(Schema::versionColumn));
         if (!query.prepare(sql))

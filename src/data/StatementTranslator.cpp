@@ -457,3 +457,8 @@ QString StatementTranslator::quoted(const QString &text)
     doubled.replace(u'\'', QStringLiteral("''"));
     return u'\'' + doubled + u'\'';
 }
+
+QString StatementTranslator::placeholders(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+}

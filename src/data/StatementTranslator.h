@@ -24,4 +24,6 @@ public:
 
     // A typed word as a string literal: every apostrophe doubled.
     static QString quoted(const QString &text);
+    // count bound-value marks for a list: "?, ?, ?".
+    static QString placeholders(qsizetype count);
 };
