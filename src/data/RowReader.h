@@ -14,8 +14,9 @@ class RowReader
 public:
     virtual ~RowReader() = default;
 
-    // The reader that suits the named connection: SQLite's own interface on the connection's
-    // handle where Qt SQL's conversion of every value would cost most, Qt SQL elsewhere.
+    // The reader that suits the named connection: the engine's own interface (SQLite's, or
+    // libpq for the server) on the connection's handle, where Qt SQL's conversion of every
+    // value would cost most; Qt SQL where that handle cannot take the statement.
     static std::unique_ptr<RowReader> on(const QString &connectionName);
 
     // Runs sql with parameters bound to its "?" in order; false with *error when refused.

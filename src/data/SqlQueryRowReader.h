@@ -5,7 +5,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-// Reads through Qt SQL, forward only: the reader for the server.
+// Reads through Qt SQL, forward only: the reader for a connection whose own interface cannot
+// take the statement now.
 class SqlQueryRowReader final : public RowReader
 {
 public:

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/RowReader.h"
+
+#include <QSqlDatabase>
+
+struct pg_conn;
+struct pg_result;
+
+// Reads through libpq on the handle of a Qt SQL connection to the server, so that reads see what
+// the connection sees (its transaction included) and a result comes whole in one reply, its
+// values made once. Qt's driver asks for the rows of a forward-only read one reply each and
+// converts every value on the way, which costs three times what the server takes to send them.
+// Values come as the driver gives them (its types for the server's), dates as ISO text.
+class ServerRowReader final : public RowReader
+{
+public:
+    explicit ServerRowReader(pg_conn *connection);
+    ~ServerRowReader() override;
+    ServerRowReader(const ServerRowReader &) = delete;
+    ServerRowReader &operator=(const ServerRowReader &) = delete;
+
+    // The libpq connection under a Qt SQL connection to the server; null for any other.
+    static pg_conn *handleOf(const QSqlDatabase &db);
+    // A statement with Qt SQL's "?" marks written with the server's numbered ones ($1, $2, …);
+    // a "?" in quoted text, a quoted name or a comment stays as it is.
+    static QString numberedMarks(const QString &sql);
+
+    bool exec(const QString &sql, const QVariantList &parameters, QString *error) override;
+    QStringList fieldNames() const override;
+    bool next() override;
+    QVariant value(int field) const override;
+    qint64 integer(int field) const override;
+    QString failure() const override { return m_failure; }
+
+private:
+    QString lastError() const;
+    void clear();
+
+    pg_conn *m_connection;
+    pg_result *m_result = nullptr;
+    int m_row = -1;
+    int m_rows = 0;
+    QString m_failure;
+};

@@ -1,0 +1,142 @@
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/RowReader.h"
+#include "data/Schema.h"
+#include "data/SqlQueryRowReader.h"
+#include "support/TestDatabase.h"
+#include "support/TestServer.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+// A row set reads through the engine's own interface where it can; what it reads must be what
+// Qt SQL reads from the same statement, value for value and type for type.
+namespace {
+
+struct Read
+{
+    QStringList names;
+    QList<QVariantList> rows;
+    QString error;
+};
+
+Read readAll(RowReader &reader, const QString &sql, const QVariantList &parameters)
+{
+    Read read;
+    if (!reader.exec(sql, parameters, &read.error))
+        return read;
+    read.names = reader.fieldNames();
+    while (reader.next()) {
+        QVariantList row;
+        for (int i = 0; i < read.names.size(); ++i)
+            row.append(reader.value(i));
+        read.rows.append(row);
+    }
+    read.error = reader.failure();
+    return read;
+}
+
+// Qt SQL gives the server's positive bigints as unsigned; a row set takes any integer alike.
+QString kindOf(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QStringLiteral("integer");
+    default:
+        return QString::fromLatin1(value.typeName());
+    }
+}
+
+} // namespace
+
+class TestRowReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsWhatQtSqlReads()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        TestDatabase::insert(Schema::applications, {{QStringLiteral("出願ID"), 1}, {QStringLiteral("整理番号"), QStringLiteral("A-1")},
+                                                    {QStringLiteral("出願日"), QStringLiteral("2024/2/29")},
+                                                    {QStringLiteral("発明の名称"), QStringLiteral("なぜ? 'と' \"と\"")}});
+        TestDatabase::insert(Schema::applications, {{QStringLiteral("出願ID"), 2}, {QStringLiteral("整理番号"), QStringLiteral("B-2")}});
+        TestDatabase::insert(Schema::applications, {{QStringLiteral("出願ID"), 3}, {QStringLiteral("整理番号"), QStringLiteral("C-3")}});
+        // Marks inside quoted text and a quoted name are not values to bind.
+        const QString sql = QStringLiteral("SELECT rowid, rowversion, 出願ID AS \"id?\", 整理番号, 出願日, 発明の名称, 備考, "
+                                           "'?''' AS quoted FROM 出願管理 WHERE 整理番号 = ? OR 出願ID IN (?, ?) "
+                                           "OR 出願日 = ? ORDER BY 出願ID");
+        const QVariantList parameters{QStringLiteral("a-1"), 3, qlonglong(99), QVariant()};
+
+        const auto own = RowReader::on(Connection::name);
+        SqlQueryRowReader qt(Connection::database());
+        const Read ownRead = readAll(*own, sql, parameters);
+        const Read qtRead = readAll(qt, sql, parameters);
+        QVERIFY2(ownRead.error.isEmpty(), qPrintable(ownRead.error));
+        QVERIFY2(qtRead.error.isEmpty(), qPrintable(qtRead.error));
+        QCOMPARE(ownRead.names, qtRead.names);
+        QCOMPARE(ownRead.rows.size(), 2);
+        QCOMPARE(ownRead.rows.size(), qtRead.rows.size());
+        for (int r = 0; r < ownRead.rows.size(); ++r) {
+            for (int c = 0; c < ownRead.names.size(); ++c) {
+                const QVariant mine = ownRead.rows[r][c];
+                const QVariant theirs = qtRead.rows[r][c];
+                const QString where = QStringLiteral("row %1, %2").arg(r).arg(ownRead.names[c]);
+                QVERIFY2(mine == theirs, qPrintable(where));
+                QVERIFY2(kindOf(mine) == kindOf(theirs), qPrintable(where));
+                QVERIFY2(mine.isNull() == theirs.isNull(), qPrintable(where));
+            }
+        }
+        QCOMPARE(ownRead.rows[0][5].toString(), QStringLiteral("なぜ? 'と' \"と\""));
+        QCOMPARE(ownRead.rows[0][4].toString(), QStringLiteral("2024-02-29"));
+        QVERIFY(ownRead.rows[1][4].isNull());
+        QCOMPARE(ownRead.rows[0][7].toString(), QStringLiteral("?'"));
+
+        // Nor are marks in comments, which Qt SQL's driver for the server would number too.
+        const Read commented = readAll(*own, QStringLiteral("SELECT 整理番号 /* ? */ FROM 出願管理 -- ?\nWHERE 出願ID = ?"), {2});
+        QVERIFY2(commented.error.isEmpty(), qPrintable(commented.error));
+        QCOMPARE(commented.rows, QList<QVariantList>{{QStringLiteral("B-2")}});
+    }
+
+    void readsBesideAnUnfinishedQtSqlRead()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        for (int id = 1; id <= 3; ++id)
+            TestDatabase::insert(Schema::applications, {{QStringLiteral("出願ID"), id}});
+        QSqlQuery walk(Connection::database());
+        walk.setForwardOnly(true);
+        QVERIFY(walk.exec(QStringLiteral("SELECT 出願ID FROM 出願管理 ORDER BY 出願ID")));
+        QVERIFY(walk.next());
+        const auto reader = RowReader::on(Connection::name);
+        const Read read = readAll(*reader, QStringLiteral("SELECT count(*) FROM 出願管理"), {});
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.rows.value(0).value(0).toInt(), 3);
+        // The connection goes on taking Qt SQL's statements.
+        QSqlQuery after(Connection::database());
+        QVERIFY(after.exec(QStringLiteral("SELECT max(出願ID) FROM 出願管理")) && after.next());
+        QCOMPARE(after.value(0).toInt(), 3);
+    }
+
+    void aLostServerIsToldAsSuch()
+    {
+        if (!TestDatabase::onServer())
+            QSKIP("a file cannot go away in the middle of a read");
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        const QString pid = TestDatabase::scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+        QString error;
+        QVERIFY2(TestServer::runAsAdministrator(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid), &error), qPrintable(error));
+        const auto reader = RowReader::on(Connection::name);
+        QVERIFY(!reader->exec(QStringLiteral("SELECT 出願ID FROM 出願管理"), {}, &error));
+        QVERIFY(!reader->next());
+        QCOMPARE(error.section(u'\n', 0, 0), DatabaseError::sentence(QSqlError(QString(), QString(), QSqlError::ConnectionError)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowReader)
+#include "tst_RowReader.moc"
