@@ -193,6 +193,7 @@ private:
         State state = State::Clean;
         Reading reading = Reading::Read;
     };
+    friend class QTypeInfo<Row>;
 
     bool readKeys(QString *error);
     // Reads every row with its values; the rows' identities may repeat.
@@ -258,3 +259,7 @@ private:
     SqlDialect m_dialect;
     Bookmark m_nextSerial = 1;
 };
+
+// Rows hold only implicitly shared lists and numbers: a growing list of hundreds of thousands
+// of them moves its memory whole instead of each row one by one.
+Q_DECLARE_TYPEINFO(RowSet::Row, Q_RELOCATABLE_TYPE);
