@@ -227,6 +227,54 @@ qsizetype orderTermEnd(const QString &text, qsizetype pos)
     return text.size();
 }
 
+// Below this many numbers an In list stays as written: the engines read a short list quickly,
+// and the server plans it as lookups in the column's index.
+const qsizetype kLongListNumbers = 100;
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The end (just after the closing parenthesis) of a parenthesised list of at least
+// kLongListNumbers whole numbers that starts at pos, spaces skipped before it, with the numbers
+// joined by commas; -1 when there is none. A number takes no sign, no leading zero and at most
+// 18 digits, so that it reads as the same 64-bit integer in a statement, in JSON and in a
+// server's array.
+qsizetype longIntegerListEnd(const QString &text, qsizetype pos, QString *numbers)
+{
+    pos = skipSpaces(text, pos);
+    if (pos >= text.size() || text.at(pos) != u'(')
+        return -1;
+    QString joined;
+    qsizetype count = 0;
+    qsizetype at = pos + 1;
+    while (true) {
+        at = skipSpaces(text, at);
+        const qsizetype start = at;
+        while (at < text.size() && isAsciiDigit(text.at(at)))
+            ++at;
+        const qsizetype digits = at - start;
+        if (digits == 0 || digits > 18 || (digits > 1 && text.at(start) == u'0'))
+            return -1;
+        if (count++ > 0)
+            joined += u',';
+        joined += QStringView(text).mid(start, digits);
+        at = skipSpaces(text, at);
+        if (at >= text.size())
+            return -1;
+        if (text.at(at) == u')')
+            break;
+        if (text.at(at) != u',')
+            return -1;
+        ++at;
+    }
+    if (count < kLongListNumbers)
+        return -1;
+    *numbers = std::move(joined);
+    return at + 1;
+}
+
 class Translation
 {
 public:
@@ -294,6 +342,8 @@ public:
                 *out += text.mid(pos, o);
                 if (!orderTerms(text, pos + o, out, &pos))
                     return false;
+            } else if (const qsizetype i = keywordAt(text, pos, u"In"); i && longIntegerList(text, pos + i, out, &pos)) {
+                continue;
             } else if (const qsizetype b = keywordAt(text, pos, u"Between"); b && between(text, pos + b, out, &pos)) {
                 continue;
             } else if (const qsizetype d = columnComparedWithText(text, pos, m_server)) {
@@ -352,6 +402,23 @@ private:
             ++pos;
         }
         *next = pos;
+        return true;
+    }
+
+    // A long list of numbers after In (the hits of a full-text search name every application)
+    // costs an engine one parsed expression and one comparison to set up per number; the same
+    // numbers as one array value are read in a single pass. start is just after the keyword;
+    // false (nothing written) when no long list of whole numbers follows.
+    bool longIntegerList(const QString &text, qsizetype start, QString *out, qsizetype *next)
+    {
+        QString numbers;
+        const qsizetype end = longIntegerListEnd(text, start, &numbers);
+        if (end < 0)
+            return false;
+        *out += text.mid(start - 2, 2);
+        *out += m_server ? QStringLiteral(" (SELECT unnest('{%1}'::bigint[]))").arg(numbers)
+                         : QStringLiteral(" (SELECT value FROM json_each('[%1]'))").arg(numbers);
+        *next = end;
         return true;
     }
 

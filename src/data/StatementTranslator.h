@@ -8,7 +8,8 @@
 // (`#2024/1/5#` date literals, `IsNull(x) = True`, `True`/`False`); this turns such a text into
 // the dialect of the register's engine (SQLite or PostgreSQL) just before it runs, with the office engine's meaning: Between takes its ends
 // in either order, and a date column compared with a text is compared in its shown form
-// (yyyy/mm/dd). Quoted text is never touched. Comparisons of text columns need no translation:
+// (yyyy/mm/dd). A long list of whole numbers after In (the hits of a full-text search) becomes one
+// array value that the engine reads in one pass. Quoted text is never touched. Comparisons of text columns need no translation:
 // they ignore ASCII case as the statements expect (Schema).
 class StatementTranslator
 {

@@ -35,13 +35,26 @@ bool isNameCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-// Whether text names the word anywhere, as a whole word in any case: inside a quoted text too,
-// where a word taken for a column costs only the joins that it keeps.
-bool namesWord(const QString &text, const QString &word)
+// Whether text names one of the words anywhere, as a whole word in any case: inside a quoted
+// text too, where a word taken for a column costs only the joins that it keeps. The text is read
+// once, word by word: the hits of a full-text search make it a list of tens of thousands of
+// numbers.
+bool namesAnyWord(const QString &text, const QStringList &words)
 {
-    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0; at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
-        const qsizetype end = at + word.size();
-        if ((at == 0 || !isNameCharacter(text[at - 1])) && (end == text.size() || !isNameCharacter(text[end])))
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (!isNameCharacter(text[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        while (at < text.size() && isNameCharacter(text[at]))
+            ++at;
+        const QStringView found = QStringView(text).mid(start, at - start);
+        // Letters are compared one for one, so that only a word of the same length can match.
+        if (std::any_of(words.cbegin(), words.cend(), [&](const QString &word) {
+                return word.size() == found.size() && found.compare(word, Qt::CaseInsensitive) == 0;
+            }))
             return true;
     }
     return false;
@@ -58,7 +71,7 @@ bool mayNameJoinedTables(const QString &conditions)
                 words.append(column.name);
         }
     }
-    return std::any_of(words.cbegin(), words.cend(), [&](const QString &word) { return namesWord(conditions, word); });
+    return namesAnyWord(conditions, words);
 }
 
 } // namespace

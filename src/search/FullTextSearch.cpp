@@ -3,6 +3,10 @@
 #include "data/RowSet.h"
 #include "records/Selection.h"
 
+#include <charconv>
+#include <iterator>
+#include <limits>
+
 namespace {
 
 QString unreadableNote(int unreadable)
@@ -35,11 +39,18 @@ FullTextSearch::Subject FullTextSearch::of(const RowSet *rows)
 
 QString FullTextSearch::condition(const QList<int> &ids)
 {
-    QStringList numbers;
-    numbers.reserve(ids.size());
-    for (const int id : ids)
-        numbers.append(QString::number(id));
-    return QStringLiteral("出願ID In(") + numbers.join(u',') + u')';
+    // Written digit by digit into one text: a search of every application lists 32,767 numbers,
+    // and a text of its own for each would cost more than the step's statement.
+    QString text = QStringLiteral("出願ID In(");
+    text.reserve(text.size() + ids.size() * 6 + 1);
+    char digits[std::numeric_limits<int>::digits10 + 2];
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            text += u',';
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), ids[i]);
+        text += QLatin1StringView(digits, written.ptr - digits);
+    }
+    return text + u')';
 }
 
 QString FullTextSearch::description(const QString &keyword)

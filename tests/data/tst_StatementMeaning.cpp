@@ -2,6 +2,7 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "records/JoinedQuery.h"
+#include "search/FullTextSearch.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
 
@@ -26,6 +27,18 @@ void writeApplications(const std::function<void(const QString &, const QVariantM
 QString joined(const QString &condition)
 {
     return JoinedQuery::selectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE ") + condition;
+}
+
+// The step of a full-text search whose hits are the given applications with two hundred
+// numbers that no application has after the first: a list the engines read as one value, whose
+// first and last numbers both count.
+QString hitsAnd200Absent(const QList<int> &hits)
+{
+    QList<int> listed{hits.first()};
+    for (int absent = 101; absent <= 300; ++absent)
+        listed.append(absent);
+    listed.append(hits.mid(1));
+    return FullTextSearch::condition(listed);
 }
 
 } // namespace
@@ -57,6 +70,9 @@ private slots:
                 << earlier << joined(QStringLiteral("年金種別 = '特許'")) << false << QList<int>{3};
             QTest::addRow("%sIn list", file) << earlier << QStringLiteral("select * FROM 出願管理 WHERE 整理番号 In('q2017-0003')")
                                             << false << QList<int>{3};
+            QTest::addRow("%slong In list", file) << earlier << joined(hitsAnd200Absent({1, 3})) << false << QList<int>{1, 3};
+            QTest::addRow("%snot in a long list", file) << earlier << joined(QStringLiteral("NOT ") + hitsAnd200Absent({2})) << false
+                                                       << QList<int>{1, 3};
             QTest::addRow("%sorder by text", file) << earlier << QStringLiteral("select * FROM 出願管理 ORDER BY 特許出願人")
                                                   << true << QList<int>{2, 1, 3};
             QTest::addRow("%sIsNull of trimmed text", file)

@@ -2,6 +2,21 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(SqlDialect)
+
+namespace {
+
+// The numbers from first to last joined by separator, as a list in a statement.
+QString numbers(int first, int last, const QString &separator = QStringLiteral(","))
+{
+    QStringList list;
+    for (int n = first; n <= last; ++n)
+        list.append(QString::number(n));
+    return list.join(separator);
+}
+
+} // namespace
+
 class TestStatementTranslator : public QObject
 {
     Q_OBJECT
@@ -71,6 +86,51 @@ private slots:
         QFETCH(QString, sqlite);
         QString error;
         QCOMPARE(StatementTranslator::translate(jet, &error), sqlite);
+        QVERIFY(error.isEmpty());
+    }
+
+    void longIntegerLists_data()
+    {
+        QTest::addColumn<QString>("jet");
+        QTest::addColumn<SqlDialect>("dialect");
+        QTest::addColumn<QString>("translated");
+        const QString hundred = numbers(1, 100);
+        const QString onFile = QStringLiteral("出願ID In (SELECT value FROM json_each('[%1]'))");
+        const QString onServer = QStringLiteral("出願ID In (SELECT unnest('{%1}'::bigint[]))");
+        for (const SqlDialect dialect : {SqlDialect::Sqlite, SqlDialect::Postgres}) {
+            const QString &value = dialect == SqlDialect::Sqlite ? onFile : onServer;
+            const char *engine = dialect == SqlDialect::Sqlite ? "file" : "server";
+            QTest::addRow("%s: a hundred numbers", engine) << "出願ID In(" + hundred + ")" << dialect << value.arg(hundred);
+            QTest::addRow("%s: spaces between the numbers left out", engine)
+                << "出願ID IN ( " + numbers(1, 100, QStringLiteral(" , ")) + " ) AND x = 1" << dialect
+                << value.arg(hundred).replace(QStringLiteral("In ("), QStringLiteral("IN (")) + " AND x = 1";
+            QTest::addRow("%s: Not kept before the list", engine)
+                << "出願ID Not In(" + hundred + ")" << dialect << value.arg(hundred).replace(QStringLiteral("In ("), QStringLiteral("Not In ("));
+            QTest::addRow("%s: ninety-nine numbers kept", engine) << "出願ID In(" + numbers(1, 99) + ")" << dialect
+                                                                 << "出願ID In(" + numbers(1, 99) + ")";
+            QTest::addRow("%s: a number with a leading zero keeps the list", engine)
+                << "出願ID In(007," + hundred + ")" << dialect << "出願ID In(007," + hundred + ")";
+            QTest::addRow("%s: a signed number keeps the list", engine)
+                << "出願ID In(-1," + hundred + ")" << dialect << "出願ID In(-1," + hundred + ")";
+            QTest::addRow("%s: full-width digits keep the list", engine)
+                << "出願ID In(１," + hundred + ")" << dialect << "出願ID In(１," + hundred + ")";
+            QTest::addRow("%s: nineteen digits keep the list", engine)
+                << "出願ID In(1000000000000000000," + hundred + ")" << dialect << "出願ID In(1000000000000000000," + hundred + ")";
+            QTest::addRow("%s: a quoted element keeps the list", engine)
+                << "出願ID In('1'," + hundred + ")" << dialect << "出願ID In('1'," + hundred + ")";
+            QTest::addRow("%s: a list never closed is kept", engine) << "出願ID In(" + hundred << dialect << "出願ID In(" + hundred;
+            QTest::addRow("%s: inside quotes untouched", engine)
+                << "備考 = 'x In(" + hundred + ")'" << dialect << "備考 = 'x In(" + hundred + ")'";
+            QTest::addRow("%s: In as part of a word", engine) << "Join(" + hundred + ")" << dialect << "Join(" + hundred + ")";
+        }
+    }
+    void longIntegerLists()
+    {
+        QFETCH(QString, jet);
+        QFETCH(SqlDialect, dialect);
+        QFETCH(QString, translated);
+        QString error;
+        QCOMPARE(StatementTranslator::translate(jet, &error, dialect), translated);
         QVERIFY(error.isEmpty());
     }
 

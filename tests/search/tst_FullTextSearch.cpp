@@ -189,6 +189,25 @@ private slots:
         QCOMPARE(FullTextSearch::description(QStringLiteral("半導体")), QStringLiteral("明細書検索] '半導体' "));
     }
 
+    void manyHitsStepToExactlyTheirApplications()
+    {
+        // A list as long as a search of many applications gives, most of whose numbers no
+        // application here has.
+        QList<int> hits{1, 3, 8};
+        for (int absent = 101; absent <= 300; ++absent)
+            hits.append(absent);
+        Selection selection(Connection::name);
+        QString error;
+        QVERIFY2(selection.resetAll(&error), qPrintable(error));
+        QVERIFY2(selection.narrow(QStringLiteral("出願ID <> 3"), QStringLiteral("先の絞り込み] 3以外"), &error), qPrintable(error));
+        QVERIFY2(FullTextSearch::narrow(selection, hits, QStringLiteral("半導体"), &error), qPrintable(error));
+        QVERIFY(selection.history().statement().endsWith(QStringLiteral(" WHERE 出願ID <> 3 AND ") + FullTextSearch::condition(hits)));
+        QCOMPARE(idsOf(selection.rows()), (QList<int>{1, 8}));
+        QVERIFY2(selection.stepBack(&error), qPrintable(error));
+        QVERIFY2(selection.stepForward(&error), qPrintable(error));
+        QCOMPARE(idsOf(selection.rows()), (QList<int>{1, 8}));
+    }
+
     void keywordStaysOutOfTheStatement()
     {
         Selection selection(Connection::name);
