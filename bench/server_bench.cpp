@@ -59,6 +59,15 @@ QString serverSample(const QString &admin, const QString &file)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
     Timing::require(RegisterCopy::run(file, address, &error).has_value(), QStringLiteral("copy onto the server"), error);
+    // A register in use is measured, not one just filled: the server's autovacuum marks the
+    // pages of a table filled in one go as visible to all within a minute or so, and only then
+    // can an index be read without the table's rows.
+    Timing::require(Connection::open(address, &error), QStringLiteral("open the copy"), error);
+    for (const Schema::Table &table : Schema::tables()) {
+        QSqlQuery vacuum(Connection::database());
+        Timing::require(vacuum.exec(QStringLiteral("VACUUM \"%1\"").arg(table.name)), QStringLiteral("vacuum"), vacuum.lastError().text());
+    }
+    Connection::close();
     return address;
 }
 

@@ -180,15 +180,18 @@ QString serverDeclaration(const Schema::Table &table, const Schema::Column &colu
 // Lookups by docket number (the sub-lists, the joins of every narrowing step), the default
 // order, and the deadline columns that the deadline lists search by period. The order's index
 // holds the version too: a selection opens on the key, the version and 出願ID of its rows,
-// which it then reads from the index alone.
+// which it then reads from the index alone. Every index of the file holds its row's key; on a
+// server, where the key is a column like any other, the order's index is told to hold it too
+// (serverIncludes), or the server would read every row of the table to find it.
 struct Index
 {
     const char *name;
     QString on;
+    const char *serverIncludes = nullptr;
 };
 const Index indexes[] = {
     {"idx_app_docket", QStringLiteral("出願管理(整理番号)")},
-    {"idx_app_id_version", QStringLiteral("出願管理(出願ID, rowversion)")},
+    {"idx_app_id_version", QStringLiteral("出願管理(出願ID, rowversion)"), "rowid"},
     {"idx_int_docket", QStringLiteral("中間処理管理(整理番号)")},
     {"idx_ann_docket", QStringLiteral("年金管理(整理番号)")},
     {"idx_app_exam_deadline", QStringLiteral("出願管理(審査請求期限日)")},
@@ -235,9 +238,14 @@ bool Schema::create(QSqlDatabase db, QString *error)
 
 bool Schema::ensureIndexes(QSqlDatabase db, QString *error)
 {
+    const bool server = SqlDialects::of(db) == SqlDialect::Postgres;
     QStringList statements;
-    for (const Index &index : indexes)
-        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2").arg(QLatin1String(index.name), index.on));
+    for (const Index &index : indexes) {
+        QString statement = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2").arg(QLatin1String(index.name), index.on);
+        if (server && index.serverIncludes)
+            statement += QStringLiteral(" INCLUDE (%1)").arg(QLatin1String(index.serverIncludes));
+        statements.append(statement);
+    }
     for (const char *retired : retiredIndexes)
         statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(retired)));
     return runAll(db, statements, error);
