@@ -217,7 +217,8 @@ bool RowSet::readKeys(QString *error)
             row.keyValues[k] = reader->value(firstKeyValue + k);
         row.serial = m_nextSerial++;
         row.reading = Row::Reading::Unread;
-        identities.push_back(row.identity);
+        if (m_distinctKeys.isEmpty())
+            identities.push_back(row.identity);
         m_rows.append(std::move(row));
     }
     // A step that fails (on a damaged page, for one) ends the walk as the last row does; only
