@@ -953,16 +953,24 @@ void RowSet::sort(const QString &key)
         // Only the key column is read of the rows whose values were never asked for.
         const QVariantList column = columnValues(keys[k].column);
         bool byCodePoint = true;
+        bool anyText = false;
         for (qsizetype r = 0; r < n; ++r) {
             const QVariant &v = column[r];
             KeyValue &kv = values[size_t(r * width + k)];
             kv.empty = isEmptyValue(v);
             kv.number = !kv.empty && isNumber(v);
             kv.numeric = kv.number ? v.toDouble() : 0;
-            if (!kv.empty)
+            if (!kv.empty && !kv.number) {
                 kv.text = v.toString();
-            if (!kv.empty && !kv.number)
+                anyText = true;
                 byCodePoint = byCodePoint && JapaneseCollation::ordersByCodePoint(kv.text);
+            }
+        }
+        // A number is compared with a text by its digits; a column of numbers alone needs none.
+        for (qsizetype r = 0; anyText && r < n; ++r) {
+            KeyValue &kv = values[size_t(r * width + k)];
+            if (kv.number)
+                kv.text = column[r].toString();
         }
         if (byCodePoint)
             continue;
