@@ -28,6 +28,9 @@ const QString kVersionAlias = QStringLiteral("__version");
 const QString kUnreadRows = QStringLiteral("データベースから行を読み込めませんでした。");
 // Rows read at a time when their values are first asked for: a screen of a grid and more.
 const int kPageRows = 256;
+// Room for the most applications a register holds: a selection of applications is held whole
+// once read; only the rows of reports that join many rows to each application are let go.
+const std::size_t kHeldPages = (Schema::maxApplications + kPageRows - 1) / kPageRows;
 
 // A column as the program names it: the server gives its names in lower case (tel).
 QString declaredName(const QString &table, const QString &field)
@@ -236,6 +239,7 @@ bool RowSet::readKeys(QString *error)
         m_keyColumns.clear();
         return readAll(error);
     }
+    m_readAgainByKeys = true;
     return true;
 }
 
@@ -348,7 +352,8 @@ QVector<int> RowSet::tableColumns() const
 
 void RowSet::readPageOf(int row) const
 {
-    const int first = row / kPageRows * kPageRows;
+    const int page = row / kPageRows;
+    const int first = page * kPageRows;
     QVector<int> unread;
     for (int r = first; r < std::min(count(), first + kPageRows); ++r) {
         if (m_rows[r].reading == Row::Reading::Unread)
@@ -357,6 +362,28 @@ void RowSet::readPageOf(int row) const
     QString error;
     if (!readRows(unread, &error))
         reportReadFailure(error);
+    if (m_readAgainByKeys && !unread.isEmpty())
+        holdPage(page);
+}
+
+void RowSet::holdPage(int page) const
+{
+    m_heldPages.push_back(page);
+    while (m_heldPages.size() > kHeldPages) {
+        const int oldest = m_heldPages.front();
+        m_heldPages.pop_front();
+        // After a sort a page may come back under the same number: the one just read stays.
+        if (oldest == page)
+            continue;
+        for (int r = oldest * kPageRows; r < std::min(count(), (oldest + 1) * kPageRows); ++r) {
+            Row &row = m_rows[r];
+            // A row with changes, or the current one, keeps what the user sees and edits.
+            if (r == m_position || row.state != Row::State::Clean || row.reading != Row::Reading::Read)
+                continue;
+            row.values = QVector<QVariant>();
+            row.reading = Row::Reading::Unread;
+        }
+    }
 }
 
 void RowSet::reportReadFailure(const QString &error) const

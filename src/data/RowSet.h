@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <deque>
 #include <memory>
 
 // An updatable snapshot of the rows of a statement: every row's key in memory, a current row,
@@ -208,6 +209,10 @@ private:
     QVector<int> tableColumns() const;
     // Reads the values of the unread rows of row's page.
     void readPageOf(int row) const;
+    // Lets go of the values of the pages read longest ago beyond the last kHeldPages, so that a
+    // walk through hundreds of thousands of rows (a report, an export) holds a bounded part of
+    // them; a row let go of is read again when it is next asked for.
+    void holdPage(int page) const;
     bool readRows(const QVector<int> &rows, QString *error) const;
     void reportReadFailure(const QString &error) const;
 
@@ -239,6 +244,9 @@ private:
     // Reading values when they are first asked for changes what is held, not what is shown.
     mutable QVector<Row> m_rows;
     mutable QString m_readError;
+    // Whether every row can be read again by its keys (not a set read whole at its open).
+    bool m_readAgainByKeys = false;
+    mutable std::deque<int> m_heldPages; // read by readPageOf, the oldest first
     struct Deleted
     {
         Row row;

@@ -278,6 +278,48 @@ private slots:
         QCOMPARE(gone, 3);
     }
 
+    // A walk through more rows than a set holds at once lets go of the pages read first: read
+    // again, they show what the table holds by then; the pages read last are still held; and
+    // every row shows its own application's values all the way.
+    void aLongWalkLetsGoOfThePagesReadFirst()
+    {
+        TestDatabase db;
+        fill(100);
+        // More annuity rows than the most applications a register holds, 340 to each application.
+        QVERIFY(execOn(Connection::name,
+                       QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 33999) "
+                                      "INSERT INTO 年金管理 (整理番号, 納付年分, 納付期限日) "
+                                      "SELECT 'K' || CAST(i % 100 + 1 AS TEXT), CAST(i / 100 + 1 AS TEXT), date('2030-01-01') FROM n")));
+        const QString statement = JoinedQuery::annuitySelectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE 納付期限日 Is Not Null");
+        RowSet::Source source{statement, Schema::applications, QStringLiteral("Ord.rowid")};
+        source.keysStatement = JoinedQuery::keysStatement(statement);
+        source.distinctBy = JoinedQuery::annuityColumns();
+        source.orderedBy = kId;
+        QString error;
+        auto rows = RowSet::open(Connection::name, source, &error);
+        QVERIFY2(rows, qPrintable(error));
+        QCOMPARE(rows->count(), 34000);
+        const int id = rows->columnIndex(kId);
+        const int docket = rows->columnIndex(kDocket);
+        const int remark = rows->columnIndex(QStringLiteral("備考"));
+        QSet<QString> years;
+        for (int r = 0; r < rows->count(); ++r) {
+            const int application = r / 340 + 1;
+            QCOMPARE(rows->valueAt(r, id).toInt(), application);
+            QCOMPARE(rows->valueAt(r, docket).toString(), QStringLiteral("K%1").arg(application));
+            years.insert(QStringLiteral("%1/%2").arg(application).arg(rows->valueAt(r, rows->columnIndex(QStringLiteral("納付年分"))).toString()));
+        }
+        QCOMPARE(years.size(), 34000);
+        const QVariant lastRemark = rows->valueAt(33999, remark);
+
+        SecondDesk other(db.databasePath());
+        QVERIFY(other.isOpen());
+        QVERIFY(execOn(other.name(), QStringLiteral("update 出願管理 set 備考 = '後から' where 出願ID in (1, 100)")));
+        // The last row of application 1 is on the second page, read first by the walk.
+        QCOMPARE(rows->valueAt(339, remark).toString(), QStringLiteral("後から"));
+        QCOMPARE(rows->valueAt(33999, remark), lastRemark);
+    }
+
     void bookmarkAcrossAPageBoundary_data()
     {
         QTest::addColumn<int>("row");
