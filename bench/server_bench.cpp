@@ -12,6 +12,7 @@
 #include "data/RegisterCopy.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "data/SqlName.h"
 #include "data/ValueText.h"
 #include "deadlines/DeadlineSearch.h"
 #include "records/Selection.h"
@@ -65,7 +66,7 @@ QString serverSample(const QString &admin, const QString &file)
     Timing::require(Connection::open(address, &error), QStringLiteral("open the copy"), error);
     for (const Schema::Table &table : Schema::tables()) {
         QSqlQuery vacuum(Connection::database());
-        Timing::require(vacuum.exec(QStringLiteral("VACUUM \"%1\"").arg(table.name)), QStringLiteral("vacuum"), vacuum.lastError().text());
+        Timing::require(vacuum.exec(QStringLiteral("VACUUM ") + SqlName::quoted(table.name, SqlDialect::Postgres)), QStringLiteral("vacuum"), vacuum.lastError().text());
     }
     Connection::close();
     return address;

@@ -58,11 +58,13 @@ ServerRowReader::~ServerRowReader()
     clear();
 }
 
-pg_conn *ServerRowReader::handleOf(const QSqlDatabase &db)
+pg_conn *ServerRowReader::idleHandleOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    return handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0 ? *static_cast<pg_conn *const *>(handle.constData())
-                                                                         : nullptr;
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    pg_conn *connection = *static_cast<pg_conn *const *>(handle.constData());
+    return PQtransactionStatus(connection) == PQTRANS_ACTIVE ? nullptr : connection;
 }
 
 void ServerRowReader::clear()

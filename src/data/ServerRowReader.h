@@ -20,11 +20,10 @@ public:
     ServerRowReader(const ServerRowReader &) = delete;
     ServerRowReader &operator=(const ServerRowReader &) = delete;
 
-    // The libpq connection under a Qt SQL connection to the server; null for any other.
-    static pg_conn *handleOf(const QSqlDatabase &db);
-    // A statement with Qt SQL's "?" marks written with the server's numbered ones ($1, $2, …);
-    // a "?" in quoted text, a quoted name or a comment stays as it is.
-    static QString numberedMarks(const QString &sql);
+    // The libpq connection under a Qt SQL connection to the server, when it can take a
+    // statement now; null for any other connection, and for one in the middle of a forward-only
+    // Qt SQL read, which only the driver can end.
+    static pg_conn *idleHandleOf(const QSqlDatabase &db);
 
     bool exec(const QString &sql, const QVariantList &parameters, QString *error) override;
     QStringList fieldNames() const override;
@@ -34,6 +33,9 @@ public:
     QString failure() const override { return m_failure; }
 
 private:
+    // A statement with Qt SQL's "?" marks written with the server's numbered ones ($1, $2, …);
+    // a "?" in quoted text, a quoted name or a comment stays as it is.
+    static QString numberedMarks(const QString &sql);
     QString lastError() const;
     void clear();
 
