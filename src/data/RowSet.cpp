@@ -314,12 +314,19 @@ bool RowSet::readRows(const QVector<int> &rows, QString *error) const
                                                                             quotedName(keyColumn()) + condition),
                             QVariantList(parameters.cbegin() + m_source.parameters.size(), parameters.cend()), error);
         while (read && reader->next()) {
-            for (int r : waiting.take(reader->integer(0))) {
+            const QVector<int> ofIdentity = waiting.take(reader->integer(0));
+            if (ofIdentity.isEmpty())
+                continue;
+            // The values are made once for all the rows of the identity, which share them
+            // until their own columns are put in.
+            QVector<QVariant> values(m_fields.size());
+            for (int i = 0; i < columns.size(); ++i)
+                values[columns[i]] = reader->value(2 + i);
+            const qint64 version = reader->integer(1);
+            for (int r : ofIdentity) {
                 Row &row = m_rows[r];
-                row.version = reader->integer(1);
-                row.values.resize(m_fields.size());
-                for (int i = 0; i < columns.size(); ++i)
-                    row.values[columns[i]] = reader->value(2 + i);
+                row.version = version;
+                row.values = values;
                 for (int d = 0; d < m_distinctKeys.size(); ++d)
                     row.values[m_keyColumns[m_distinctKeys[d]]] = row.keyValues[m_distinctKeys[d]];
                 row.reading = Row::Reading::Read;

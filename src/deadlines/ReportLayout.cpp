@@ -21,12 +21,12 @@ const int kDetailPoints = 9;
 // The height of a band: its content and a margin of 45 twips above and below.
 constexpr int kBandMargin = 90;
 
-// Texts measured a column, at most: a register of unique long values must not fill the memory.
-constexpr qsizetype kMeasuredTexts = 20000;
-// Texts whose glyphs a column keeps, at most: the memory of a PDF must not grow with its pages.
-// The values that repeat down a list (applicants, dates, kinds, years) stay laid out; numbers
-// unique to an application are laid out again where they come back.
-constexpr qsizetype kLaidOutTexts = 5000;
+// Texts measured, and texts whose glyphs are kept, a column at most: the memory of a long report
+// must not grow with its pages. There is room for a value of every application (a docket or
+// registration number), which comes back on each of its annuity rows, pages apart: laid out once,
+// not at every row. The values that repeat down a list (applicants, dates, kinds) stay laid out too.
+constexpr qsizetype kMeasuredTexts = Schema::maxApplications + 1;
+constexpr qsizetype kLaidOutTexts = Schema::maxApplications + 1;
 
 // Glyphs of one font painted one after another go on the page as one run: in a PDF each run is
 // a text object of its own, which costs more to write than its glyphs.
