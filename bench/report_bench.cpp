@@ -1,5 +1,6 @@
 // The detailed annuity report over the mature profile's 32,767 applications (every annuity row
-// its own report row): the time to the preview's first page, which must not lay out the other
+// its own report row): the time to read its selection, beside the bare statement of its keys
+// stepped through without reading a value, and to sort it by deadline; the time to the preview's first page, which must not lay out the other
 // pages, the pass that counts the pages for the preview, and the time to a complete PDF with its
 // pages per second and the process's peak memory before and after it (and after the PDF of a
 // tenth of the rows, which the complete one must not exceed).
@@ -10,6 +11,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "data/SqliteFile.h"
 #include "deadlines/Report.h"
 #include "deadlines/ReportLayout.h"
 #include "deadlines/ReportPdf.h"
@@ -25,6 +27,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -55,6 +58,24 @@ double peakRssMb()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 }
+// The keys of the selection as the engine gives them, stepped through without a value read:
+// what no way of holding them can go below.
+void stepThroughKeys()
+{
+    sqlite3 *db = SqliteFile::handleOf(Connection::database());
+    Timing::require(db != nullptr, QStringLiteral("handle"), QStringLiteral("not a SQLite connection"));
+    const QByteArray sql = (QStringLiteral("SELECT DISTINCT Ord.rowid, Ord.rowversion, 出願ID, 納付期限日, 納付日, 納付年分")
+                            + JoinedQuery::fromClause() + QStringLiteral(" WHERE 納付期限日 Is Not Null"))
+                               .toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    Timing::require(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &prepared, nullptr) == SQLITE_OK, QStringLiteral("prepare"),
+                    QString::fromUtf8(sqlite3_errmsg(db)));
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(prepared);
+    Timing::require(result == SQLITE_DONE, QStringLiteral("step"), QString::fromUtf8(sqlite3_errmsg(db)));
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -71,10 +92,11 @@ int main(int argc, char *argv[])
         // The rows that the annuity report's step selects when its period takes in every annuity.
         const RowSet::Source source = Selection::sourceOf(
                 JoinedQuery::annuitySelectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE 納付期限日 Is Not Null"), false);
+        const Timing bare = Timing::of([&] { stepThroughKeys(); });
         std::shared_ptr<RowSet> rows;
         const Timing select = Timing::of([&] { rows = RowSet::open(Connection::name, source, &error); });
         Timing::require(rows != nullptr, QStringLiteral("rows"), error);
-        rows->sort(QStringLiteral("納付期限日"));
+        const Timing sort = Timing::of([&] { rows->sort(QStringLiteral("納付期限日")); });
 
         Report report;
         std::unique_ptr<ReportLayout> layout;
@@ -105,7 +127,9 @@ int main(int argc, char *argv[])
         const double megabytes = QFileInfo(pdf).size() / 1048576.0;
         QFile::remove(pdf);
         const double pagesPerSecond = pages / whole.wall;
-        out << "rows of the report: " << report.rows.size() << " (selection read in " << select.ms() << ")\n"
+        out << "rows of the report: " << report.rows.size() << "\n"
+            << "selection read in " << select.ms() << "   bare statement of its keys " << bare.ms() << "\n"
+            << "sorted by 納付期限日 in " << sort.ms() << "\n"
             << "first page in the preview:  " << firstPage.ms() << "   target under " << kTargetFirstPageSeconds
             << " s: " << Timing::verdict(firstPage.wall < kTargetFirstPageSeconds) << "\n"
             << "page count (" << pages << " pages), measuring every row: " << counting.ms() << "\n"

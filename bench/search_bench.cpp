@@ -21,6 +21,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "data/SqliteFile.h"
 #include "data/StatementTranslator.h"
 #include "records/JoinedQuery.h"
 #include "records/Selection.h"
@@ -72,10 +73,9 @@ QList<Case> steps()
 
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    Timing::require(handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0, QStringLiteral("handle"),
-                    QStringLiteral("not a SQLite connection"));
-    return *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3 *handle = SqliteFile::handleOf(db);
+    Timing::require(handle != nullptr, QStringLiteral("handle"), QStringLiteral("not a SQLite connection"));
+    return handle;
 }
 
 // A statement in the users' dialect, as the row set runs it: translated, with the row identity

@@ -206,9 +206,26 @@ bool RowSet::readKeys(QString *error)
     if (!toldApart)
         m_distinctKeys.clear();
     m_valuesFromTable = m_versioned && (m_source.valuesFromTable || toldApart);
-    if (!reader->exec(wrapped(m_keysSql.isEmpty() ? m_sql : m_keysSql, keys, QString()), m_source.parameters, error))
-        return false;
-    const int firstKeyValue = m_versioned ? 2 : 1;
+    // A keys statement that names each key column once is read as it stands: wrapped in a
+    // query, its engine would hand every row on through the subquery, which costs a DISTINCT
+    // over joined tables half as much again as the statement itself.
+    QVector<int> keyFields; // where each key column is in a row read
+    bool asItStands = false;
+    if (!m_keysSql.isEmpty()) {
+        if (!reader->exec(m_keysSql, m_source.parameters, error))
+            return false;
+        const QStringList names = reader->fieldNames();
+        for (int column : std::as_const(m_keyColumns))
+            keyFields.append(names.count(m_fieldNames[column]) == 1 ? int(names.indexOf(m_fieldNames[column])) : -1);
+        asItStands = !keyFields.contains(-1);
+    }
+    if (!asItStands) {
+        if (!reader->exec(wrapped(m_keysSql.isEmpty() ? m_sql : m_keysSql, keys, QString()), m_source.parameters, error))
+            return false;
+        keyFields.clear();
+        for (int k = 0; k < m_keyColumns.size(); ++k)
+            keyFields.append((m_versioned ? 2 : 1) + k);
+    }
     std::vector<qint64> identities;
     while (reader->next()) {
         Row row;
@@ -217,7 +234,7 @@ bool RowSet::readKeys(QString *error)
             row.version = reader->integer(1);
         row.keyValues.resize(m_keyColumns.size());
         for (int k = 0; k < m_keyColumns.size(); ++k)
-            row.keyValues[k] = reader->value(firstKeyValue + k);
+            row.keyValues[k] = reader->value(keyFields[k]);
         row.serial = m_nextSerial++;
         row.reading = Row::Reading::Unread;
         if (m_distinctKeys.isEmpty())
@@ -970,12 +987,14 @@ void RowSet::sort(const QString &key)
     }
 
     // Every key value is examined once, not at each of the n log n comparisons. A column whose
-    // texts all order by their code points (dates, numbers, docket numbers) compares them so;
-    // any other compares collation keys, made once per value.
+    // texts all order by their code points (dates, numbers, docket numbers) compares them so,
+    // and without folding case where none of them holds a capital (dates, for one); any other
+    // compares collation keys, made once per value.
     struct KeyValue
     {
         bool empty;
         bool number;
+        bool unfolded = false;
         double numeric;
         QString text; // also for numbers in a column of texts
         std::optional<QCollatorSortKey> collated;
@@ -987,6 +1006,7 @@ void RowSet::sort(const QString &key)
         // Only the key column is read of the rows whose values were never asked for.
         const QVariantList column = columnValues(keys[k].column);
         bool byCodePoint = true;
+        bool anyCapital = false;
         bool anyText = false;
         for (qsizetype r = 0; r < n; ++r) {
             const QVariant &v = column[r];
@@ -998,11 +1018,13 @@ void RowSet::sort(const QString &key)
                 kv.text = v.toString();
                 anyText = true;
                 byCodePoint = byCodePoint && JapaneseCollation::ordersByCodePoint(kv.text);
+                anyCapital = anyCapital || std::any_of(kv.text.cbegin(), kv.text.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
             }
         }
         // A number is compared with a text by its digits; a column of numbers alone needs none.
         for (qsizetype r = 0; anyText && r < n; ++r) {
             KeyValue &kv = values[size_t(r * width + k)];
+            kv.unfolded = byCodePoint && !anyCapital;
             if (kv.number)
                 kv.text = column[r].toString();
         }
@@ -1023,6 +1045,8 @@ void RowSet::sort(const QString &key)
             if (const int c = a.collated->compare(*b.collated))
                 return c;
         }
+        if (a.unfolded && b.unfolded)
+            return QStringView(a.text).compare(QStringView(b.text));
         return TextOrder::compare(a.text, b.text);
     };
     std::vector<qsizetype> order(static_cast<size_t>(n));

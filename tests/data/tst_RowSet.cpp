@@ -89,6 +89,26 @@ private slots:
         QVERIFY(!rows->find(QStringLiteral("特許出願人"), QStringLiteral("ｚｅｄ"))); // full-width letters keep their case
     }
 
+    void sortsDocketNumbersWithoutRegardToCase()
+    {
+        // Texts of digits and plain letters order by their code points, yet capitals still fold:
+        // in the first column a capital sorts among the small letters, as the database sorts it.
+        TestDatabase db;
+        const QList<std::pair<const char *, const char *>> dockets = {
+            {"p-2", "2021-03-01"}, {"P-1", "2020-12-31"}, {"a-3", "2021-03-01a"}, {"B-10", "2021-3-1"}, {"b-1", "2021-02-28"}};
+        int id = 0;
+        for (const auto &[docket, date] : dockets)
+            TestDatabase::insert(Schema::applications, {{"出願ID", ++id}, {"整理番号", docket}, {"備考", date}});
+        auto rows = openApplications();
+        QVERIFY(rows);
+
+        rows->sort(QStringLiteral("整理番号"));
+        QCOMPARE(column(*rows, "整理番号"), QStringList({"a-3", "b-1", "B-10", "P-1", "p-2"}));
+        QCOMPARE(TestDatabase::joined("select 整理番号 from 出願管理 order by 整理番号"), QStringLiteral("a-3,b-1,B-10,P-1,p-2"));
+        rows->sort(QStringLiteral("備考 Desc"));
+        QCOMPARE(column(*rows, "備考"), QStringList({"2021-3-1", "2021-03-01a", "2021-03-01", "2021-02-28", "2020-12-31"}));
+    }
+
     void failedStepIsAnErrorNotTheEndOfTheRows()
     {
         TestDatabase db;
