@@ -1,6 +1,7 @@
 // The detailed annuity report over the mature profile's 32,767 applications (every annuity row
 // its own report row): the time to read its selection, beside the bare statement of its keys
-// stepped through without reading a value, and to sort it by deadline; the time to the preview's first page, which must not lay out the other
+// stepped through without reading a value, to sort it by deadline and to take the preview's copy
+// of it; the time to the preview's first page, which must not lay out the other
 // pages, the pass that counts the pages for the preview, and the time to a complete PDF with its
 // pages per second and the process's peak memory before and after it (and after the PDF of a
 // tenth of the rows, which the complete one must not exceed).
@@ -97,11 +98,16 @@ int main(int argc, char *argv[])
         const Timing select = Timing::of([&] { rows = RowSet::open(Connection::name, source, &error); });
         Timing::require(rows != nullptr, QStringLiteral("rows"), error);
         const Timing sort = Timing::of([&] { rows->sort(QStringLiteral("納付期限日")); });
+        // The preview reads a copy of the selection, which the user may change beside it.
+        std::shared_ptr<RowSet> reported;
+        const Timing snapshot = Timing::of([&] { reported = rows->snapshot(&error); });
+        Timing::require(reported != nullptr, QStringLiteral("snapshot"), error);
+        rows.reset();
 
         Report report;
         std::unique_ptr<ReportLayout> layout;
         const Timing firstPage = Timing::of([&] {
-            report = Report::detailedAnnuity(rows, QStringLiteral("（納付済みの案件を含む）"), QStringLiteral("[年金：納付期限日] *"),
+            report = Report::detailedAnnuity(reported, QStringLiteral("（納付済みの案件を含む）"), QStringLiteral("[年金：納付期限日] *"),
                                              QDate::currentDate());
             const QRectF points = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
             layout = std::make_unique<ReportLayout>(report, QSizeF(points.width() * 20, points.height() * 20));
@@ -130,6 +136,7 @@ int main(int argc, char *argv[])
         out << "rows of the report: " << report.rows.size() << "\n"
             << "selection read in " << select.ms() << "   bare statement of its keys " << bare.ms() << "\n"
             << "sorted by 納付期限日 in " << sort.ms() << "\n"
+            << "the preview's copy of the sorted selection in " << snapshot.ms() << "\n"
             << "first page in the preview:  " << firstPage.ms() << "   target under " << kTargetFirstPageSeconds
             << " s: " << Timing::verdict(firstPage.wall < kTargetFirstPageSeconds) << "\n"
             << "page count (" << pages << " pages), measuring every row: " << counting.ms() << "\n"
