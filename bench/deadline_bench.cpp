@@ -6,6 +6,7 @@
 // Usage: deadline_bench [RUNS]. The sample databases are made once in the temporary folder and
 // reused.
 
+#include "BareSqlite.h"
 #include "BenchTiming.h"
 #include "SampleDatabase.h"
 #include "common/JapaneseDate.h"
@@ -21,9 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QTextStream>
 #include <QUuid>
 
@@ -84,8 +85,9 @@ struct BareSearch
         }
         for (DeadlineKind kind : DeadlineKindInfo::all()) {
             const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
-            add({QStringLiteral("select ") + info.listList + tail(info, start, end), true, nullptr, QByteArray(),
-                 &listed[int(kind)]});
+            // The six read the list in the search's order.
+            add({QStringLiteral("select ") + info.listList + tail(info, start, end) + (twelve ? QString() : QStringLiteral(" ORDER BY Ord.rowid")),
+                 true, nullptr, QByteArray(), &listed[int(kind)], info.identity});
         }
     }
 
@@ -102,6 +104,7 @@ struct BareSearch
         DeadlineSearch::Counts *counts;
         QByteArray doneColumn;
         int *rows;
+        QString identity = {}; // of a list's rows: a deadline is listed once, however often the join repeats it
     };
 
     void add(const Written &w)
@@ -109,20 +112,17 @@ struct BareSearch
         QString error;
         QString sql = StatementTranslator::translate(w.statement, &error);
         Timing::require(!sql.isEmpty(), QStringLiteral("translate"), error);
-        // The search reads its lists into row sets, which put a row identity first (for the
-        // read-only lists a constant). SQLite then plans the DISTINCT differently, so the six
-        // statements carry it too.
-        if (w.list && !m_twelve)
-            sql = StatementTranslator::withLeadingColumn(sql, QStringLiteral("NULL AS identity"));
+        // A list's row is a deadline, which the join may repeat: its identity comes first, and
+        // only the first row of each identity counts, as in the search's lists.
+        if (w.list)
+            sql = StatementTranslator::withLeadingColumn(sql, w.identity + QStringLiteral(" AS identity"));
         statements.append({sql.toUtf8(), w.list, w.counts, w.doneColumn, w.rows});
     }
 
     void run(sqlite3 *db)
     {
         for (const Statement &s : statements) {
-            sqlite3_stmt *statement = nullptr;
-            Timing::require(sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &statement, nullptr) == SQLITE_OK,
-                            QStringLiteral("sqlite3_prepare_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_stmt *statement = BareSqlite::prepared(db, s.sql);
             const int width = sqlite3_column_count(statement);
             int done = -1;
             for (int c = 0; c < width && !s.doneColumn.isEmpty(); ++c) {
@@ -130,7 +130,14 @@ struct BareSearch
                     done = c;
             }
             DeadlineSearch::Counts counts;
+            QSet<qint64> listedIdentities;
             while (sqlite3_step(statement) == SQLITE_ROW) {
+                if (s.list) {
+                    const qint64 identity = sqlite3_column_int64(statement, 0);
+                    if (listedIdentities.contains(identity))
+                        continue;
+                    listedIdentities.insert(identity);
+                }
                 ++counts.all;
                 if (done >= 0)
                     ++(sqlite3_column_type(statement, done) == SQLITE_NULL ? counts.open : counts.done);
@@ -166,10 +173,7 @@ Result measure(const QString &path, int runs)
     QString error;
     Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
     // The bare statements run on the very connection that the search uses.
-    const QVariant handle = Connection::database().driver()->handle();
-    Timing::require(handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0, QStringLiteral("handle"),
-                    QStringLiteral("not a SQLite connection"));
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3 *db = BareSqlite::handleOf(Connection::database());
     {
         DeadlineSearch search(Connection::name);
         const auto whole = [&] {

@@ -7,12 +7,12 @@
 // tenth of the rows, which the complete one must not exceed).
 // Usage: report_bench; runs on the offscreen platform unless another is chosen.
 
+#include "BareSqlite.h"
 #include "BenchTiming.h"
 #include "SampleDatabase.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
-#include "data/SqliteFile.h"
 #include "deadlines/Report.h"
 #include "deadlines/ReportLayout.h"
 #include "deadlines/ReportPdf.h"
@@ -28,7 +28,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -63,14 +62,11 @@ double peakRssMb()
 // what no way of holding them can go below.
 void stepThroughKeys()
 {
-    sqlite3 *db = SqliteFile::handleOf(Connection::database());
-    Timing::require(db != nullptr, QStringLiteral("handle"), QStringLiteral("not a SQLite connection"));
+    sqlite3 *db = BareSqlite::handleOf(Connection::database());
     const QByteArray sql = (QStringLiteral("SELECT DISTINCT Ord.rowid, Ord.rowversion, 出願ID, 納付期限日, 納付日, 納付年分")
                             + JoinedQuery::fromClause() + QStringLiteral(" WHERE 納付期限日 Is Not Null"))
                                .toUtf8();
-    sqlite3_stmt *prepared = nullptr;
-    Timing::require(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &prepared, nullptr) == SQLITE_OK, QStringLiteral("prepare"),
-                    QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_stmt *prepared = BareSqlite::prepared(db, sql);
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
     }

@@ -12,6 +12,7 @@
 // annuities each). Usage: search_bench [RUNS]; runs on the offscreen platform unless another is
 // chosen.
 
+#include "BareSqlite.h"
 #include "BenchTiming.h"
 #include "SampleDatabase.h"
 #include "support/FixedClock.h"
@@ -21,7 +22,6 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
-#include "data/SqliteFile.h"
 #include "data/StatementTranslator.h"
 #include "records/JoinedQuery.h"
 #include "records/Selection.h"
@@ -34,7 +34,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -71,13 +70,6 @@ QList<Case> steps()
     };
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    sqlite3 *handle = SqliteFile::handleOf(db);
-    Timing::require(handle != nullptr, QStringLiteral("handle"), QStringLiteral("not a SQLite connection"));
-    return handle;
-}
-
 // A statement in the users' dialect, as the row set runs it: translated, with the row identity
 // first. Every column of every row is read; returns the number of rows.
 int stepThrough(sqlite3 *db, const QString &statement, const QString &identity)
@@ -86,9 +78,7 @@ int stepThrough(sqlite3 *db, const QString &statement, const QString &identity)
     const QString translated = StatementTranslator::translate(statement, &error);
     Timing::require(!translated.isEmpty(), QStringLiteral("translate"), error);
     const QByteArray sql = StatementTranslator::withLeadingColumn(translated, identity + QStringLiteral(" AS __identity")).toUtf8();
-    sqlite3_stmt *prepared = nullptr;
-    Timing::require(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &prepared, nullptr) == SQLITE_OK,
-                    QStringLiteral("sqlite3_prepare_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_stmt *prepared = BareSqlite::prepared(db, sql);
     const int width = sqlite3_column_count(prepared);
     int rows = 0;
     while (sqlite3_step(prepared) == SQLITE_ROW) {
@@ -157,7 +147,7 @@ bool measure(const QString &path, bool mature, int runs)
     bool met = true;
     QString error;
     Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
-    sqlite3 *db = handleOf(Connection::database());
+    sqlite3 *db = BareSqlite::handleOf(Connection::database());
     const QString joinedIdentity = QStringLiteral("Ord.rowid");
     {
         Selection selection(Connection::name);

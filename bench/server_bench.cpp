@@ -66,7 +66,8 @@ QString serverSample(const QString &admin, const QString &file)
     Timing::require(Connection::open(address, &error), QStringLiteral("open the copy"), error);
     for (const Schema::Table &table : Schema::tables()) {
         QSqlQuery vacuum(Connection::database());
-        Timing::require(vacuum.exec(QStringLiteral("VACUUM ") + SqlName::quoted(table.name, SqlDialect::Postgres)), QStringLiteral("vacuum"), vacuum.lastError().text());
+        Timing::require(vacuum.exec(QStringLiteral("VACUUM ") + SqlName::quoted(table.name, SqlDialect::Postgres)), QStringLiteral("vacuum"),
+                        vacuum.lastError().text());
     }
     Connection::close();
     return address;

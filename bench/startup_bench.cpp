@@ -3,6 +3,7 @@
 // selection costs. Usage: startup_bench [DATABASE]; without DATABASE a sample database of the
 // largest register (32,767 applications) is made once in the temporary folder and reused.
 
+#include "BareSqlite.h"
 #include "BenchTiming.h"
 #include "SampleDatabase.h"
 #include "data/Connection.h"
@@ -86,11 +87,9 @@ Timing bareScan(const QString &path)
     const Timing took = Timing::of(
         [&] {
             sqlite3 *db = nullptr;
-            sqlite3_stmt *statement = nullptr;
             Timing::require(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK,
                     QStringLiteral("sqlite3_open_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
-            Timing::require(sqlite3_prepare_v2(db, "select rowid, * FROM 出願管理", -1, &statement, nullptr) == SQLITE_OK,
-                    QStringLiteral("sqlite3_prepare_v2"), QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_stmt *statement = BareSqlite::prepared(db, QByteArrayLiteral("select rowid, * FROM 出願管理"));
             const int width = sqlite3_column_count(statement);
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 for (int c = 0; c < width; ++c) {

@@ -994,7 +994,6 @@ void RowSet::sort(const QString &key)
     {
         bool empty;
         bool number;
-        bool unfolded = false;
         double numeric;
         QString text; // also for numbers in a column of texts
         std::optional<QCollatorSortKey> collated;
@@ -1002,6 +1001,7 @@ void RowSet::sort(const QString &key)
     const qsizetype n = m_rows.size();
     const qsizetype width = keys.size();
     std::vector<KeyValue> values(static_cast<size_t>(n * width));
+    std::vector<bool> unfolded(static_cast<size_t>(width)); // by key: its texts compare as they are
     for (qsizetype k = 0; k < width; ++k) {
         // Only the key column is read of the rows whose values were never asked for.
         const QVariantList column = columnValues(keys[k].column);
@@ -1018,13 +1018,14 @@ void RowSet::sort(const QString &key)
                 kv.text = v.toString();
                 anyText = true;
                 byCodePoint = byCodePoint && JapaneseCollation::ordersByCodePoint(kv.text);
-                anyCapital = anyCapital || std::any_of(kv.text.cbegin(), kv.text.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+                anyCapital = anyCapital
+                             || (byCodePoint && std::any_of(kv.text.cbegin(), kv.text.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; }));
             }
         }
+        unfolded[size_t(k)] = byCodePoint && !anyCapital;
         // A number is compared with a text by its digits; a column of numbers alone needs none.
         for (qsizetype r = 0; anyText && r < n; ++r) {
             KeyValue &kv = values[size_t(r * width + k)];
-            kv.unfolded = byCodePoint && !anyCapital;
             if (kv.number)
                 kv.text = column[r].toString();
         }
@@ -1036,7 +1037,7 @@ void RowSet::sort(const QString &key)
                 kv.collated = JapaneseCollation::sortKey(kv.text);
         }
     }
-    auto compareKey = [](const KeyValue &a, const KeyValue &b) {
+    auto compareKey = [](const KeyValue &a, const KeyValue &b, bool asTheyAre) {
         if (a.empty || b.empty)
             return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
         if (a.number && b.number)
@@ -1045,7 +1046,7 @@ void RowSet::sort(const QString &key)
             if (const int c = a.collated->compare(*b.collated))
                 return c;
         }
-        if (a.unfolded && b.unfolded)
+        if (asTheyAre)
             return QStringView(a.text).compare(QStringView(b.text));
         return TextOrder::compare(a.text, b.text);
     };
@@ -1054,7 +1055,7 @@ void RowSet::sort(const QString &key)
         order[size_t(r)] = r;
     auto before = [&](qsizetype a, qsizetype b) {
         for (qsizetype k = 0; k < width; ++k) {
-            const int c = compareKey(values[size_t(a * width + k)], values[size_t(b * width + k)]);
+            const int c = compareKey(values[size_t(a * width + k)], values[size_t(b * width + k)], unfolded[size_t(k)]);
             if (c != 0)
                 return keys[k].descending ? c > 0 : c < 0;
         }
