@@ -1082,54 +1082,57 @@ void RowSet::sort(const QString &key)
 std::unique_ptr<RowSet> RowSet::snapshot(QString *error) const
 {
     const bool held = std::none_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.reading == Row::Reading::Unread; });
-    std::unique_ptr<RowSet> copy;
-    if (held) {
-        // Every value is in memory (and identities may repeat): the rows are shared until one
-        // of the two sets changes them.
-        copy.reset(new RowSet(m_connectionName, m_source));
-        copy->m_versioned = m_versioned;
-        copy->m_sql = m_sql;
-        copy->m_columns = m_columns;
-        copy->m_fieldNames = m_fieldNames;
-        copy->m_fields = m_fields;
-        copy->m_nextSerial = m_nextSerial;
-        copy->m_rows = m_rows;
-        copy->m_rows.removeIf([](const Row &r) { return r.state == Row::State::New; });
-    } else {
-        Source source = m_source;
-        source.orderedBy.clear();
-        copy = open(m_connectionName, source, error);
-        if (!copy)
-            return nullptr;
-        // The copy's rows take this set's order; rows of one identity are told apart as a
-        // read tells them apart, by their distinctBy values.
-        QHash<qint64, QVector<int>> rowsOf;
-        rowsOf.reserve(copy->count());
-        for (int r = 0; r < copy->count(); ++r)
-            rowsOf[copy->m_rows[r].identity].append(r);
-        const auto sameRow = [&](const Row &row, const Row &copied) {
-            for (int d = 0; d < m_distinctKeys.size(); ++d) {
-                if (!sameValue(row.keyValues.value(m_distinctKeys[d]), copied.keyValues.value(copy->m_distinctKeys.value(d, -1))))
-                    return false;
-            }
-            return true;
-        };
-        QVector<Row> ordered;
-        ordered.reserve(count());
-        for (const Row &row : m_rows) {
-            const auto found = rowsOf.find(row.identity);
-            if (row.state == Row::State::New || found == rowsOf.end())
+    // A lazily read set is copied by its keys, which fix its rows and their order; only the
+    // rows that still stand in the database are taken.
+    QSet<qint64> standing;
+    if (!held && !readStandingIdentities(&standing, error))
+        return nullptr;
+    std::unique_ptr<RowSet> copy(new RowSet(m_connectionName, m_source));
+    copy->m_versioned = m_versioned;
+    copy->m_sql = m_sql;
+    copy->m_columns = m_columns;
+    copy->m_fieldNames = m_fieldNames;
+    copy->m_fields = m_fields;
+    copy->m_keysSql = m_keysSql;
+    copy->m_keyColumns = m_keyColumns;
+    copy->m_distinctKeys = m_distinctKeys;
+    copy->m_valuesFromTable = m_valuesFromTable;
+    copy->m_readAgainByKeys = m_readAgainByKeys;
+    copy->m_nextSerial = m_nextSerial;
+    // The rows are shared until one of the two sets changes them.
+    copy->m_rows = m_rows;
+    copy->m_rows.removeIf([&](const Row &r) { return r.state == Row::State::New || (!held && !standing.contains(r.identity)); });
+    if (!held) {
+        // Values not yet stored, or not read, are read again from the database when asked for.
+        for (Row &row : copy->m_rows) {
+            if (row.state == Row::State::Clean && row.reading == Row::Reading::Read)
                 continue;
-            const auto same = std::find_if(found->begin(), found->end(), [&](int r) { return sameRow(row, copy->m_rows[r]); });
-            if (same == found->end())
-                continue;
-            ordered.append(std::move(copy->m_rows[*same]));
-            found->erase(same);
+            row.values = QVector<QVariant>();
+            row.original = QVector<QVariant>();
+            row.state = Row::State::Clean;
+            row.reading = Row::Reading::Unread;
         }
-        copy->m_rows = std::move(ordered);
     }
     copy->m_position = copy->m_rows.isEmpty() ? -1 : 0;
     return copy;
+}
+
+bool RowSet::readStandingIdentities(QSet<qint64> *standing, QString *error) const
+{
+    const auto reader = RowReader::on(m_connectionName);
+    // Where values come from the table, a row stays in the set while its table holds it;
+    // otherwise only while it still meets the statement.
+    const bool read = m_valuesFromTable
+                          ? reader->exec(QStringLiteral("SELECT %1 FROM %2").arg(quotedName(keyColumn()), quotedName(m_source.table)), {}, error)
+                          : reader->exec(wrapped(kIdentityAlias, QString()), m_source.parameters, error);
+    if (!read)
+        return false;
+    standing->reserve(m_rows.size());
+    while (reader->next())
+        standing->insert(reader->integer(0));
+    if (!reader->failure().isEmpty())
+        return fail(error, kUnreadRows + reader->failure());
+    return true;
 }
 
 RowSet::Bookmark RowSet::bookmark() const

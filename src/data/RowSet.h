@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -154,8 +155,10 @@ public:
 
     // The same rows in the same order, for a reader that must not follow what is done to this
     // set afterwards (a report being previewed). A row added and not stored is left out, and so
-    // is a row of a lazily read set that another desk deleted since. Null with *error when the
-    // rows cannot be read.
+    // is a row of a lazily read set that another desk deleted since (or that no longer meets a
+    // statement its values are read through); the other rows of such a set keep the keys they
+    // were opened with, and values not yet read, or changed and not stored, are read from the
+    // database when asked for. Null with *error when the rows cannot be read.
     std::unique_ptr<RowSet> snapshot(QString *error) const;
 
     // "column", "column Asc" or "column Desc", several joined by commas. Nulls come first in
@@ -215,6 +218,8 @@ private:
     void holdPage(int page) const;
     bool readRows(const QVector<int> &rows, QString *error) const;
     void reportReadFailure(const QString &error) const;
+    // The identities of the rows that still stand in the database, for a lazily read set.
+    bool readStandingIdentities(QSet<qint64> *standing, QString *error) const;
 
     bool storeBeforeLeaving(QString *error);
     bool setPosition(int row, QString *error);

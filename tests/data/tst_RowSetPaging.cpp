@@ -220,6 +220,43 @@ private slots:
         }
     }
 
+    // A snapshot of a set read a page at a time takes its rows by their keys: it leaves out the
+    // rows another desk deleted or changed so that they no longer meet the statement, shows
+    // what the database holds for a row changed and not stored, and reads the rest when asked.
+    void snapshotLeavesOutRowsGoneElsewhere()
+    {
+        TestDatabase db;
+        fill(700);
+        QString error;
+        auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理 WHERE 出願ID <> 0"), Schema::applications}, &error);
+        QVERIFY2(rows, qPrintable(error));
+        rows->sort(kId + QStringLiteral(" Desc"));
+        const int docket = rows->columnIndex(kDocket);
+        rows->setBatch(true);
+        rows->setValueAt(1, docket, QStringLiteral("typed"));
+        SecondDesk other(db.databasePath());
+        QVERIFY(other.isOpen());
+        // 650 is on the page the sort read; 301 is on no page read in either the table's order
+        // or that of 出願ID.
+        QVERIFY(execOn(other.name(), QStringLiteral("delete from 出願管理 where 出願ID = 5")));
+        QVERIFY(execOn(other.name(), QStringLiteral("update 出願管理 set 出願ID = 0 where 出願ID = 650")));
+        QVERIFY(execOn(other.name(), QStringLiteral("update 出願管理 set 整理番号 = 'elsewhere' where 出願ID = 301")));
+
+        std::unique_ptr<RowSet> copy = rows->snapshot(&error);
+        QVERIFY2(copy, qPrintable(error));
+        QCOMPARE(copy->count(), 698);
+        const int id = copy->columnIndex(kId);
+        QList<int> ids;
+        for (int r = 0; r < copy->count(); ++r) {
+            QVERIFY(!copy->isGone(r));
+            ids.append(copy->valueAt(r, id).toInt());
+        }
+        QVERIFY(std::is_sorted(ids.rbegin(), ids.rend()));
+        QVERIFY(!ids.contains(5) && !ids.contains(650) && !ids.contains(0));
+        QCOMPARE(copy->valueAt(1, docket).toString(), QStringLiteral("K699"));
+        QCOMPARE(copy->valueAt(int(ids.indexOf(301)), docket).toString(), QStringLiteral("elsewhere"));
+    }
+
     // Each application is a row for each of its annuities, and the join with its intermediate
     // entries repeats each of those rows, which DISTINCT removes. Told apart by the annuity
     // columns, the rows are read a page at a time and hold what the statement read whole gives,
