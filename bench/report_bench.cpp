@@ -5,7 +5,8 @@
 // pages, the pass that counts the pages for the preview, and the time to a complete PDF with its
 // pages per second and the process's peak memory before and after it (and after the PDF of a
 // tenth of the rows, which the complete one must not exceed).
-// Usage: report_bench; runs on the offscreen platform unless another is chosen.
+// Usage: report_bench [--selection]; --selection stops before the report, for measuring the
+// selection, its sort and its copy alone. Runs on the offscreen platform unless another is chosen.
 
 #include "BareSqlite.h"
 #include "BenchTiming.h"
@@ -99,6 +100,13 @@ int main(int argc, char *argv[])
         const Timing snapshot = Timing::of([&] { reported = rows->snapshot(&error); });
         Timing::require(reported != nullptr, QStringLiteral("snapshot"), error);
         rows.reset();
+        out << "rows of the selection: " << reported->count() << "\n"
+            << "selection read in " << select.ms() << "   bare statement of its keys " << bare.ms() << "\n"
+            << "sorted by 納付期限日 in " << sort.ms() << "\n"
+            << "the preview's copy of the sorted selection in " << snapshot.ms() << "\n";
+        out.flush();
+        if (app.arguments().contains(QStringLiteral("--selection")))
+            return 0;
 
         Report report;
         std::unique_ptr<ReportLayout> layout;
@@ -130,9 +138,6 @@ int main(int argc, char *argv[])
         QFile::remove(pdf);
         const double pagesPerSecond = pages / whole.wall;
         out << "rows of the report: " << report.rows.size() << "\n"
-            << "selection read in " << select.ms() << "   bare statement of its keys " << bare.ms() << "\n"
-            << "sorted by 納付期限日 in " << sort.ms() << "\n"
-            << "the preview's copy of the sorted selection in " << snapshot.ms() << "\n"
             << "first page in the preview:  " << firstPage.ms() << "   target under " << kTargetFirstPageSeconds
             << " s: " << Timing::verdict(firstPage.wall < kTargetFirstPageSeconds) << "\n"
             << "page count (" << pages << " pages), measuring every row: " << counting.ms() << "\n"

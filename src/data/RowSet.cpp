@@ -89,6 +89,60 @@ QString withoutEnd(QString sql)
     return sql;
 }
 
+// A sort key's value, made once for each row.
+struct KeyValue
+{
+    bool empty;
+    bool number;
+    double numeric;
+    QString text; // also for numbers in a column of texts
+    std::optional<QCollatorSortKey> collated;
+};
+
+// A text in the form that dates are held in, dddd-dd-dd: its digits read as one number order it
+// as its characters do, and a number compares without reaching for the text.
+std::optional<double> fixedFormNumber(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    double number = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == 4 || i == 7)
+            continue;
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+        number = number * 10 + (text[i].unicode() - u'0');
+    }
+    return number;
+}
+
+// The rows' order by one key whose values are all numbers (or empty), or nothing when they are
+// in it already. The numbers are sorted with their rows beside them, not reached through the
+// rows' indexes, which for hundreds of thousands of rows costs a cache miss at every comparison.
+std::optional<std::vector<qsizetype>> orderOfNumbers(const std::vector<KeyValue> &values, bool descending)
+{
+    struct Entry
+    {
+        double numeric;
+        qsizetype row;
+        bool filled;
+    };
+    std::vector<Entry> entries(values.size());
+    for (size_t r = 0; r < values.size(); ++r)
+        entries[r] = {values[r].numeric, qsizetype(r), !values[r].empty};
+    const auto before = [descending](const Entry &a, const Entry &b) {
+        const int c = a.filled != b.filled ? (a.filled ? 1 : -1) : (a.numeric < b.numeric ? -1 : (a.numeric > b.numeric ? 1 : 0));
+        return descending ? c > 0 : c < 0;
+    };
+    if (std::is_sorted(entries.begin(), entries.end(), before))
+        return std::nullopt;
+    std::stable_sort(entries.begin(), entries.end(), before);
+    std::vector<qsizetype> order(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].row;
+    return order;
+}
+
 } // namespace
 
 RowSet::RowSet(QString connectionName, Source source)
@@ -232,9 +286,9 @@ bool RowSet::readKeys(QString *error)
         row.identity = reader->integer(0);
         if (m_versioned)
             row.version = reader->integer(1);
-        row.keyValues.resize(m_keyColumns.size());
+        row.keyRow = int(m_rows.size());
         for (int k = 0; k < m_keyColumns.size(); ++k)
-            row.keyValues[k] = reader->value(keyFields[k]);
+            m_keyValues.append(reader->value(keyFields[k]));
         row.serial = m_nextSerial++;
         row.reading = Row::Reading::Unread;
         if (m_distinctKeys.isEmpty())
@@ -254,6 +308,7 @@ bool RowSet::readKeys(QString *error)
         m_fieldNames.clear();
         m_fields.clear();
         m_keyColumns.clear();
+        m_keyValues.clear();
         return readAll(error);
     }
     m_readAgainByKeys = true;
@@ -345,7 +400,7 @@ bool RowSet::readRows(const QVector<int> &rows, QString *error) const
                 row.version = version;
                 row.values = values;
                 for (int d = 0; d < m_distinctKeys.size(); ++d)
-                    row.values[m_keyColumns[m_distinctKeys[d]]] = row.keyValues[m_distinctKeys[d]];
+                    row.values[m_keyColumns[m_distinctKeys[d]]] = keyValue(row, m_distinctKeys[d]);
                 row.reading = Row::Reading::Read;
             }
         }
@@ -362,6 +417,11 @@ bool RowSet::readRows(const QVector<int> &rows, QString *error) const
         }
     }
     return read;
+}
+
+QVariant RowSet::keyValue(const Row &row, qsizetype key) const
+{
+    return row.keyRow < 0 ? QVariant() : m_keyValues.at(row.keyRow * m_keyColumns.size() + key);
 }
 
 QVector<int> RowSet::tableColumns() const
@@ -486,7 +546,7 @@ QVariantList RowSet::columnValues(int column) const
         if (m_rows[r].reading != Row::Reading::Unread)
             values[r] = m_rows[r].values.value(column);
         else if (known >= 0)
-            values[r] = m_rows[r].keyValues.value(known);
+            values[r] = keyValue(m_rows[r], known);
         else
             unread[m_rows[r].identity].append(r);
     }
@@ -990,39 +1050,50 @@ void RowSet::sort(const QString &key)
     // texts all order by their code points (dates, numbers, docket numbers) compares them so,
     // and without folding case where none of them holds a capital (dates, for one); any other
     // compares collation keys, made once per value.
-    struct KeyValue
-    {
-        bool empty;
-        bool number;
-        double numeric;
-        QString text; // also for numbers in a column of texts
-        std::optional<QCollatorSortKey> collated;
-    };
     const qsizetype n = m_rows.size();
     const qsizetype width = keys.size();
     std::vector<KeyValue> values(static_cast<size_t>(n * width));
     std::vector<bool> unfolded(static_cast<size_t>(width)); // by key: its texts compare as they are
+    std::vector<bool> numbers(static_cast<size_t>(width)); // by key: every value is a number or empty
     for (qsizetype k = 0; k < width; ++k) {
         // Only the key column is read of the rows whose values were never asked for.
         const QVariantList column = columnValues(keys[k].column);
         bool byCodePoint = true;
         bool anyCapital = false;
         bool anyText = false;
+        bool anyNumber = false;
+        bool fixedForm = true;
         for (qsizetype r = 0; r < n; ++r) {
             const QVariant &v = column[r];
             KeyValue &kv = values[size_t(r * width + k)];
             kv.empty = isEmptyValue(v);
             kv.number = !kv.empty && isNumber(v);
             kv.numeric = kv.number ? v.toDouble() : 0;
+            anyNumber = anyNumber || kv.number;
             if (!kv.empty && !kv.number) {
                 kv.text = v.toString();
                 anyText = true;
+                if (fixedForm) {
+                    const std::optional<double> digits = fixedFormNumber(kv.text);
+                    fixedForm = digits.has_value();
+                    kv.numeric = digits.value_or(0);
+                }
                 byCodePoint = byCodePoint && JapaneseCollation::ordersByCodePoint(kv.text);
                 anyCapital = anyCapital
                              || (byCodePoint && std::any_of(kv.text.cbegin(), kv.text.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; }));
             }
         }
         unfolded[size_t(k)] = byCodePoint && !anyCapital;
+        numbers[size_t(k)] = !anyText || (fixedForm && !anyNumber);
+        // Dates (and other texts of their form) compare as the numbers of their digits.
+        if (anyText && numbers[size_t(k)]) {
+            for (qsizetype r = 0; r < n; ++r) {
+                KeyValue &kv = values[size_t(r * width + k)];
+                kv.number = !kv.empty;
+                kv.text = QString();
+            }
+            continue;
+        }
         // A number is compared with a text by its digits; a column of numbers alone needs none.
         for (qsizetype r = 0; anyText && r < n; ++r) {
             KeyValue &kv = values[size_t(r * width + k)];
@@ -1050,23 +1121,31 @@ void RowSet::sort(const QString &key)
             return QStringView(a.text).compare(QStringView(b.text));
         return TextOrder::compare(a.text, b.text);
     };
-    std::vector<qsizetype> order(static_cast<size_t>(n));
-    for (qsizetype r = 0; r < n; ++r)
-        order[size_t(r)] = r;
-    auto before = [&](qsizetype a, qsizetype b) {
-        for (qsizetype k = 0; k < width; ++k) {
-            const int c = compareKey(values[size_t(a * width + k)], values[size_t(b * width + k)], unfolded[size_t(k)]);
-            if (c != 0)
-                return keys[k].descending ? c > 0 : c < 0;
-        }
-        return false;
-    };
+    std::optional<std::vector<qsizetype>> order;
+    if (width == 1 && numbers[0]) {
+        order = orderOfNumbers(values, keys[0].descending);
+    } else {
+        auto before = [&](qsizetype a, qsizetype b) {
+            for (qsizetype k = 0; k < width; ++k) {
+                const int c = compareKey(values[size_t(a * width + k)], values[size_t(b * width + k)], unfolded[size_t(k)]);
+                if (c != 0)
+                    return keys[k].descending ? c > 0 : c < 0;
+            }
+            return false;
+        };
+        order.emplace(static_cast<size_t>(n));
+        for (qsizetype r = 0; r < n; ++r)
+            (*order)[size_t(r)] = r;
+        if (std::is_sorted(order->begin(), order->end(), before))
+            order.reset();
+        else
+            std::stable_sort(order->begin(), order->end(), before);
+    }
     const Bookmark current = bookmark();
-    if (!std::is_sorted(order.begin(), order.end(), before)) {
-        std::stable_sort(order.begin(), order.end(), before);
+    if (order) {
         QVector<Row> sorted;
         sorted.reserve(n);
-        for (qsizetype r : order)
+        for (qsizetype r : *order)
             sorted.append(std::move(m_rows[r]));
         m_rows = std::move(sorted);
         for (int i = 0; current && i < count(); ++i) {
@@ -1095,6 +1174,7 @@ std::unique_ptr<RowSet> RowSet::snapshot(QString *error) const
     copy->m_fields = m_fields;
     copy->m_keysSql = m_keysSql;
     copy->m_keyColumns = m_keyColumns;
+    copy->m_keyValues = m_keyValues;
     copy->m_distinctKeys = m_distinctKeys;
     copy->m_valuesFromTable = m_valuesFromTable;
     copy->m_readAgainByKeys = m_readAgainByKeys;

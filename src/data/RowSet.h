@@ -189,7 +189,7 @@ private:
         enum class State { Clean, Modified, New };
         enum class Reading { Unread, Read, Gone, Failed };
         QVector<QVariant> values; // empty while unread
-        QVector<QVariant> keyValues; // of m_keyColumns, read with the keys
+        int keyRow = -1; // where its values of m_keyColumns, read with the keys, are in m_keyValues
         QVector<QVariant> original; // set while the row has changes to write
         qint64 identity = 0;
         qint64 version = 0;
@@ -210,6 +210,8 @@ private:
     // The columns read from the base table in a set whose values are read from it: all but
     // those of distinctBy.
     QVector<int> tableColumns() const;
+    // The row's value of the key column key (an index into m_keyColumns); null for a row added since.
+    QVariant keyValue(const Row &row, qsizetype key) const;
     // Reads the values of the unread rows of row's page.
     void readPageOf(int row) const;
     // Lets go of the values of the pages read longest ago beyond the last kHeldPages, so that a
@@ -241,7 +243,10 @@ private:
     QVector<int> m_fields;    // of the columns, in a row of m_sql
     QString m_keysSql;       // translated keys statement, the identity (and version) first; empty: m_sql
     QVector<int> m_keyColumns; // the columns of Source::orderedBy and distinctBy, whose values every row holds
-    QVector<int> m_distinctKeys; // of the distinctBy columns, where they are in keyValues
+    QVector<int> m_distinctKeys; // of the distinctBy columns, where they are among the key columns
+    // The values of the key columns of every row read at the open, a row's after another's: one
+    // list for hundreds of thousands of rows, not one for each.
+    QVector<QVariant> m_keyValues;
     bool m_valuesFromTable = false;
     // The sort key the rows are in, until a value or a row changes: sorting by it again
     // changes nothing and reads nothing.

@@ -60,6 +60,8 @@ private slots:
 
         rows->sort(QStringLiteral("出願ID"));
         QCOMPARE(column(*rows, "出願ID"), QStringList({"1", "2", "3", "10"}));
+        rows->sort(QStringLiteral("出願日 Desc"));
+        QCOMPARE(column(*rows, "整理番号"), QStringList({"D", "C", "B", "A"}));
         rows->sort(QStringLiteral("出願日 Asc"));
         QCOMPARE(column(*rows, "整理番号"), QStringList({"A", "B", "D", "C"}));
         rows->sort(QStringLiteral("出願日 Desc, 出願ID Asc"));
