@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/KeyCell.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,5 +29,8 @@ public:
     virtual bool next() = 0;
     virtual QVariant value(int field) const = 0;
     virtual qint64 integer(int field) const = 0;
+    // The value as a row set holds its keys, without a QVariant where the engine's own value
+    // allows; any other value is appended to others.
+    virtual KeyCell keyCell(int field, QVector<QVariant> *others) const { return KeyCell::of(value(field), others); }
     virtual QString failure() const = 0;
 };

@@ -99,23 +99,6 @@ struct KeyValue
     std::optional<QCollatorSortKey> collated;
 };
 
-// A text in the form that dates are held in, dddd-dd-dd: its digits read as one number order it
-// as its characters do, and a number compares without reaching for the text.
-std::optional<double> fixedFormNumber(QStringView text)
-{
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
-        return std::nullopt;
-    double number = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i == 4 || i == 7)
-            continue;
-        if (text[i] < u'0' || text[i] > u'9')
-            return std::nullopt;
-        number = number * 10 + (text[i].unicode() - u'0');
-    }
-    return number;
-}
-
 // The rows' order by one key whose values are all numbers (or empty), or nothing when they are
 // in it already. The numbers are sorted with their rows beside them, not reached through the
 // rows' indexes, which for hundreds of thousands of rows costs a cache miss at every comparison.
@@ -288,7 +271,7 @@ bool RowSet::readKeys(QString *error)
             row.version = reader->integer(1);
         row.keyRow = int(m_rows.size());
         for (int k = 0; k < m_keyColumns.size(); ++k)
-            m_keyValues.append(reader->value(keyFields[k]));
+            m_keyCells.append(reader->keyCell(keyFields[k], &m_otherKeyValues));
         row.serial = m_nextSerial++;
         row.reading = Row::Reading::Unread;
         if (m_distinctKeys.isEmpty())
@@ -308,7 +291,8 @@ bool RowSet::readKeys(QString *error)
         m_fieldNames.clear();
         m_fields.clear();
         m_keyColumns.clear();
-        m_keyValues.clear();
+        m_keyCells.clear();
+        m_otherKeyValues.clear();
         return readAll(error);
     }
     m_readAgainByKeys = true;
@@ -421,7 +405,7 @@ bool RowSet::readRows(const QVector<int> &rows, QString *error) const
 
 QVariant RowSet::keyValue(const Row &row, qsizetype key) const
 {
-    return row.keyRow < 0 ? QVariant() : m_keyValues.at(row.keyRow * m_keyColumns.size() + key);
+    return row.keyRow < 0 ? QVariant() : m_keyCells.at(row.keyRow * m_keyColumns.size() + key).value(m_otherKeyValues);
 }
 
 QVector<int> RowSet::tableColumns() const
@@ -1056,16 +1040,30 @@ void RowSet::sort(const QString &key)
     std::vector<bool> unfolded(static_cast<size_t>(width)); // by key: its texts compare as they are
     std::vector<bool> numbers(static_cast<size_t>(width)); // by key: every value is a number or empty
     for (qsizetype k = 0; k < width; ++k) {
-        // Only the key column is read of the rows whose values were never asked for.
-        const QVariantList column = columnValues(keys[k].column);
+        // Of the rows whose values were never asked for, a key column's value is the one read
+        // with the keys (a text in the form of dates taken as its digits); of any other column
+        // only that column is read.
+        const qsizetype known = m_keyColumns.indexOf(keys[k].column);
+        const QVariantList column = known >= 0 ? QVariantList() : columnValues(keys[k].column);
         bool byCodePoint = true;
         bool anyCapital = false;
         bool anyText = false;
         bool anyNumber = false;
         bool fixedForm = true;
         for (qsizetype r = 0; r < n; ++r) {
-            const QVariant &v = column[r];
             KeyValue &kv = values[size_t(r * width + k)];
+            const Row &row = m_rows[r];
+            const bool unreadKey = known >= 0 && row.reading == Row::Reading::Unread && row.keyRow >= 0;
+            if (unreadKey) {
+                const KeyCell &cell = m_keyCells[row.keyRow * m_keyColumns.size() + known];
+                if (cell.kind == KeyCell::Kind::FixedFormText) {
+                    // Its text is made only if the column turns out to need it.
+                    kv = {false, false, double(cell.payload), QString(), std::nullopt};
+                    anyText = true;
+                    continue;
+                }
+            }
+            const QVariant v = known < 0 ? column[r] : (unreadKey ? keyValue(row, known) : row.values.value(keys[k].column));
             kv.empty = isEmptyValue(v);
             kv.number = !kv.empty && isNumber(v);
             kv.numeric = kv.number ? v.toDouble() : 0;
@@ -1074,9 +1072,9 @@ void RowSet::sort(const QString &key)
                 kv.text = v.toString();
                 anyText = true;
                 if (fixedForm) {
-                    const std::optional<double> digits = fixedFormNumber(kv.text);
+                    const std::optional<qint64> digits = KeyCell::fixedFormDigits(kv.text);
                     fixedForm = digits.has_value();
-                    kv.numeric = digits.value_or(0);
+                    kv.numeric = double(digits.value_or(0));
                 }
                 byCodePoint = byCodePoint && JapaneseCollation::ordersByCodePoint(kv.text);
                 anyCapital = anyCapital
@@ -1093,6 +1091,11 @@ void RowSet::sort(const QString &key)
                 kv.text = QString();
             }
             continue;
+        }
+        for (qsizetype r = 0; anyText && r < n; ++r) {
+            KeyValue &kv = values[size_t(r * width + k)];
+            if (!kv.empty && !kv.number && kv.text.isNull())
+                kv.text = KeyCell::fixedFormText(qint64(kv.numeric)).value({}).toString();
         }
         // A number is compared with a text by its digits; a column of numbers alone needs none.
         for (qsizetype r = 0; anyText && r < n; ++r) {
@@ -1174,7 +1177,8 @@ std::unique_ptr<RowSet> RowSet::snapshot(QString *error) const
     copy->m_fields = m_fields;
     copy->m_keysSql = m_keysSql;
     copy->m_keyColumns = m_keyColumns;
-    copy->m_keyValues = m_keyValues;
+    copy->m_keyCells = m_keyCells;
+    copy->m_otherKeyValues = m_otherKeyValues;
     copy->m_distinctKeys = m_distinctKeys;
     copy->m_valuesFromTable = m_valuesFromTable;
     copy->m_readAgainByKeys = m_readAgainByKeys;

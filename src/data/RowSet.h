@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/KeyCell.h"
 #include "data/SqlDialect.h"
 
 #include <QHash>
@@ -189,7 +190,7 @@ private:
         enum class State { Clean, Modified, New };
         enum class Reading { Unread, Read, Gone, Failed };
         QVector<QVariant> values; // empty while unread
-        int keyRow = -1; // where its values of m_keyColumns, read with the keys, are in m_keyValues
+        int keyRow = -1; // where its values of m_keyColumns, read with the keys, are in m_keyCells
         QVector<QVariant> original; // set while the row has changes to write
         qint64 identity = 0;
         qint64 version = 0;
@@ -245,8 +246,9 @@ private:
     QVector<int> m_keyColumns; // the columns of Source::orderedBy and distinctBy, whose values every row holds
     QVector<int> m_distinctKeys; // of the distinctBy columns, where they are among the key columns
     // The values of the key columns of every row read at the open, a row's after another's: one
-    // list for hundreds of thousands of rows, not one for each.
-    QVector<QVariant> m_keyValues;
+    // list for hundreds of thousands of rows, not one for each, and values that no cell holds.
+    QVector<KeyCell> m_keyCells;
+    QVector<QVariant> m_otherKeyValues;
     bool m_valuesFromTable = false;
     // The sort key the rows are in, until a value or a row changes: sorting by it again
     // changes nothing and reads nothing.

@@ -210,6 +210,25 @@ QVariant ServerRowReader::value(int field) const
     }
 }
 
+KeyCell ServerRowReader::keyCell(int field, QVector<QVariant> *others) const
+{
+    if (!PQgetisnull(m_result, m_row, field)) {
+        const char *text = PQgetvalue(m_result, m_row, field);
+        switch (PQftype(m_result, field)) {
+        case kInt8:
+            return {KeyCell::Kind::LongLong, std::strtoll(text, nullptr, 10)};
+        case kDate:
+            // A day of the calendar in its ISO form: the text a read of it gives.
+            if (const std::optional<qint64> digits = KeyCell::fixedFormDigits(text, PQgetlength(m_result, m_row, field)))
+                return KeyCell::fixedFormText(*digits);
+            break;
+        default:
+            break;
+        }
+    }
+    return KeyCell::of(value(field), others);
+}
+
 qint64 ServerRowReader::integer(int field) const
 {
     return std::strtoll(PQgetvalue(m_result, m_row, field), nullptr, 10);

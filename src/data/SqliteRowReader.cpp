@@ -107,6 +107,25 @@ QVariant SqliteRowReader::value(int field) const
     }
 }
 
+KeyCell SqliteRowReader::keyCell(int field, QVector<QVariant> *others) const
+{
+    switch (sqlite3_column_type(m_statement, field)) {
+    case SQLITE_INTEGER:
+        return {KeyCell::Kind::LongLong, sqlite3_column_int64(m_statement, field)};
+    case SQLITE_NULL:
+        return {KeyCell::Kind::NullText, 0};
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, field));
+        if (const std::optional<KeyCell> cell = KeyCell::ofText(text, sqlite3_column_bytes(m_statement, field)))
+            return *cell;
+        break;
+    }
+    default:
+        break;
+    }
+    return KeyCell::of(value(field), others);
+}
+
 qint64 SqliteRowReader::integer(int field) const
 {
     return sqlite3_column_int64(m_statement, field);

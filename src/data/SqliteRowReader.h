@@ -21,6 +21,7 @@ public:
     bool next() override;
     QVariant value(int field) const override;
     qint64 integer(int field) const override;
+    KeyCell keyCell(int field, QVector<QVariant> *others) const override;
     QString failure() const override { return m_failure; }
 
 private:

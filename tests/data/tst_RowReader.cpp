@@ -18,6 +18,7 @@ struct Read
     QStringList names;
     QList<QVariantList> rows;
     QString error;
+    QStringList keyCellsNotAsRead; // where a value held as a row set's key is not the value read
 };
 
 Read readAll(RowReader &reader, const QString &sql, const QVariantList &parameters)
@@ -26,10 +27,15 @@ Read readAll(RowReader &reader, const QString &sql, const QVariantList &paramete
     if (!reader.exec(sql, parameters, &read.error))
         return read;
     read.names = reader.fieldNames();
+    QVector<QVariant> others;
     while (reader.next()) {
         QVariantList row;
-        for (int i = 0; i < read.names.size(); ++i)
+        for (int i = 0; i < read.names.size(); ++i) {
             row.append(reader.value(i));
+            const QVariant held = reader.keyCell(i, &others).value(others);
+            if (held != row.last() || held.typeId() != row.last().typeId() || held.isNull() != row.last().isNull())
+                read.keyCellsNotAsRead.append(QStringLiteral("row %1, %2").arg(read.rows.size()).arg(read.names[i]));
+        }
         read.rows.append(row);
     }
     read.error = reader.failure();
@@ -68,7 +74,8 @@ private slots:
         TestDatabase::insert(Schema::applications, {{QStringLiteral("出願ID"), 3}, {QStringLiteral("整理番号"), QStringLiteral("C-3")}});
         // Marks inside quoted text and a quoted name are not values to bind.
         const QString sql = QStringLiteral("SELECT rowid, rowversion, 出願ID AS \"id?\", 整理番号, 出願日, 発明の名称, 備考, "
-                                           "'?''' AS quoted FROM 出願管理 WHERE 整理番号 = ? OR 出願ID IN (?, ?) "
+                                           "'?''' AS quoted, '' AS empty, '12345678' AS eight, '123456789' AS nine, "
+                                           "'2024-2-29' AS short_date FROM 出願管理 WHERE 整理番号 = ? OR 出願ID IN (?, ?) "
                                            "OR 出願日 = ? ORDER BY 出願ID");
         const QVariantList parameters{QStringLiteral("a-1"), 3, qlonglong(99), QVariant()};
 
@@ -79,6 +86,9 @@ private slots:
         QVERIFY2(ownRead.error.isEmpty(), qPrintable(ownRead.error));
         QVERIFY2(qtRead.error.isEmpty(), qPrintable(qtRead.error));
         QCOMPARE(ownRead.names, qtRead.names);
+        // What a row set holds of a value read with its keys is the value read.
+        QCOMPARE(ownRead.keyCellsNotAsRead, QStringList());
+        QCOMPARE(qtRead.keyCellsNotAsRead, QStringList());
         QCOMPARE(ownRead.rows.size(), 2);
         QCOMPARE(ownRead.rows.size(), qtRead.rows.size());
         for (int r = 0; r < ownRead.rows.size(); ++r) {
