@@ -1146,11 +1146,25 @@ void RowSet::sort(const QString &key)
     }
     const Bookmark current = bookmark();
     if (order) {
-        QVector<Row> sorted;
-        sorted.reserve(n);
-        for (qsizetype r : *order)
-            sorted.append(std::move(m_rows[r]));
-        m_rows = std::move(sorted);
+        // Each row moves once, along the cycles of the order: a second list of hundreds of
+        // thousands of rows would cost its memory anew.
+        Row *rows = m_rows.data();
+        std::vector<bool> placed(static_cast<size_t>(n));
+        for (qsizetype first = 0; first < n; ++first) {
+            if (placed[size_t(first)])
+                continue;
+            Row held = std::move(rows[first]);
+            for (qsizetype at = first;;) {
+                placed[size_t(at)] = true;
+                const qsizetype from = (*order)[size_t(at)];
+                if (from == first) {
+                    rows[at] = std::move(held);
+                    break;
+                }
+                rows[at] = std::move(rows[from]);
+                at = from;
+            }
+        }
         for (int i = 0; current && i < count(); ++i) {
             if (m_rows[i].serial == current)
                 m_position = i;
@@ -1183,18 +1197,26 @@ std::unique_ptr<RowSet> RowSet::snapshot(QString *error) const
     copy->m_valuesFromTable = m_valuesFromTable;
     copy->m_readAgainByKeys = m_readAgainByKeys;
     copy->m_nextSerial = m_nextSerial;
-    // The rows are shared until one of the two sets changes them.
-    copy->m_rows = m_rows;
-    copy->m_rows.removeIf([&](const Row &r) { return r.state == Row::State::New || (!held && !standing.contains(r.identity)); });
-    if (!held) {
-        // Values not yet stored, or not read, are read again from the database when asked for.
-        for (Row &row : copy->m_rows) {
-            if (row.state == Row::State::Clean && row.reading == Row::Reading::Read)
+    if (held) {
+        // The rows are shared until one of the two sets changes them.
+        copy->m_rows = m_rows;
+        copy->m_rows.removeIf([](const Row &r) { return r.state == Row::State::New; });
+    } else {
+        copy->m_rows.reserve(count());
+        for (const Row &row : m_rows) {
+            if (row.state == Row::State::New || !standing.contains(row.identity))
                 continue;
-            row.values = QVector<QVariant>();
-            row.original = QVector<QVariant>();
-            row.state = Row::State::Clean;
-            row.reading = Row::Reading::Unread;
+            Row copied;
+            copied.identity = row.identity;
+            copied.version = row.version;
+            copied.serial = row.serial;
+            copied.keyRow = row.keyRow;
+            // Values not yet stored, or not read, are read again from the database when asked for.
+            if (row.state == Row::State::Clean && row.reading == Row::Reading::Read)
+                copied.values = row.values;
+            else
+                copied.reading = Row::Reading::Unread;
+            copy->m_rows.append(std::move(copied));
         }
     }
     copy->m_position = copy->m_rows.isEmpty() ? -1 : 0;
