@@ -187,14 +187,14 @@ private:
 
     struct Row
     {
-        enum class State { Clean, Modified, New };
-        enum class Reading { Unread, Read, Gone, Failed };
+        enum class State : quint8 { Clean, Modified, New };
+        enum class Reading : quint8 { Unread, Read, Gone, Failed };
         QVector<QVariant> values; // empty while unread
-        int keyRow = -1; // where its values of m_keyColumns, read with the keys, are in m_keyCells
         QVector<QVariant> original; // set while the row has changes to write
         qint64 identity = 0;
         qint64 version = 0;
         Bookmark serial = 0;
+        int keyRow = -1; // where its values of m_keyColumns, read with the keys, are in m_keyCells
         State state = State::Clean;
         Reading reading = Reading::Read;
     };
