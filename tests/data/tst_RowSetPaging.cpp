@@ -182,6 +182,35 @@ private slots:
         QCOMPARE(rows->valueAt(0, id).toInt(), 0);
     }
 
+    // A set ordered by a date at its open holds the dates of the rows it has not read with their
+    // keys; a sort by that date after one was typed in another spelling orders the typed text
+    // among the held dates as texts, and every unread row by the date it holds.
+    void sortByADateHeldWithTheKeys()
+    {
+        TestDatabase db;
+        fill(700);
+        RowSet::Source source{QStringLiteral("select * FROM 出願管理"), Schema::applications};
+        source.orderedBy = QStringLiteral("出願日");
+        QString error;
+        auto rows = RowSet::open(Connection::name, source, &error);
+        QVERIFY2(rows, qPrintable(error));
+        const int filed = rows->columnIndex(QStringLiteral("出願日"));
+        rows->setBatch(true);
+        // The first page, read at the open, holds only rows without a date; the dated ones come last.
+        rows->setValueAt(0, filed, QStringLiteral("2020/6/15"));
+
+        rows->sort(QStringLiteral("出願日 Desc"));
+        QStringList dates;
+        for (int r = 0; r < rows->count(); ++r) {
+            if (!rows->valueAt(r, filed).isNull())
+                dates.append(rows->valueAt(r, filed).toString());
+        }
+        QStringList expected = TestDatabase::joined(QStringLiteral("select 出願日 from 出願管理 where 出願日 is not null")).split(u',');
+        expected.append(QStringLiteral("2020/6/15"));
+        std::sort(expected.begin(), expected.end(), std::greater<>());
+        QCOMPARE(dates, expected);
+    }
+
     // A report previewed from a snapshot prints the rows it was made with, in their order,
     // whatever is done to the set it was taken from afterwards.
     void snapshotKeepsItsRowsAndOrder_data()
