@@ -1050,11 +1050,15 @@ void RowSet::sort(const QString &key)
         bool anyText = false;
         bool anyNumber = false;
         bool fixedForm = true;
+        const auto unreadKey = [&](const Row &row) { return known >= 0 && row.reading == Row::Reading::Unread && row.keyRow >= 0; };
+        const auto valueOf = [&](qsizetype r) {
+            const Row &row = m_rows[r];
+            return known < 0 ? column[r] : (unreadKey(row) ? keyValue(row, known) : row.values.value(keys[k].column));
+        };
         for (qsizetype r = 0; r < n; ++r) {
             KeyValue &kv = values[size_t(r * width + k)];
             const Row &row = m_rows[r];
-            const bool unreadKey = known >= 0 && row.reading == Row::Reading::Unread && row.keyRow >= 0;
-            if (unreadKey) {
+            if (unreadKey(row)) {
                 const KeyCell &cell = m_keyCells[row.keyRow * m_keyColumns.size() + known];
                 if (cell.kind == KeyCell::Kind::FixedFormText) {
                     // Its text is made only if the column turns out to need it.
@@ -1063,7 +1067,7 @@ void RowSet::sort(const QString &key)
                     continue;
                 }
             }
-            const QVariant v = known < 0 ? column[r] : (unreadKey ? keyValue(row, known) : row.values.value(keys[k].column));
+            const QVariant v = valueOf(r);
             kv.empty = isEmptyValue(v);
             kv.number = !kv.empty && isNumber(v);
             kv.numeric = kv.number ? v.toDouble() : 0;
@@ -1101,7 +1105,7 @@ void RowSet::sort(const QString &key)
         for (qsizetype r = 0; anyText && r < n; ++r) {
             KeyValue &kv = values[size_t(r * width + k)];
             if (kv.number)
-                kv.text = column[r].toString();
+                kv.text = valueOf(r).toString();
         }
         if (byCodePoint)
             continue;

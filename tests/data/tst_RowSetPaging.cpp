@@ -211,6 +211,39 @@ private slots:
         QCOMPARE(dates, expected);
     }
 
+    // A number held with the keys and a text typed among them: the rows not read keep their
+    // numbers' order, and the typed text stays as typed.
+    void sortByANumberHeldWithTheKeysAfterATextWasTyped()
+    {
+        TestDatabase db;
+        fill(700);
+        RowSet::Source source{QStringLiteral("select * FROM 出願管理"), Schema::applications};
+        source.orderedBy = kId;
+        QString error;
+        auto rows = RowSet::open(Connection::name, source, &error);
+        QVERIFY2(rows, qPrintable(error));
+        const int id = rows->columnIndex(kId);
+        rows->setBatch(true);
+        rows->setValueAt(0, id, QStringLiteral("350"));
+
+        rows->sort(kId + QStringLiteral(" Desc"));
+        QCOMPARE(rows->count(), 700);
+        QList<qlonglong> numbers;
+        int typed = 0;
+        for (int r = 0; r < rows->count(); ++r) {
+            const QVariant value = rows->valueAt(r, id);
+            if (value.typeId() == QMetaType::QString) {
+                QCOMPARE(value.toString(), QStringLiteral("350"));
+                ++typed;
+            } else {
+                numbers.append(value.toLongLong());
+            }
+        }
+        QCOMPARE(typed, 1);
+        QCOMPARE(numbers.size(), 699);
+        QVERIFY(std::is_sorted(numbers.rbegin(), numbers.rend()));
+    }
+
     // A report previewed from a snapshot prints the rows it was made with, in their order,
     // whatever is done to the set it was taken from afterwards.
     void snapshotKeepsItsRowsAndOrder_data()
