@@ -615,7 +615,7 @@ void RowSet::setValueAt(int row, int column, const QVariant &value)
     if (sameValue(r.values[column], value))
         return;
     if (r.state == Row::State::Clean) {
-        r.original = r.values;
+        m_originals.insert(r.serial, r.values);
         r.state = Row::State::Modified;
     }
     r.values[column] = value;
@@ -714,6 +714,7 @@ bool RowSet::writeRow(Row &row, QString *error)
 
     QStringList names;
     QVector<QVariant> stored = row.values;
+    const QVector<QVariant> original = m_originals.value(row.serial);
     QVariantList bound;
     for (int c = 0; c < m_columns.size(); ++c) {
         const QString &name = m_columns[c];
@@ -726,7 +727,7 @@ bool RowSet::writeRow(Row &row, QString *error)
         if (!conversionError.isEmpty())
             return fail(error, conversionError);
         const bool changed = row.state == Row::State::New ? !stored[c].isNull()
-                                                          : !sameValue(row.original[c], stored[c])
+                                                          : !sameValue(original.value(c), stored[c])
                                                                 || !sameValue(row.values[c], stored[c]);
         if (!changed)
             continue;
@@ -824,7 +825,7 @@ bool RowSet::conflictOf(const Row &row, QString *error)
     m_conflict.deleted = !exists;
     m_conflict.typed.clear();
     for (int c = 0; c < m_columns.size(); ++c) {
-        if (row.state == Row::State::Modified && !sameValue(row.original.value(c), row.values[c]))
+        if (row.state == Row::State::Modified && !sameValue(m_originals.value(row.serial).value(c), row.values[c]))
             m_conflict.typed.append({m_columns[c], row.values[c]});
     }
     const QString what = m_source.table == Schema::applications ? QStringLiteral("この出願") : QStringLiteral("この行");
@@ -880,7 +881,7 @@ bool RowSet::refresh(qint64 identity, QString *error)
     row.values.resize(m_columns.size());
     for (int i = 0; i < columns.size(); ++i)
         row.values[columns[i]] = reader->value(i + 1);
-    row.original.clear();
+    m_originals.remove(row.serial);
     row.state = Row::State::Clean;
     row.reading = Row::Reading::Read;
     for (int c : columns)
@@ -916,7 +917,7 @@ void RowSet::acceptWritten()
             row.identity = w.identity;
             row.version = w.version;
             row.values = w.values;
-            row.original.clear();
+            m_originals.remove(row.serial);
             row.state = Row::State::Clean;
             row.reading = Row::Reading::Read;
             for (int c = 0; c < m_columns.size(); ++c)
@@ -937,8 +938,7 @@ void RowSet::cancelUpdate()
         if (row.state == Row::State::New)
             continue;
         if (row.state == Row::State::Modified) {
-            row.values = row.original;
-            row.original.clear();
+            row.values = m_originals.take(row.serial);
             row.state = Row::State::Clean;
         }
         kept.append(std::move(row));
@@ -975,8 +975,7 @@ bool RowSet::removeAt(int index, QString *error)
         if (m_batch) {
             Row kept = row;
             if (kept.state == Row::State::Modified) {
-                kept.values = kept.original;
-                kept.original.clear();
+                kept.values = m_originals.take(kept.serial);
                 kept.state = Row::State::Clean;
             }
             m_deletedRows.append({kept, index});
@@ -995,6 +994,7 @@ bool RowSet::removeAt(int index, QString *error)
 
 void RowSet::dropRow(int index)
 {
+    m_originals.remove(m_rows[index].serial);
     m_rows.removeAt(index);
     emit rowRemoved(index);
     if (index < m_position || m_position >= count())
@@ -1205,6 +1205,7 @@ std::unique_ptr<RowSet> RowSet::snapshot(QString *error) const
         // The rows are shared until one of the two sets changes them.
         copy->m_rows = m_rows;
         copy->m_rows.removeIf([](const Row &r) { return r.state == Row::State::New; });
+        copy->m_originals = m_originals;
     } else {
         copy->m_rows.reserve(count());
         for (const Row &row : m_rows) {

@@ -190,7 +190,6 @@ private:
         enum class State : quint8 { Clean, Modified, New };
         enum class Reading : quint8 { Unread, Read, Gone, Failed };
         QVector<QVariant> values; // empty while unread
-        QVector<QVariant> original; // set while the row has changes to write
         qint64 identity = 0;
         qint64 version = 0;
         Bookmark serial = 0;
@@ -272,6 +271,9 @@ private:
         QVector<QVariant> values;
     };
     QVector<Deleted> m_deletedRows;
+    // The values each changed row had before its changes, by its serial, until they are written
+    // or cancelled: kept beside the rows, not in each of hundreds of thousands of them.
+    QHash<Bookmark, QVector<QVariant>> m_originals;
     QVector<Written> m_written;
     int m_position = -1;
     bool m_batch = false;
