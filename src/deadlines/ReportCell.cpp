@@ -1,8 +1,9 @@
 #include "deadlines/ReportCell.h"
 
+#include "deadlines/ReportCanvas.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -167,19 +168,18 @@ QPointF ReportCell::Glyphs::origin(const QRectF &cell, Qt::Alignment align) cons
     return QPointF(cell.left(), top);
 }
 
-void ReportCell::Glyphs::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+void ReportCell::Glyphs::paint(ReportCanvas &canvas, const QRectF &cell, Qt::Alignment align) const
 {
     const QPointF at = origin(cell, align);
     for (const Run &run : runs) {
-        QGlyphRun glyphs;
-        glyphs.setRawFont(run.font);
-        glyphs.setGlyphIndexes(run.indexes);
-        glyphs.setPositions(run.positions);
-        painter.drawGlyphRun(at, glyphs);
+        QList<QPointF> positions = run.positions;
+        for (QPointF &p : positions)
+            p += at;
+        canvas.drawGlyphs(run.font, run.indexes, positions);
     }
 }
 
-void ReportCell::paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const
+void ReportCell::paint(ReportCanvas &canvas, const QRectF &cell, Qt::Alignment align) const
 {
-    glyphs(align).paint(painter, cell, align);
+    glyphs(align).paint(canvas, cell, align);
 }

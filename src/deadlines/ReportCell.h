@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QPainter;
+class ReportCanvas;
 class QTextLayout;
 class QRectF;
 
@@ -29,7 +29,7 @@ public:
     bool wraps() const { return m_wrap; }
 
     // Paints the text inside cell, aligned as asked (horizontally and vertically).
-    void paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const;
+    void paint(ReportCanvas &canvas, const QRectF &cell, Qt::Alignment align) const;
 
     // The text's glyphs laid out once, to be painted in any number of cells of its width: a
     // long report repeats most of its values, and laying a text out costs far more than
@@ -48,7 +48,7 @@ public:
         double height = 0;
         // Where the block's top left goes inside cell, aligned vertically as asked.
         QPointF origin(const QRectF &cell, Qt::Alignment align) const;
-        void paint(QPainter &painter, const QRectF &cell, Qt::Alignment align) const;
+        void paint(ReportCanvas &canvas, const QRectF &cell, Qt::Alignment align) const;
     };
     Glyphs glyphs(Qt::Alignment align) const;
 

@@ -2,9 +2,10 @@
 
 #include "data/Schema.h"
 #include "deadlines/ReportCell.h"
+#include "deadlines/PainterCanvas.h"
+#include "deadlines/ReportCanvas.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 #include <QVarLengthArray>
@@ -28,13 +29,13 @@ constexpr int kBandMargin = 90;
 constexpr qsizetype kMeasuredTexts = Schema::maxApplications + 1;
 constexpr qsizetype kLaidOutTexts = Schema::maxApplications + 1;
 
-// Glyphs of one font painted one after another go on the page as one run: in a PDF each run is
-// a text object of its own, which costs more to write than its glyphs.
+// Glyphs of one font painted one after another go on the page as one run: each run costs a
+// canvas more to place than its glyphs.
 class GlyphBatch
 {
 public:
-    explicit GlyphBatch(QPainter &painter)
-        : m_painter(painter)
+    explicit GlyphBatch(ReportCanvas &canvas)
+        : m_canvas(canvas)
     {
     }
     ~GlyphBatch() { flush(); }
@@ -56,17 +57,13 @@ public:
     {
         if (m_glyphs.isEmpty())
             return;
-        QGlyphRun run;
-        run.setRawFont(m_font);
-        run.setGlyphIndexes(m_glyphs);
-        run.setPositions(m_positions);
-        m_painter.drawGlyphRun(QPointF(), run);
+        m_canvas.drawGlyphs(m_font, m_glyphs, m_positions);
         m_glyphs.clear();
         m_positions.clear();
     }
 
 private:
-    QPainter &m_painter;
+    ReportCanvas &m_canvas;
     QRawFont m_font;
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;
@@ -244,15 +241,16 @@ QRectF ReportLayout::headerBox(const Report::Text &t) const
 
 void ReportLayout::paintPage(QPainter &painter, int page) const
 {
+    PainterCanvas canvas(painter);
+    paintPage(canvas, page);
+}
+
+void ReportLayout::paintPage(ReportCanvas &canvas, int page) const
+{
     // The page's last row is known once the next page's first is, or the last page is found.
     const bool last = !hasPage(page + 1);
     const int first = m_pageFirstRow.at(page);
     const int end = last ? m_rowCount : m_pageFirstRow.at(page + 1);
-
-    painter.save();
-    QPen thin(Qt::black);
-    thin.setWidthF(8); // twips: a thin line on paper
-    painter.setPen(thin);
     double y = 0;
 
     if (page == 0) {
@@ -260,7 +258,7 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
             QRectF box = headerBox(t);
             box.setHeight(m_headerHeight - t.top);
             ReportCell(noteDrawn(t.text), fontOf(t.points, t.bold), box.width(), false)
-                .paint(painter, box, (t.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+                .paint(canvas, box, (t.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         }
         y += m_headerHeight;
     }
@@ -268,15 +266,16 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
     // Page header: the column texts over a rule.
     for (int i = 0; i < m_report.columns.size(); ++i) {
         const Report::Column &c = m_report.columns.at(i);
-        m_headerGlyphs.at(i).paint(painter, QRectF(x(c.left), y, x(c.width) - 30, m_pageHeaderHeight - 60), Qt::AlignBottom);
+        m_headerGlyphs.at(i).paint(canvas, QRectF(x(c.left), y, x(c.width) - 30, m_pageHeaderHeight - 60), Qt::AlignBottom);
     }
     y += m_pageHeaderHeight;
-    painter.drawLine(QPointF(x(m_report.headerRule.left), y - 30), QPointF(x(m_report.headerRule.left + m_report.headerRule.width), y - 30));
+    const QLineF headerRule(QPointF(x(m_report.headerRule.left), y - 30), QPointF(x(m_report.headerRule.left + m_report.headerRule.width), y - 30));
+    canvas.drawLines(&headerRule, 1);
 
     // Detail bands.
     QVarLengthArray<QLineF, 512> lines;
     {
-        GlyphBatch glyphs(painter);
+        GlyphBatch glyphs(canvas);
         for (int r = first; r < end; ++r) {
             const double height = m_measuredPage == page ? m_measuredHeights.at(r - first) : rowHeight(r);
             for (int i = 0; i < m_report.columns.size(); ++i) {
@@ -301,21 +300,20 @@ void ReportLayout::paintPage(QPainter &painter, int page) const
                 lines.append(QLineF(x(m_report.rowRule.left), y, x(m_report.rowRule.left + m_report.rowRule.width), y));
         }
     }
-    painter.drawLines(lines.constData(), int(lines.size()));
+    canvas.drawLines(lines.constData(), lines.size());
 
     if (m_report.totalInFooter && last) {
         const QString total = noteDrawn(m_report.totalText());
-        painter.setFont(fontOf(10, true));
-        const double width = QFontMetricsF(painter.font()).horizontalAdvance(total) + 240;
+        const QFont font = fontOf(10, true);
+        const double width = QFontMetricsF(font).horizontalAdvance(total) + 240;
         const QRectF frame(m_printable.width() - width, y + 120, width, reportFooterTwips - 180);
-        painter.drawRect(frame);
-        painter.drawText(frame, Qt::AlignCenter, total);
+        canvas.drawRect(frame);
+        ReportCell(total, font, frame.width(), true).paint(canvas, frame, Qt::AlignCenter);
     }
 
     // Page footer: the page number, in the values' size.
-    painter.setFont(m_detailFont);
     const double footerTop = m_printable.height() - pageFooterTwips;
-    painter.drawText(QRectF(x(m_report.pageNumberLeft), footerTop, x(m_report.designWidth - m_report.pageNumberLeft), pageFooterTwips),
-                     Qt::AlignLeft | Qt::AlignVCenter, noteDrawn(QString::number(page + 1) + m_report.pageNumberSuffix));
-    painter.restore();
+    const QRectF footer(x(m_report.pageNumberLeft), footerTop, x(m_report.designWidth - m_report.pageNumberLeft), pageFooterTwips);
+    ReportCell(noteDrawn(QString::number(page + 1) + m_report.pageNumberSuffix), m_detailFont, footer.width(), true)
+        .paint(canvas, footer, Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -10,6 +10,7 @@
 #include <QVector>
 
 class QPainter;
+class ReportCanvas;
 
 // Lays a report out on pages of a printable size and paints any page on its own. Every value
 // is printed whole: a row is as tall as its fullest cell needs (ReportCell), and the report
@@ -33,8 +34,10 @@ public:
     // The pages laid out so far, and whether the last of them is the report's last.
     int pagesLaidOut() const { return int(m_pageFirstRow.size()); }
     bool isComplete() const { return m_complete; }
-    // The painter's units must be twips (scale it by dpi / 1440) with the origin at the
-    // printable area's top left; page counts from 0 and must exist.
+    // Paints a page (counted from 0; it must exist) on the canvas.
+    void paintPage(ReportCanvas &canvas, int page) const;
+    // The same on a painter whose units are twips (scaled by dpi / 1440), with the origin at the
+    // printable area's top left.
     void paintPage(QPainter &painter, int page) const;
 
     // Every character on the pages painted so far, each once: what the text layer of a PDF
