@@ -9,7 +9,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n
   postgresql
-  libsqlite3-dev libpq-dev
+  libsqlite3-dev libpq-dev zlib1g-dev
   libical-dev python3 poppler-utils
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth

@@ -213,17 +213,23 @@ int ReportLayout::pageCount() const
 
 const QString &ReportLayout::noteDrawn(const QString &text) const
 {
-    for (QChar ch : text)
-        m_drawn.setBit(ch.unicode());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        m_drawn.setBit(qsizetype(c));
+    }
     return text;
 }
 
-QString ReportLayout::drawnCharacters() const
+QList<char32_t> ReportLayout::drawnCharacters() const
 {
-    QString drawn;
+    QList<char32_t> drawn;
     for (qsizetype c = 0; c < m_drawn.size(); ++c) {
         if (m_drawn.testBit(c))
-            drawn.append(QChar(char16_t(c)));
+            drawn.append(char32_t(c));
     }
     return drawn;
 }

@@ -40,9 +40,9 @@ public:
     // printable area's top left.
     void paintPage(QPainter &painter, int page) const;
 
-    // Every character on the pages painted so far, each once: what the text layer of a PDF
-    // must name.
-    QString drawnCharacters() const;
+    // Every character on the pages painted so far, each once, in code order: what the text
+    // layer of a PDF must name.
+    QList<char32_t> drawnCharacters() const;
 
     // The reports' font at a size in points, its pixels being twips (the painter's units).
     static QFont fontOf(int points, bool bold = false);
@@ -92,7 +92,7 @@ private:
     // a register of unique long values does not fill the memory.
     mutable QHash<char16_t, double> m_advances;
     mutable QList<QHash<QString, double>> m_measured;
-    mutable QBitArray m_drawn{0x10000};
+    mutable QBitArray m_drawn{0x110000};
     // The glyphs of the page-header texts, and of the values by column as they are stored
     // (cleared as above when they grow large); the values repeat over a register.
     QList<ReportCell::Glyphs> m_headerGlyphs;

@@ -1,28 +1,31 @@
 #include "deadlines/ReportPdf.h"
 
+#include "deadlines/PdfReportWriter.h"
 #include "deadlines/Report.h"
 #include "deadlines/ReportLayout.h"
 
 #include "common/SafeFile.h"
-#include "deadlines/PdfTextLayer.h"
-#include "deadlines/TailHoldingDevice.h"
 
 #include <QFileDevice>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPagedPaintDevice>
 
 namespace {
 
-// Paints every page, each laid out as it comes; beforeEnd runs when the last page is painted,
-// before the device is told that the job is done.
-bool paintPages(const Report &report, QPagedPaintDevice &device, const std::function<void(const ReportLayout &)> &beforeEnd,
-                QString *error)
+// The printable area of the report's pages, in twips.
+QSizeF printableTwips(const Report &report)
 {
-    device.setPageLayout(ReportPdf::pageLayout(report));
-    const QRectF printable = device.pageLayout().paintRect(QPageLayout::Point);
-    // Points to twips: 20 twips a point.
-    const ReportLayout layout(report, QSizeF(printable.width() * 20, printable.height() * 20));
+    const QRectF printable = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
+    return QSizeF(printable.width() * 20, printable.height() * 20);
+}
+
+} // namespace
+
+bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *error)
+{
+    device.setPageLayout(pageLayout(report));
+    const ReportLayout layout(report, printableTwips(report));
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error)
@@ -41,16 +44,7 @@ bool paintPages(const Report &report, QPagedPaintDevice &device, const std::func
         painter.scale(scale, scale);
         layout.paintPage(painter, page);
     }
-    if (beforeEnd)
-        beforeEnd(layout);
     return painter.end();
-}
-
-} // namespace
-
-bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *error)
-{
-    return paintPages(report, device, {}, error);
 }
 
 QPageLayout ReportPdf::pageLayout(const Report &report)
@@ -61,45 +55,22 @@ QPageLayout ReportPdf::pageLayout(const Report &report)
 
 bool ReportPdf::write(const Report &report, const QString &path, QString *error)
 {
-    // The pages go to the file beside the target as they are painted; the writer's fonts, their
-    // text maps and its cross-reference table come last and are held back, corrected, and
-    // written after them. Only then does the file take the place of the old one, which survives
-    // a failure.
+    // The pages go to the file beside the target as they are painted; only a whole file takes
+    // the place of the old one, which survives a failure.
     QString reason;
-    bool paintFailed = false;
     const bool written = SafeFile::writeWith(
         path,
         [&](QFileDevice &file, QString *failure) {
-            TailHoldingDevice out(file);
-            QString drawn;
-            bool painted = false;
-            {
-                QPdfWriter writer(&out);
-                writer.setTitle(report.title);
-                writer.setCreator(QStringLiteral("Harvelon"));
-                writer.setResolution(300);
-                painted = paintPages(
-                    report, writer,
-                    [&](const ReportLayout &layout) {
-                        drawn = layout.drawnCharacters();
-                        out.hold();
-                    },
-                    failure);
+            PdfReportWriter pdf(file, report.title, pageLayout(report));
+            const ReportLayout layout(report, printableTwips(report));
+            for (int page = 0; pdf.isWriting() && layout.hasPage(page); ++page) {
+                layout.paintPage(pdf, page);
+                pdf.endPage();
             }
-            if (out.failed()) {
-                *failure = out.failure();
-                return false;
-            }
-            paintFailed = !painted;
-            if (!painted)
-                return false;
-            const PdfTextLayer::Twins twins = PdfTextLayer::twinsOf(ReportLayout::fontOf(9), drawn);
-            return PdfTextLayer::correctTail(out.held(), out.heldAt(), twins, failure)
-                   && SafeFile::put(file, out.held().constData(), out.held().size(), failure);
+            return pdf.finish(layout.drawnCharacters(), failure);
         },
         &reason);
-    // A page that could not be painted says so itself, as it does on a printer.
     if (!written && error)
-        *error = paintFailed ? reason : QStringLiteral("「%1」を書けませんでした：%2").arg(path, reason);
+        *error = QStringLiteral("「%1」を書けませんでした：%2").arg(path, reason);
     return written;
 }

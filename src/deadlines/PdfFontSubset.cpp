@@ -1,0 +1,123 @@
+#include "deadlines/PdfFontSubset.h"
+
+#include "deadlines/TrueTypeFontBuilder.h"
+
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+int thousandths(double units, double unitsPerEm)
+{
+    return int(std::lround(units * 1000 / unitsPerEm));
+}
+
+QByteArray hex4(quint32 value)
+{
+    return QByteArray::number(value, 16).toUpper().rightJustified(4, '0');
+}
+
+// A character as UTF-16 in hex, as a ToUnicode map names it.
+QByteArray utf16Hex(char32_t c)
+{
+    QByteArray out;
+    for (QChar unit : QString::fromUcs4(&c, 1))
+        out += hex4(unit.unicode());
+    return out;
+}
+
+} // namespace
+
+PdfFontSubset::PdfFontSubset(const QRawFont &font)
+    : m_design(font)
+    , m_glyphs{0}
+{
+    m_design.setPixelSize(m_design.unitsPerEm());
+    m_advances.append(thousandths(m_design.advancesForGlyphIndexes(QList<quint32>{0}, QRawFont::UseDesignMetrics).value(0).x(),
+                                  m_design.unitsPerEm()));
+}
+
+quint16 PdfFontSubset::add(quint32 glyph)
+{
+    if (glyph >= m_numbers.size())
+        m_numbers.resize(std::max<std::size_t>(glyph + 1, 256), 0);
+    const auto number = quint16(m_glyphs.size());
+    m_numbers[glyph] = number;
+    m_glyphs.append(glyph);
+    const QList<QPointF> advance = m_design.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
+    m_advances.append(thousandths(advance.value(0).x(), m_design.unitsPerEm()));
+    return number;
+}
+
+QByteArray PdfFontSubset::baseFont(int serial) const
+{
+    QByteArray tag;
+    for (int i = 0, rest = serial; i < 6; ++i, rest /= 26)
+        tag.prepend(char('A' + rest % 26));
+    QByteArray name;
+    for (QChar c : m_design.familyName() + u'-' + m_design.styleName()) {
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-')
+            name.append(char(c.unicode()));
+    }
+    return tag + '+' + name;
+}
+
+PdfFontSubset::Embedding PdfFontSubset::embedding() const
+{
+    const double em = m_design.unitsPerEm();
+    TrueTypeFontBuilder builder(int(em), int(std::lround(m_design.ascent())), int(std::lround(m_design.descent())));
+    const QList<QPointF> advances = m_design.advancesForGlyphIndexes(m_glyphs, QRawFont::UseDesignMetrics);
+    for (qsizetype i = 0; i < m_glyphs.size(); ++i)
+        builder.addGlyph(m_design.pathForGlyph(m_glyphs.at(i)), int(std::lround(advances.value(i).x())));
+    const QRect box = builder.bounds();
+    Embedding embedding;
+    embedding.program = builder.font();
+    embedding.descriptorEntries = QByteArrayLiteral("/Flags 4 /FontBBox [") + QByteArray::number(thousandths(box.left(), em)) + ' '
+                                  + QByteArray::number(thousandths(box.top(), em)) + ' ' + QByteArray::number(thousandths(box.right(), em)) + ' '
+                                  + QByteArray::number(thousandths(box.bottom(), em)) + "] /ItalicAngle 0 /Ascent "
+                                  + QByteArray::number(thousandths(m_design.ascent(), em)) + " /Descent "
+                                  + QByteArray::number(-thousandths(m_design.descent(), em)) + " /CapHeight "
+                                  + QByteArray::number(thousandths(m_design.capHeight(), em)) + " /StemV 80";
+    return embedding;
+}
+
+QByteArray PdfFontSubset::widths() const
+{
+    QByteArray w("[0 [");
+    for (qsizetype i = 0; i < m_advances.size(); ++i) {
+        if (i > 0)
+            w += ' ';
+        w += QByteArray::number(m_advances.at(i));
+    }
+    return w + "]]";
+}
+
+QByteArray PdfFontSubset::toUnicode(const QList<char32_t> &drawn) const
+{
+    QList<char32_t> named(m_glyphs.size(), 0);
+    for (char32_t c : drawn) {
+        const QList<quint32> glyph = m_design.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        if (glyph.size() != 1 || glyph.first() == 0 || glyph.first() >= m_numbers.size() || m_numbers[glyph.first()] == 0)
+            continue;
+        named[m_numbers[glyph.first()]] = c;
+    }
+    QList<QByteArray> entries;
+    for (qsizetype number = 1; number < named.size(); ++number) {
+        if (named.at(number) != 0)
+            entries.append('<' + hex4(quint32(number)) + "> <" + utf16Hex(named.at(number)) + ">\n");
+    }
+    QByteArray map("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
+    // A block names at most a hundred glyphs.
+    for (qsizetype from = 0; from < entries.size(); from += 100) {
+        const qsizetype count = std::min<qsizetype>(100, entries.size() - from);
+        map += QByteArray::number(count) + " beginbfchar\n";
+        for (qsizetype i = from; i < from + count; ++i)
+            map += entries.at(i);
+        map += "endbfchar\n";
+    }
+    return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}

@@ -1,0 +1,326 @@
+#include "deadlines/PdfReportWriter.h"
+
+#include "common/SafeFile.h"
+#include "deadlines/PdfFontSubset.h"
+
+#include <QDateTime>
+#include <QFileDevice>
+#include <QLineF>
+#include <QRectF>
+
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// The objects whose numbers are fixed; the pages and the fonts follow them.
+constexpr int kCatalog = 1;
+constexpr int kPages = 2;
+constexpr int kResources = 3;
+
+// Bytes held before they are written to the file.
+constexpr qsizetype kBufferBytes = 1 << 18;
+
+// A glyph is placed apart from where the one before it leaves the pen when they differ by more
+// than this, in twips (a five-hundredth of a millimetre).
+constexpr double kPlacingTolerance = 0.1;
+
+// A number with at most two decimals, as short as it can be written.
+void appendNumber(QByteArray &out, double value)
+{
+    const long long hundredths = std::llround(value * 100);
+    char digits[32];
+    long long whole = hundredths / 100;
+    int fraction = int(std::llabs(hundredths % 100));
+    if (hundredths < 0 && whole == 0)
+        out.append('-');
+    const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+    out.append(digits, end - digits);
+    if (fraction != 0) {
+        out.append('.');
+        out.append(char('0' + fraction / 10));
+        if (fraction % 10)
+            out.append(char('0' + fraction % 10));
+    }
+}
+
+void appendInteger(QByteArray &out, long long value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+void appendGlyph(QByteArray &out, quint16 number)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const char code[4] = {hex[number >> 12], hex[(number >> 8) & 15], hex[(number >> 4) & 15], hex[number & 15]};
+    out.append(code, 4);
+}
+
+QByteArray reference(int object)
+{
+    return QByteArray::number(object) + " 0 R";
+}
+
+// A text string of the document's information, in UTF-16 with its byte order mark.
+QByteArray textString(const QString &text)
+{
+    QByteArray out("<FEFF");
+    for (QChar c : text)
+        out += QByteArray::number(c.unicode(), 16).toUpper().rightJustified(4, '0');
+    return out + '>';
+}
+
+} // namespace
+
+PdfReportWriter::PdfReportWriter(QFileDevice &file, const QString &title, const QPageLayout &page)
+    : m_file(file)
+    , m_offsets(kResources + 1, -1)
+    , m_media(page.fullRect(QPageLayout::Point))
+    , m_deflate(std::make_unique<z_stream_s>())
+{
+    const QRectF printable = page.paintRect(QPageLayout::Point);
+    m_origin = QPointF(printable.left(), m_media.height() - printable.top());
+    if (deflateInit(m_deflate.get(), Z_DEFAULT_COMPRESSION) != Z_OK)
+        m_failure = QStringLiteral("圧縮を始められませんでした。");
+    put(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
+    writeObject(kCatalog, "<< /Type /Catalog /Pages " + reference(kPages) + " >>");
+    m_infoObject = reserveObject();
+    writeObject(m_infoObject, "<< /Title " + textString(title) + " /Creator (Harvelon) /Producer (Harvelon) /CreationDate (D:"
+                                  + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>");
+    beginPageContent();
+}
+
+PdfReportWriter::~PdfReportWriter()
+{
+    deflateEnd(m_deflate.get());
+}
+
+int PdfReportWriter::reserveObject()
+{
+    m_offsets.append(-1);
+    return int(m_offsets.size()) - 1;
+}
+
+void PdfReportWriter::writeObject(int number, const QByteArray &body)
+{
+    m_offsets[number] = m_written + m_buffer.size();
+    QByteArray object = QByteArray::number(number) + " 0 obj\n";
+    object += body;
+    object += "\nendobj\n";
+    put(object);
+}
+
+void PdfReportWriter::writeStream(int number, const QByteArray &entries, const QByteArray &data)
+{
+    const QByteArray packed = compressed(data);
+    writeObject(number, "<< /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode" + entries + " >>\nstream\n" + packed
+                            + "\nendstream");
+}
+
+void PdfReportWriter::put(const QByteArray &bytes)
+{
+    m_buffer += bytes;
+    if (m_buffer.size() >= kBufferBytes)
+        flush();
+}
+
+void PdfReportWriter::flush()
+{
+    if (m_failure.isEmpty() && !SafeFile::put(m_file, m_buffer.constData(), m_buffer.size(), &m_failure) && m_failure.isEmpty())
+        m_failure = m_file.errorString();
+    m_written += m_buffer.size();
+    m_buffer.resize(0);
+}
+
+QByteArray PdfReportWriter::compressed(const QByteArray &data)
+{
+    QByteArray out(qsizetype(deflateBound(m_deflate.get(), uLong(data.size()))), Qt::Uninitialized);
+    deflateReset(m_deflate.get());
+    m_deflate->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    m_deflate->avail_in = uInt(data.size());
+    m_deflate->next_out = reinterpret_cast<Bytef *>(out.data());
+    m_deflate->avail_out = uInt(out.size());
+    if (deflate(m_deflate.get(), Z_FINISH) != Z_STREAM_END && m_failure.isEmpty())
+        m_failure = QStringLiteral("頁を圧縮できませんでした。");
+    out.resize(qsizetype(m_deflate->total_out));
+    return out;
+}
+
+void PdfReportWriter::beginPageContent()
+{
+    m_content.resize(0);
+    // Twips from the printable area's top left, y downwards, as the report is laid out.
+    m_content += "0.05 0 0 -0.05 ";
+    appendNumber(m_content, m_origin.x());
+    m_content += ' ';
+    appendNumber(m_content, m_origin.y());
+    m_content += " cm ";
+    appendNumber(m_content, lineTwips);
+    m_content += " w 2 J\n";
+}
+
+void PdfReportWriter::endPage()
+{
+    const int page = reserveObject();
+    const int content = reserveObject();
+    QByteArray media("[0 0 ");
+    appendNumber(media, m_media.width());
+    media += ' ';
+    appendNumber(media, m_media.height());
+    media += ']';
+    writeObject(page, "<< /Type /Page /Parent " + reference(kPages) + " /MediaBox " + media + " /Resources " + reference(kResources)
+                          + " /Contents " + reference(content) + " >>");
+    writeStream(content, QByteArray(), m_content);
+    m_pageObjects.append(page);
+    beginPageContent();
+}
+
+int PdfReportWriter::fontOf(const QRawFont &font)
+{
+    if (m_lastUse >= 0 && m_fontUses.at(m_lastUse).font == font)
+        return m_fontUses.at(m_lastUse).face;
+    for (qsizetype i = 0; i < m_fontUses.size(); ++i) {
+        if (m_fontUses.at(i).font == font) {
+            m_lastUse = int(i);
+            return m_fontUses.at(i).face;
+        }
+    }
+    // The same face at another size is the same font in the file.
+    const QString key = font.familyName() + u'\n' + font.styleName() + u'\n' + QString::number(font.weight()) + u'\n'
+                        + QString::number(int(font.style()));
+    int face = int(m_faceKeys.indexOf(key));
+    if (face < 0) {
+        face = int(m_faces.size());
+        m_faces.push_back(std::make_unique<PdfFontSubset>(font));
+        m_faceKeys.append(key);
+        m_faceObjects.append(reserveObject());
+    }
+    m_fontUses.append({font, face});
+    m_lastUse = int(m_fontUses.size()) - 1;
+    return face;
+}
+
+void PdfReportWriter::drawGlyphs(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions)
+{
+    if (glyphs.isEmpty())
+        return;
+    const int face = fontOf(font);
+    PdfFontSubset &subset = *m_faces[face];
+    const double size = font.pixelSize();
+    m_content += "BT /F";
+    appendInteger(m_content, face);
+    m_content += ' ';
+    appendNumber(m_content, size);
+    m_content += " Tf\n";
+    // A line of glyphs is one array: each glyph follows the one before it by its advance, unless
+    // a number in between moves it, in thousandths of the size, to the left.
+    double lineY = 0;
+    double pen = 0;
+    bool inLine = false;
+    int advance = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QPointF &at = positions.at(i);
+        if (!inLine || std::abs(at.y() - lineY) > kPlacingTolerance) {
+            if (inLine)
+                m_content += ">] TJ\n";
+            m_content += "1 0 0 -1 ";
+            appendNumber(m_content, at.x());
+            m_content += ' ';
+            appendNumber(m_content, at.y());
+            m_content += " Tm [<";
+            lineY = at.y();
+            pen = at.x();
+            inLine = true;
+        } else {
+            pen += advance * size / 1000;
+            const double off = at.x() - pen;
+            if (std::abs(off) > kPlacingTolerance) {
+                const double shift = -off * 1000 / size;
+                m_content += "> ";
+                appendNumber(m_content, shift);
+                m_content += " <";
+                pen -= std::llround(shift * 100) / 100.0 * size / 1000;
+            }
+        }
+        const quint16 number = subset.numberOf(glyphs.at(i));
+        appendGlyph(m_content, number + 1);
+        advance = 0;
+    }
+    m_content += ">] TJ ET\n";
+}
+
+void PdfReportWriter::drawLines(const QLineF *lines, qsizetype count)
+{
+    if (count == 0)
+        return;
+    for (qsizetype i = 0; i < count; ++i) {
+        appendNumber(m_content, lines[i].x1());
+        m_content += ' ';
+        appendNumber(m_content, lines[i].y1());
+        m_content += " m ";
+        appendNumber(m_content, lines[i].x2());
+        m_content += ' ';
+        appendNumber(m_content, lines[i].y2());
+        m_content += " l\n";
+    }
+    m_content += "S\n";
+}
+
+void PdfReportWriter::drawRect(const QRectF &rect)
+{
+    appendNumber(m_content, rect.x());
+    m_content += ' ';
+    appendNumber(m_content, rect.y());
+    m_content += ' ';
+    appendNumber(m_content, rect.width());
+    m_content += ' ';
+    appendNumber(m_content, rect.height());
+    m_content += " re S\n";
+}
+
+bool PdfReportWriter::finish(const QList<char32_t> &drawn, QString *error)
+{
+    QByteArray fonts;
+    for (std::size_t face = 0; face < m_faces.size(); ++face) {
+        const PdfFontSubset &subset = *m_faces[face];
+        const QByteArray name = '/' + subset.baseFont(int(face));
+        const int descendant = reserveObject();
+        const int descriptor = reserveObject();
+        const int program = reserveObject();
+        const int toUnicode = reserveObject();
+        const PdfFontSubset::Embedding embedding = subset.embedding();
+        writeObject(m_faceObjects.at(qsizetype(face)), "<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts ["
+                                                          + reference(descendant) + "] /ToUnicode " + reference(toUnicode) + " >>");
+        writeObject(descendant, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
+                                    + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+                                    + reference(descriptor) + " /CIDToGIDMap /Identity /W " + subset.widths() + " >>");
+        writeObject(descriptor, "<< /Type /FontDescriptor /FontName " + name + ' ' + embedding.descriptorEntries + " /FontFile2 "
+                                    + reference(program) + " >>");
+        writeStream(program, " /Length1 " + QByteArray::number(embedding.program.size()), embedding.program);
+        writeStream(toUnicode, QByteArray(), subset.toUnicode(drawn));
+        fonts += " /F" + QByteArray::number(qulonglong(face)) + ' ' + reference(m_faceObjects.at(qsizetype(face)));
+    }
+    writeObject(kResources, "<< /Font <<" + fonts + " >> /ProcSet [/PDF /Text] >>");
+    QByteArray kids;
+    kids.reserve(m_pageObjects.size() * 12);
+    for (int page : std::as_const(m_pageObjects)) {
+        appendInteger(kids, page);
+        kids += " 0 R ";
+    }
+    writeObject(kPages, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(m_pageObjects.size()) + " >>");
+
+    const qint64 table = m_written + m_buffer.size();
+    QByteArray xref = "xref\n0 " + QByteArray::number(m_offsets.size()) + "\n0000000000 65535 f \n";
+    for (qsizetype i = 1; i < m_offsets.size(); ++i)
+        xref += QByteArray::number(std::max<qint64>(m_offsets.at(i), 0)).rightJustified(10, '0') + " 00000 n \n";
+    put(xref + "trailer\n<< /Size " + QByteArray::number(m_offsets.size()) + " /Root " + reference(kCatalog) + " /Info "
+        + reference(m_infoObject) + " >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n");
+    flush();
+    if (!m_failure.isEmpty() && error)
+        *error = m_failure;
+    return m_failure.isEmpty();
+}
