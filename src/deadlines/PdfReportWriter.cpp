@@ -247,8 +247,8 @@ void PdfReportWriter::drawGlyphs(const QRawFont &font, const QList<quint32> &gly
             }
         }
         const quint16 number = subset.numberOf(glyphs.at(i));
-        appendGlyph(m_content, number + 1);
-        advance = 0;
+        appendGlyph(m_content, number);
+        advance = subset.advanceOf(number);
     }
     m_content += ">] TJ ET\n";
 }

@@ -11,7 +11,7 @@ namespace {
 // How far, in font units, a quadratic stand-in may be from the cubic curve it replaces.
 constexpr double kTolerance = 0.5;
 // A cubic curve is split at most this many times over: 2^6 pieces are more than any glyph needs.
-constexpr int kMaxSplits = 0;
+constexpr int kMaxSplits = 6;
 
 struct Point
 {
@@ -96,7 +96,7 @@ QList<QList<RoundedPoint>> rounded(const QList<Contour> &contours)
     for (const Contour &contour : contours) {
         QList<RoundedPoint> points;
         for (const Point &p : contour) {
-            const RoundedPoint r{int(std::lround(p.x)), int(std::lround(p.y)), p.onCurve};
+            const RoundedPoint r{int(std::lround(p.x)), int(std::lround(-p.y)), p.onCurve};
             if (!points.isEmpty() && points.last().x == r.x && points.last().y == r.y && points.last().onCurve && r.onCurve)
                 continue;
             points.append(r);
@@ -116,7 +116,7 @@ void putDelta(QByteArray &coordinates, quint8 &flag, int delta, quint8 shortBit,
         flag |= sameOrPositiveBit;
     } else if (delta > -256 && delta < 256) {
         flag |= shortBit;
-        if (delta < 0)
+        if (delta > 0)
             flag |= sameOrPositiveBit;
         coordinates.append(char(quint8(std::abs(delta))));
     } else {

@@ -137,13 +137,11 @@ private slots:
             painter.scale(1 / 20.0, 1 / 20.0);
             pages.paintPage(painter, page);
         }
-        painted.save(QStringLiteral("/tmp/pw-painted.png")); QFile::copy(drawnPath + QStringLiteral(".pgm"), QStringLiteral("/tmp/pw-drawn.pgm"));
         const QList<QPoint> drawnInk = ink(drawn);
         const QList<QPoint> paintedInk = ink(painted);
         QVERIFY2(paintedInk.size() > 5000, qPrintable(QString::number(paintedInk.size())));
         const double ofDrawn = sharedInk(drawnInk, painted);
         const double ofPainted = sharedInk(paintedInk, drawn);
-        qDebug() << ofDrawn << ofPainted;
         QVERIFY2(ofDrawn > 0.97 && ofPainted > 0.97, qPrintable(QStringLiteral("%1 %2").arg(ofDrawn).arg(ofPainted)));
     }
 };
