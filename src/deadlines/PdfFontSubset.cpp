@@ -4,6 +4,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,11 +19,11 @@ QByteArray hex4(quint32 value)
     return QByteArray::number(value, 16).toUpper().rightJustified(4, '0');
 }
 
-// A character as UTF-16 in hex, as a ToUnicode map names it.
-QByteArray utf16Hex(char32_t c)
+// Characters as UTF-16 in hex, as a ToUnicode map names them.
+QByteArray utf16Hex(const QString &text)
 {
     QByteArray out;
-    for (QChar unit : QString::fromUcs4(&c, 1))
+    for (QChar unit : text)
         out += hex4(unit.unicode());
     return out;
 }
@@ -95,16 +96,31 @@ QByteArray PdfFontSubset::widths() const
 
 QByteArray PdfFontSubset::toUnicode(const QList<char32_t> &drawn) const
 {
-    QList<char32_t> named(m_glyphs.size(), 0);
+    QList<QString> named(m_glyphs.size());
+    const auto numberIn = [&](quint32 glyph) { return glyph != 0 && glyph < m_numbers.size() ? m_numbers[glyph] : quint16(0); };
     for (char32_t c : drawn) {
         const QList<quint32> glyph = m_design.glyphIndexesForString(QString::fromUcs4(&c, 1));
-        if (glyph.size() != 1 || glyph.first() == 0 || glyph.first() >= m_numbers.size() || m_numbers[glyph.first()] == 0)
-            continue;
-        named[m_numbers[glyph.first()]] = c;
+        if (glyph.size() == 1 && numberIn(glyph.first()) != 0)
+            named[numberIn(glyph.first())] = QString::fromUcs4(&c, 1);
+    }
+    // A glyph that no drawn character has was made by shaping: a ligature such as "ffi", which
+    // the face also gives a code point of its own (U+FB03) and which names its letters.
+    if (std::any_of(named.cbegin() + 1, named.cend(), [](const QString &name) { return name.isEmpty(); })) {
+        QString plane;
+        for (char16_t c = 0x20; c < 0xFFFE; ++c)
+            plane.append(QChar::isSurrogate(c) ? QChar(u' ') : QChar(c));
+        const QList<quint32> glyphs = m_design.glyphIndexesForString(plane);
+        for (qsizetype i = 0; i < glyphs.size() && i < plane.size(); ++i) {
+            const quint16 number = numberIn(glyphs.at(i));
+            if (number == 0 || !named.at(number).isEmpty())
+                continue;
+            const QChar c = plane.at(i);
+            named[number] = c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06 ? QString(c).normalized(QString::NormalizationForm_KC) : QString(c);
+        }
     }
     QList<QByteArray> entries;
     for (qsizetype number = 1; number < named.size(); ++number) {
-        if (named.at(number) != 0)
+        if (!named.at(number).isEmpty())
             entries.append('<' + hex4(quint32(number)) + "> <" + utf16Hex(named.at(number)) + ">\n");
     }
     QByteArray map("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"

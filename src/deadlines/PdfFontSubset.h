@@ -41,7 +41,8 @@ public:
     // The ToUnicode CMap: each glyph names the character drawn with it. drawn: every character
     // the pages hold. Where the face draws several characters with one glyph (the radical ⽅
     // and the ideograph 方), the glyph names the one that was drawn; where both were, the later
-    // in code order, which is the ideograph's.
+    // in code order, which is the ideograph's. A glyph of no drawn character names the
+    // character the face gives it, a ligature its letters.
     QByteArray toUnicode(const QList<char32_t> &drawn) const;
 
 private:

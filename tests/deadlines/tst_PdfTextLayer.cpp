@@ -90,7 +90,10 @@ private slots:
         QTest::newRow("many glyphs before a bold line") << many;
         QTest::newRow("fullwidth tilde") << QStringList{QStringLiteral("審査請求期限日： 2024/1/5 ～ 2024/4/5")};
         QTest::newRow("with Latin and digits") << QStringList{QStringLiteral("特許第3112534号"), QStringLiteral("P2014-0112"), QStringLiteral("大日本印刷"),
-                                                              QStringLiteral("2026年12月15日（火）"), QStringLiteral("出願人：日立製作所")};
+                                                              QStringLiteral("2026年12月15日（火）"), QStringLiteral("出願人：日立製作所"),
+                                                              QStringLiteral("Office efficiency")};
+        // A character beyond the first 65,536, as in a name written with 𠮷 (U+20BB7).
+        QTest::newRow("beyond the basic plane") << QStringList{QStringLiteral("𠮷野産業株式会社"), QStringLiteral("髙橋𠮷雄")};
     }
     void drawnIdeographsReadBackAsDrawn()
     {
