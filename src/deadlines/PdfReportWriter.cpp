@@ -24,8 +24,8 @@ constexpr int kResources = 3;
 constexpr qsizetype kBufferBytes = 1 << 18;
 
 // A glyph is placed apart from where the one before it leaves the pen when they differ by more
-// than this, in twips (a five-hundredth of a millimetre).
-constexpr double kPlacingTolerance = 0.1;
+// than this, in twips (a fiftieth of a point).
+constexpr double kPlacingTolerance = 0.25;
 
 // A number with at most two decimals, as short as it can be written.
 void appendNumber(QByteArray &out, double value)
@@ -44,6 +44,12 @@ void appendNumber(QByteArray &out, double value)
         if (fraction % 10)
             out.append(char('0' + fraction % 10));
     }
+}
+
+// A number as appendNumber writes it.
+double rounded(double value)
+{
+    return double(std::llround(value * 100)) / 100;
 }
 
 void appendInteger(QByteArray &out, long long value)
@@ -84,7 +90,7 @@ PdfReportWriter::PdfReportWriter(QFileDevice &file, const QString &title, const 
 {
     const QRectF printable = page.paintRect(QPageLayout::Point);
     m_origin = QPointF(printable.left(), m_media.height() - printable.top());
-    if (deflateInit(m_deflate.get(), Z_DEFAULT_COMPRESSION) != Z_OK)
+    if (deflateInit(m_deflate.get(), Z_BEST_SPEED) != Z_OK)
         m_failure = QStringLiteral("圧縮を始められませんでした。");
     put(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
     writeObject(kCatalog, "<< /Type /Catalog /Pages " + reference(kPages) + " >>");
@@ -165,6 +171,7 @@ void PdfReportWriter::beginPageContent()
 
 void PdfReportWriter::endPage()
 {
+    endText();
     const int page = reserveObject();
     const int content = reserveObject();
     QByteArray media("[0 0 ");
@@ -211,52 +218,87 @@ void PdfReportWriter::drawGlyphs(const QRawFont &font, const QList<quint32> &gly
     const int face = fontOf(font);
     PdfFontSubset &subset = *m_faces[face];
     const double size = font.pixelSize();
-    m_content += "BT /F";
-    appendInteger(m_content, face);
-    m_content += ' ';
-    appendNumber(m_content, size);
-    m_content += " Tf\n";
+    if (!m_inText) {
+        m_content += "BT\n";
+        m_inText = true;
+        m_textFace = -1;
+        m_lineSet = false;
+    }
+    if (face != m_textFace || size != m_textSize) {
+        m_content += "/F";
+        appendInteger(m_content, face);
+        m_content += ' ';
+        appendNumber(m_content, size);
+        m_content += " Tf\n";
+        m_textFace = face;
+        m_textSize = size;
+    }
     // A line of glyphs is one array: each glyph follows the one before it by its advance, unless
     // a number in between moves it, in thousandths of the size, to the left.
-    double lineY = 0;
     double pen = 0;
     bool inLine = false;
     int advance = 0;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QPointF &at = positions.at(i);
-        if (!inLine || std::abs(at.y() - lineY) > kPlacingTolerance) {
+        if (!inLine || std::abs(at.y() - m_line.y()) > kPlacingTolerance) {
             if (inLine)
                 m_content += ">] TJ\n";
-            m_content += "1 0 0 -1 ";
-            appendNumber(m_content, at.x());
-            m_content += ' ';
-            appendNumber(m_content, at.y());
-            m_content += " Tm [<";
-            lineY = at.y();
-            pen = at.x();
+            moveLineTo(at);
+            m_content += "[<";
+            pen = m_line.x();
             inLine = true;
         } else {
             pen += advance * size / 1000;
             const double off = at.x() - pen;
             if (std::abs(off) > kPlacingTolerance) {
-                const double shift = -off * 1000 / size;
+                const double shift = rounded(-off * 1000 / size);
                 m_content += "> ";
                 appendNumber(m_content, shift);
                 m_content += " <";
-                pen -= std::llround(shift * 100) / 100.0 * size / 1000;
+                pen -= shift * size / 1000;
             }
         }
         const quint16 number = subset.numberOf(glyphs.at(i));
         appendGlyph(m_content, number);
         advance = subset.advanceOf(number);
     }
-    m_content += ">] TJ ET\n";
+    m_content += ">] TJ\n";
+}
+
+void PdfReportWriter::moveLineTo(const QPointF &at)
+{
+    // The text space is turned upright again once a text object; lines after the first move
+    // from the one before, upwards in the text space being upwards on the page.
+    if (!m_lineSet) {
+        m_line = QPointF(rounded(at.x()), rounded(at.y()));
+        m_content += "1 0 0 -1 ";
+        appendNumber(m_content, m_line.x());
+        m_content += ' ';
+        appendNumber(m_content, m_line.y());
+        m_content += " Tm ";
+        m_lineSet = true;
+        return;
+    }
+    const QPointF move(rounded(at.x() - m_line.x()), rounded(at.y() - m_line.y()));
+    m_line += move;
+    appendNumber(m_content, move.x());
+    m_content += ' ';
+    appendNumber(m_content, -move.y());
+    m_content += " Td ";
+}
+
+void PdfReportWriter::endText()
+{
+    if (m_inText)
+        m_content += "ET\n";
+    m_inText = false;
 }
 
 void PdfReportWriter::drawLines(const QLineF *lines, qsizetype count)
 {
     if (count == 0)
         return;
+    endText();
     for (qsizetype i = 0; i < count; ++i) {
         appendNumber(m_content, lines[i].x1());
         m_content += ' ';
@@ -272,6 +314,7 @@ void PdfReportWriter::drawLines(const QLineF *lines, qsizetype count)
 
 void PdfReportWriter::drawRect(const QRectF &rect)
 {
+    endText();
     appendNumber(m_content, rect.x());
     m_content += ' ';
     appendNumber(m_content, rect.y());

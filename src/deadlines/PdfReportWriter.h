@@ -47,6 +47,10 @@ private:
     void flush();
     QByteArray compressed(const QByteArray &data);
     void beginPageContent();
+    // Starts a line of text at a point; the text object must be open.
+    void moveLineTo(const QPointF &at);
+    // Closes the open text object, if any: lines are drawn outside.
+    void endText();
     // The font number of the face that draws with font, taken in when first used.
     int fontOf(const QRawFont &font);
 
@@ -60,6 +64,12 @@ private:
     int m_infoObject = 0;
 
     QByteArray m_content; // of the page being painted
+    // The text object open on the page, its font and size, and the start of its line in twips.
+    bool m_inText = false;
+    int m_textFace = -1;
+    double m_textSize = 0;
+    bool m_lineSet = false;
+    QPointF m_line;
     QList<int> m_pageObjects;
 
     struct FontUse
