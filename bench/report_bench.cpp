@@ -114,7 +114,7 @@ int main(int argc, char *argv[])
             report = Report::detailedAnnuity(reported, QStringLiteral("（納付済みの案件を含む）"), QStringLiteral("[年金：納付期限日] *"),
                                              QDate::currentDate());
             const QRectF points = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
-            layout = std::make_unique<ReportLayout>(report, QSizeF(points.width() * 20, points.height() * 20));
+            layout = std::make_unique<ReportLayout>(report, ReportPdf::printableTwips(report));
             QImage image(QSize(int(points.width() * 96 / 72), int(points.height() * 96 / 72)), QImage::Format_RGB32);
             image.fill(Qt::white);
             QPainter painter(&image);

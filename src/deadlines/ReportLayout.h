@@ -33,6 +33,8 @@ public:
     int pageCount() const;
     // The pages laid out so far, and whether the last of them is the report's last.
     int pagesLaidOut() const { return int(m_pageFirstRow.size()); }
+    // The first row of a page laid out (the row count for a last page that holds the total alone).
+    int firstRowOf(int page) const { return m_pageFirstRow.at(page); }
     bool isComplete() const { return m_complete; }
     // Paints a page (counted from 0; it must exist) on the canvas.
     void paintPage(ReportCanvas &canvas, int page) const;

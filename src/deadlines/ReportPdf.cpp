@@ -11,17 +11,6 @@
 #include <QPainter>
 #include <QPagedPaintDevice>
 
-namespace {
-
-// The printable area of the report's pages, in twips.
-QSizeF printableTwips(const Report &report)
-{
-    const QRectF printable = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
-    return QSizeF(printable.width() * 20, printable.height() * 20);
-}
-
-} // namespace
-
 bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *error)
 {
     device.setPageLayout(pageLayout(report));
@@ -53,24 +42,37 @@ QPageLayout ReportPdf::pageLayout(const Report &report)
                        QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
-bool ReportPdf::write(const Report &report, const QString &path, QString *error)
+QSizeF ReportPdf::printableTwips(const Report &report)
+{
+    const QRectF printable = pageLayout(report).paintRect(QPageLayout::Point);
+    return QSizeF(printable.width() * 20, printable.height() * 20);
+}
+
+bool ReportPdf::write(const Report &report, const QString &path, QString *error, const Progress &progress)
 {
     // The pages go to the file beside the target as they are painted; only a whole file takes
-    // the place of the old one, which survives a failure.
+    // the place of the old one, which survives a failure or a stop.
     QString reason;
+    bool stopped = false;
     const bool written = SafeFile::writeWith(
         path,
         [&](QFileDevice &file, QString *failure) {
             PdfReportWriter pdf(file, report.title, pageLayout(report));
             const ReportLayout layout(report, printableTwips(report));
+            const int rows = report.rows.size();
             for (int page = 0; pdf.isWriting() && layout.hasPage(page); ++page) {
                 layout.paintPage(pdf, page);
                 pdf.endPage();
+                const int rowsDone = layout.hasPage(page + 1) ? layout.firstRowOf(page + 1) : rows;
+                if (progress && !progress(page + 1, rowsDone, rows)) {
+                    stopped = true;
+                    return false;
+                }
             }
             return pdf.finish(layout.drawnCharacters(), failure);
         },
         &reason);
     if (!written && error)
-        *error = QStringLiteral("「%1」を書けませんでした：%2").arg(path, reason);
+        *error = stopped ? QString() : QStringLiteral("「%1」を書けませんでした：%2").arg(path, reason);
     return written;
 }

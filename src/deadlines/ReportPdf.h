@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
+
+#include <functional>
 
 struct Report;
 class QPagedPaintDevice;
@@ -11,9 +14,17 @@ class QPageLayout;
 class ReportPdf
 {
 public:
-    static bool write(const Report &report, const QString &path, QString *error);
+    // Told after each page written: the pages written, and the rows on them of all the rows;
+    // false stops the writing.
+    using Progress = std::function<bool(int pages, int rowsDone, int rows)>;
+    // Writes the report as a PDF file in place of any file at path, which stays as it was unless
+    // the new one is written whole: false with the reason in *error, or with *error empty when
+    // progress stopped it.
+    static bool write(const Report &report, const QString &path, QString *error, const Progress &progress = {});
     // Paints every page on a device that the caller has begun nothing on yet.
     static bool paint(const Report &report, QPagedPaintDevice &device, QString *error);
     // A4 in the report's orientation with margins of 10 mm.
     static QPageLayout pageLayout(const Report &report);
+    // The printable area of the report's pages, in twips: what its layout fills.
+    static QSizeF printableTwips(const Report &report);
 };

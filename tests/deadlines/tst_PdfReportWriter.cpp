@@ -107,7 +107,7 @@ private slots:
         const Report report = register_(45, landscape);
         const QPageLayout layout = ReportPdf::pageLayout(report);
         const QRectF printable = layout.paintRect(QPageLayout::Point);
-        const ReportLayout pages(report, QSizeF(printable.width() * 20, printable.height() * 20));
+        const ReportLayout pages(report, ReportPdf::printableTwips(report));
         QVERIFY(pages.pageCount() > 1);
         const int page = lastPage ? pages.pageCount() - 1 : 0;
         const QString path = m_out.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));

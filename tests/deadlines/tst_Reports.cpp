@@ -163,12 +163,6 @@ Report annuityList(int count, bool total, const QDate &today)
     return annuityList(ReportRows(std::make_shared<ListReportRows>(values)), total, today);
 }
 
-QSizeF printableTwips(const Report &report)
-{
-    const QRectF points = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
-    return QSizeF(points.width() * 20, points.height() * 20);
-}
-
 } // namespace
 
 class TestReports : public QObject
@@ -400,7 +394,7 @@ private slots:
         for (int row = 0; row < rows; ++row)
             expected.append(docketOf(row));
         QCOMPARE(printed, expected);
-        const int pages = ReportLayout(report, printableTwips(report)).pageCount();
+        const int pages = ReportLayout(report, ReportPdf::printableTwips(report)).pageCount();
         QCOMPARE(int(text.count(u'\f')), pages);
         QStringList numbers;
         for (int page = 1; page <= pages; ++page)
@@ -417,7 +411,7 @@ private slots:
     {
         const auto rows = std::make_shared<WatchedRows>(100000);
         const Report report = annuityList(ReportRows(rows), true, m_today);
-        const ReportLayout layout(report, printableTwips(report));
+        const ReportLayout layout(report, ReportPdf::printableTwips(report));
         QImage image(1200, 1600, QImage::Format_RGB32);
         QPainter painter(&image);
         painter.scale(0.05, 0.05);
@@ -435,17 +429,20 @@ private slots:
         QVERIFY(layout.hasPage(pages - 1));
     }
 
-    // A write that fails while the pages stream out, or at the very end, leaves the old file as
-    // it was and nothing beside it.
+    // A write that fails while the pages stream out, or at the very end, or that is stopped,
+    // leaves the old file as it was and nothing beside it.
     void aFailedLongWriteKeepsTheOldFile_data()
     {
         QTest::addColumn<bool>("atTheEnd");
-        QTest::newRow("while the pages are written") << false;
-        QTest::newRow("with the last bytes") << true;
+        QTest::addColumn<int>("stopAfterPages");
+        QTest::newRow("while the pages are written") << false << 0;
+        QTest::newRow("with the last bytes") << true << 0;
+        QTest::newRow("stopped after two pages") << false << 2;
     }
     void aFailedLongWriteKeepsTheOldFile()
     {
         QFETCH(bool, atTheEnd);
+        QFETCH(int, stopAfterPages);
         QTemporaryDir folder(m_out.filePath(QStringLiteral("failed-XXXXXX")));
         const QString path = folder.filePath(QStringLiteral("report.pdf"));
         const QString trial = m_out.filePath(QStringLiteral("trial.pdf"));
@@ -458,13 +455,23 @@ private slots:
         const QByteArray before = old.readAll();
         old.close();
         bool written = true;
-        {
+        if (stopAfterPages > 0) {
+            QList<int> told;
+            written = ReportPdf::write(report, path, &error, [&](int pages, int rowsDone, int rows) {
+                told.append(pages);
+                // Rows are told as their pages are done, of all of them.
+                return rows == 400 && rowsDone > 0 && rowsDone < rows && pages < stopAfterPages;
+            });
+            QVERIFY(!written);
+            QCOMPARE(error, QString());
+            QCOMPARE(told, (QList<int>{1, 2}));
+        } else {
             FileSizeLimit disk(atTheEnd ? QFileInfo(trial).size() - 1 : 8192);
             QVERIFY(disk.isActive());
             written = ReportPdf::write(report, path, &error);
+            QVERIFY(!written);
+            QVERIFY2(error.contains(path) && error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
         }
-        QVERIFY(!written);
-        QVERIFY2(error.contains(path) && error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});

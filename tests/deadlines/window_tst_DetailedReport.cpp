@@ -2,6 +2,8 @@
 #include "support/DialogActs.h"
 #include "support/MainWindowFixture.h"
 
+#include "common/SafeFile.h"
+#include "deadlines/ListReportRows.h"
 #include "deadlines/gui/ReportPreview.h"
 #include "data/RowSet.h"
 #include "records/Selection.h"
@@ -11,6 +13,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -168,6 +172,39 @@ private slots:
         // The latest filing first.
         const RowSet *rows = w->selection().rows();
         QCOMPARE(rows->valueAt(0, rows->columnIndex(QStringLiteral("出願ID"))).toInt(), 5);
+    }
+
+    // Saving a long report keeps the program answering, with its progress shown: stopping it
+    // there leaves the file that was at the path as it was, and says nothing more.
+    void aLongSaveCanBeStopped()
+    {
+        QList<QList<QVariant>> values;
+        for (int row = 0; row < 200000; ++row)
+            values.append({QStringLiteral("P2024-%1").arg(row), 5, QVariant(), QStringLiteral("2024-02-01"), QStringLiteral("山田工業株式会社")});
+        Report report = Report::simple(DeadlineKind::Annuity, nullptr, QString(), QDate(2024, 1, 5));
+        report.rows = ReportRows(std::make_shared<ListReportRows>(values));
+        ReportPreview preview(report);
+        preview.show();
+        const QString pdf = db->folder() + QStringLiteral("/long.pdf");
+        QVERIFY(SafeFile::write(pdf, "the old file", nullptr));
+        pickers.queuePath(pdf);
+        bool stopped = false;
+        QTimer stop;
+        stop.setInterval(50);
+        QObject::connect(&stop, &QTimer::timeout, [&] {
+            if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+                stopped = progress->labelText().contains(pdf);
+                progress->cancel();
+            }
+        });
+        stop.start();
+        preview.savePdf();
+        QVERIFY(stopped);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the old file"));
+        QCOMPARE(messages.shown().size(), 0);
+        QCOMPARE(QDir(db->folder()).entryList({QStringLiteral("long*")}, QDir::Files | QDir::Hidden), QStringList{QStringLiteral("long.pdf")});
     }
 
     void refusedWhileNarrowedOrWithADeadlineList()

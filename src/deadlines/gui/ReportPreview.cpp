@@ -10,12 +10,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -23,24 +25,24 @@
 
 namespace {
 
-QSizeF printableTwips(const Report &report)
-{
-    const QRectF points = ReportPdf::pageLayout(report).paintRect(QPageLayout::Point);
-    return QSizeF(points.width() * 20, points.height() * 20);
-}
-
 const int kZoomPercents[] = {50, 75, 100, 150, 200};
 
 // Pages laid out at a time while the preview counts them: a long report's count takes a
 // moment, which the window spends in steps short enough to keep answering.
 const int kPagesAStep = 200;
 
+// The progress of a PDF being saved: in steps of a thousandth, shown once the saving has taken
+// half a second, set every fiftieth of a second at most.
+const int kProgressSteps = 1000;
+const int kProgressDelayMs = 500;
+const int kProgressEveryMs = 20;
+
 } // namespace
 
 ReportPreview::ReportPreview(Report report, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_report(std::move(report))
-    , m_layout(m_report, printableTwips(m_report))
+    , m_layout(m_report, ReportPdf::printableTwips(m_report))
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(m_report.title + QStringLiteral(" - プレビュー"));
@@ -150,12 +152,33 @@ void ReportPreview::savePdf()
     const QString path = UiServices::pickers().saveFile(request);
     if (path.isEmpty())
         return;
+    // A long report takes a while: the program keeps answering, shows how far the file is, and
+    // can stop it, which leaves any file that was there as it was. Nothing else is done
+    // meanwhile: the report's rows and this window must stay as they are while they are read.
+    QProgressDialog progress(QStringLiteral("「%1」に保存しています…").arg(path), QStringLiteral("中止"), 0, kProgressSteps, this);
+    progress.setWindowTitle(request.title);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(kProgressDelayMs);
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    int pages = 0;
     QString error;
-    if (!ReportPdf::write(m_report, path, &error)) {
-        UiServices::messages().warn(QStringLiteral("「%1」に保存できませんでした。\n%2").arg(path, error), request.title);
+    const bool written = ReportPdf::write(m_report, path, &error, [&](int written, int rowsDone, int rows) {
+        pages = written;
+        if (sinceShown.elapsed() >= kProgressEveryMs) {
+            // A modal progress dialog lets the program's events run as it is set.
+            progress.setValue(rows > 0 ? int(qint64(rowsDone) * kProgressSteps / rows) : kProgressSteps);
+            sinceShown.restart();
+        }
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (!written) {
+        if (!error.isEmpty())
+            UiServices::messages().warn(QStringLiteral("「%1」に保存できませんでした。\n%2").arg(path, error), request.title);
         return;
     }
-    UiServices::messages().inform(QStringLiteral("「%1」に%2頁を保存しました。").arg(path).arg(m_layout.pageCount()), request.title);
+    UiServices::messages().inform(QStringLiteral("「%1」に%2頁を保存しました。").arg(path).arg(pages), request.title);
 }
 
 void ReportPreview::print()
