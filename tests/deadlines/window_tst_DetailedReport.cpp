@@ -193,7 +193,7 @@ private slots:
         stop.setInterval(50);
         QObject::connect(&stop, &QTimer::timeout, [&] {
             if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
-                stopped = progress->labelText().contains(pdf);
+                stopped = progress->labelText().contains(QStringLiteral("「long.pdf」"));
                 progress->cancel();
             }
         });

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -155,7 +156,8 @@ void ReportPreview::savePdf()
     // A long report takes a while: the program keeps answering, shows how far the file is, and
     // can stop it, which leaves any file that was there as it was. Nothing else is done
     // meanwhile: the report's rows and this window must stay as they are while they are read.
-    QProgressDialog progress(QStringLiteral("「%1」に保存しています…").arg(path), QStringLiteral("中止"), 0, kProgressSteps, this);
+    // The file's name alone: a long folder would make the dialog wider than the screen.
+    QProgressDialog progress(QStringLiteral("「%1」に保存しています…").arg(QFileInfo(path).fileName()), QStringLiteral("中止"), 0, kProgressSteps, this);
     progress.setWindowTitle(request.title);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(kProgressDelayMs);
