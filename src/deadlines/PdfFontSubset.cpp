@@ -1,5 +1,6 @@
 #include "deadlines/PdfFontSubset.h"
 
+#include "deadlines/PdfText.h"
 #include "deadlines/TrueTypeFontBuilder.h"
 
 #include <QPainterPath>
@@ -14,19 +15,6 @@ int thousandths(double units, double unitsPerEm)
     return int(std::lround(units * 1000 / unitsPerEm));
 }
 
-QByteArray hex4(quint32 value)
-{
-    return QByteArray::number(value, 16).toUpper().rightJustified(4, '0');
-}
-
-// Characters as UTF-16 in hex, as a ToUnicode map names them.
-QByteArray utf16Hex(const QString &text)
-{
-    QByteArray out;
-    for (QChar unit : text)
-        out += hex4(unit.unicode());
-    return out;
-}
 
 } // namespace
 
@@ -35,8 +23,14 @@ PdfFontSubset::PdfFontSubset(const QRawFont &font)
     , m_glyphs{0}
 {
     m_design.setPixelSize(m_design.unitsPerEm());
-    m_advances.append(thousandths(m_design.advancesForGlyphIndexes(QList<quint32>{0}, QRawFont::UseDesignMetrics).value(0).x(),
-                                  m_design.unitsPerEm()));
+    m_advances.append(advanceInFile(0));
+}
+
+int PdfFontSubset::advanceInFile(quint32 glyph) const
+{
+    QPointF advance;
+    m_design.advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::UseDesignMetrics);
+    return thousandths(advance.x(), m_design.unitsPerEm());
 }
 
 quint16 PdfFontSubset::add(quint32 glyph)
@@ -46,8 +40,7 @@ quint16 PdfFontSubset::add(quint32 glyph)
     const auto number = quint16(m_glyphs.size());
     m_numbers[glyph] = number;
     m_glyphs.append(glyph);
-    const QList<QPointF> advance = m_design.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
-    m_advances.append(thousandths(advance.value(0).x(), m_design.unitsPerEm()));
+    m_advances.append(advanceInFile(glyph));
     return number;
 }
 
@@ -121,7 +114,7 @@ QByteArray PdfFontSubset::toUnicode(const QList<char32_t> &drawn) const
     QList<QByteArray> entries;
     for (qsizetype number = 1; number < named.size(); ++number) {
         if (!named.at(number).isEmpty())
-            entries.append('<' + hex4(quint32(number)) + "> <" + utf16Hex(named.at(number)) + ">\n");
+            entries.append('<' + pdfUtf16Hex(QString(QChar(char16_t(number)))) + "> <" + pdfUtf16Hex(named.at(number)) + ">\n");
     }
     QByteArray map("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"

@@ -47,6 +47,8 @@ public:
 
 private:
     quint16 add(quint32 glyph);
+    // A glyph's advance in thousandths of an em.
+    int advanceInFile(quint32 glyph) const;
 
     QRawFont m_design; // at a pixel size of its units per em: sizes are font units
     std::vector<quint16> m_numbers; // by the face's glyph index

@@ -2,6 +2,7 @@
 
 #include "common/SafeFile.h"
 #include "deadlines/PdfFontSubset.h"
+#include "deadlines/PdfText.h"
 
 #include <QDateTime>
 #include <QFileDevice>
@@ -74,10 +75,7 @@ QByteArray reference(int object)
 // A text string of the document's information, in UTF-16 with its byte order mark.
 QByteArray textString(const QString &text)
 {
-    QByteArray out("<FEFF");
-    for (QChar c : text)
-        out += QByteArray::number(c.unicode(), 16).toUpper().rightJustified(4, '0');
-    return out + '>';
+    return "<FEFF" + pdfUtf16Hex(text) + '>';
 }
 
 } // namespace
