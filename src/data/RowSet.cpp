@@ -405,7 +405,7 @@ bool RowSet::readRows(const QVector<int> &rows, QString *error) const
 
 QVariant RowSet::keyValue(const Row &row, qsizetype key) const
 {
-    return row.keyRow < 0 ? QVariant() : m_keyCells.at(row.keyRow * m_keyColumns.size() + key).value(m_otherKeyValues);
+    return row.keyRow < 0 ? QVariant() : keyCell(row, key).value(m_otherKeyValues);
 }
 
 QVector<int> RowSet::tableColumns() const
@@ -1059,7 +1059,7 @@ void RowSet::sort(const QString &key)
             KeyValue &kv = values[size_t(r * width + k)];
             const Row &row = m_rows[r];
             if (unreadKey(row)) {
-                const KeyCell &cell = m_keyCells[row.keyRow * m_keyColumns.size() + known];
+                const KeyCell &cell = keyCell(row, known);
                 if (cell.kind == KeyCell::Kind::FixedFormText) {
                     // Its text is made only if the column turns out to need it.
                     kv = {false, false, double(cell.payload), QString(), std::nullopt};

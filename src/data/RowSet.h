@@ -212,6 +212,8 @@ private:
     QVector<int> tableColumns() const;
     // The row's value of the key column key (an index into m_keyColumns); null for a row added since.
     QVariant keyValue(const Row &row, qsizetype key) const;
+    // The cell that holds it, for a row read at the open (keyRow at 0 or more).
+    const KeyCell &keyCell(const Row &row, qsizetype key) const { return m_keyCells.at(row.keyRow * m_keyColumns.size() + key); }
     // Reads the values of the unread rows of row's page.
     void readPageOf(int row) const;
     // Lets go of the values of the pages read longest ago beyond the last kHeldPages, so that a

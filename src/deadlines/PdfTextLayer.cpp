@@ -140,52 +140,44 @@ QByteArray PdfTextLayer::correctedMap(const QByteArray &cmap, const Twins &twins
 
 bool PdfTextLayer::correct(QByteArray &pdf, const Twins &twins, QString *error)
 {
-    return correctTail(pdf, 0, twins, error);
-}
-
-bool PdfTextLayer::correctTail(QByteArray &tail, qint64 at, const Twins &twins, QString *error)
-{
-    // The cross-reference table: one section, "xref", "0 N", N entries of 20 bytes. Its offsets
-    // count from the file's start; those before the tail stay as they are.
-    const qsizetype startxref = tail.lastIndexOf("startxref");
+    // The cross-reference table: one section, "xref", "0 N", N entries of 20 bytes.
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
     if (startxref < 0)
         return fail(error, QStringLiteral("startxrefがありません"));
-    const qsizetype xref = tail.mid(startxref + 9, 32).trimmed().split('\n').first().trimmed().toLongLong() - at;
+    const qsizetype xref = pdf.mid(startxref + 9, 32).trimmed().split('\n').first().trimmed().toLongLong();
     static const QRegularExpression header(QStringLiteral("^xref\\s*\\n0 (\\d+)\\s*\\n"));
-    const QRegularExpressionMatch table = header.match(QString::fromLatin1(tail.mid(std::max<qsizetype>(xref, 0), 40)));
-    if (xref + at <= 0 || xref < 0 || !table.hasMatch())
+    const QRegularExpressionMatch table = header.match(QString::fromLatin1(pdf.mid(std::max<qsizetype>(xref, 0), 40)));
+    if (xref <= 0 || !table.hasMatch())
         return fail(error, QStringLiteral("相互参照表が読めません"));
     const int objects = table.captured(1).toInt();
     const qsizetype entriesAt = xref + table.capturedLength(0);
     QList<qint64> offsets;
     for (int i = 0; i < objects; ++i)
-        offsets.append(tail.mid(entriesAt + 20 * i, 10).toLongLong());
+        offsets.append(pdf.mid(entriesAt + 20 * i, 10).toLongLong());
     const qsizetype trailerAt = entriesAt + 20 * qsizetype(objects);
-    if (!tail.mid(trailerAt, 7).startsWith("trailer"))
+    if (!pdf.mid(trailerAt, 7).startsWith("trailer"))
         return fail(error, QStringLiteral("相互参照表の長さが違います"));
 
     // The maps, in the order they lie in the file.
     static const QRegularExpression reference(QStringLiteral("/ToUnicode (\\d+) 0 R"));
-    QMap<qsizetype, QByteArray> replaced; // offset of the object in the tail → its new text
+    QMap<qsizetype, QByteArray> replaced; // offset of the object → its new text
     QMap<qsizetype, qsizetype> oldEnd;
-    auto refs = reference.globalMatch(QString::fromLatin1(tail.left(xref)));
+    auto refs = reference.globalMatch(QString::fromLatin1(pdf.left(xref)));
     while (refs.hasNext()) {
         const int number = refs.next().captured(1).toInt();
         if (number <= 0 || number >= objects)
             return fail(error, QStringLiteral("ToUnicodeの番号が違います"));
-        const qsizetype objectAt = offsets.at(number) - at;
-        if (objectAt < 0)
-            return fail(error, QStringLiteral("ToUnicodeが書き直す範囲の前にあります"));
+        const qsizetype objectAt = offsets.at(number);
         static const QRegularExpression streamHead(QStringLiteral("^(\\d+) 0 obj\\s*<<\\s*/Length (\\d+)\\s*>>\\s*stream\\n"));
-        const QRegularExpressionMatch head = streamHead.match(QString::fromLatin1(tail.mid(objectAt, 80)));
+        const QRegularExpressionMatch head = streamHead.match(QString::fromLatin1(pdf.mid(objectAt, 80)));
         if (!head.hasMatch() || head.captured(1).toInt() != number)
             return fail(error, QStringLiteral("ToUnicodeのストリームが読めません"));
         const qsizetype dataAt = objectAt + head.capturedLength(0);
         const qsizetype length = head.captured(2).toLongLong();
-        const qsizetype end = tail.indexOf("endobj", dataAt + length);
+        const qsizetype end = pdf.indexOf("endobj", dataAt + length);
         if (end < 0 || end > xref)
             return fail(error, QStringLiteral("ToUnicodeのストリームが終わりません"));
-        const QByteArray map = correctedMap(tail.mid(dataAt, length), twins, error);
+        const QByteArray map = correctedMap(pdf.mid(dataAt, length), twins, error);
         if (map.isEmpty())
             return false;
         replaced.insert(objectAt, QByteArray::number(number) + " 0 obj\n<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map
@@ -196,19 +188,19 @@ bool PdfTextLayer::correctTail(QByteArray &tail, qint64 at, const Twins &twins, 
         return true;
 
     QByteArray out;
-    out.reserve(tail.size() + 4096);
-    QList<std::pair<qint64, qint64>> shifts; // from this old offset in the file on, this many bytes more
+    out.reserve(pdf.size() + 4096);
+    QList<std::pair<qint64, qint64>> shifts; // from this old offset on, this many bytes more
     qsizetype copied = 0;
     qint64 delta = 0;
     for (auto it = replaced.cbegin(); it != replaced.cend(); ++it) {
-        out += tail.mid(copied, it.key() - copied);
+        out += pdf.mid(copied, it.key() - copied);
         out += it.value();
         copied = oldEnd.value(it.key());
         delta += it.value().size() - (copied - it.key());
-        shifts.append({at + copied, delta});
+        shifts.append({copied, delta});
     }
-    out += tail.mid(copied, xref - copied);
-    const qint64 newXref = at + out.size();
+    out += pdf.mid(copied, xref - copied);
+    const qint64 newXref = out.size();
     out += "xref\n0 " + QByteArray::number(objects) + '\n';
     for (int i = 0; i < objects; ++i) {
         qint64 offset = offsets.at(i);
@@ -222,10 +214,10 @@ bool PdfTextLayer::correctTail(QByteArray &tail, qint64 at, const Twins &twins, 
         }
         out += QByteArray::number(offset).rightJustified(10, '0') + (free ? " 65535 f \n" : " 00000 n \n");
     }
-    QByteArray trailer = tail.mid(trailerAt);
+    QByteArray trailer = pdf.mid(trailerAt);
     const qsizetype mark = trailer.lastIndexOf("startxref");
     trailer = trailer.left(mark) + "startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n";
     out += trailer;
-    tail = out;
+    pdf = out;
     return true;
 }

@@ -26,10 +26,6 @@ public:
     // Rewrites every ToUnicode map of the PDF; false with the reason when the file is not laid
     // out as expected (then pdf is unchanged).
     static bool correct(QByteArray &pdf, const Twins &twins, QString *error);
-    // The same on the end of a file that begins at the offset at: the writer puts its fonts and
-    // their maps, the list of pages and the cross-reference table last, so that the pages before
-    // need not be held to be corrected.
-    static bool correctTail(QByteArray &tail, qint64 at, const Twins &twins, QString *error);
 
     // One ToUnicode CMap with the twins replaced; the entries are written one a glyph.
     static QByteArray correctedMap(const QByteArray &cmap, const Twins &twins, QString *error);

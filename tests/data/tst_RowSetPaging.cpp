@@ -37,10 +37,13 @@ void fill(int count)
     QVERIFY(Connection::database().commit());
 }
 
-std::unique_ptr<RowSet> openApplications(const QString &connection = Connection::name)
+// The applications, ordered at the open by orderedBy when it is given.
+std::unique_ptr<RowSet> openApplications(const QString &connection = Connection::name, const QString &orderedBy = {})
 {
     QString error;
-    auto rows = RowSet::open(connection, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);
+    RowSet::Source source{QStringLiteral("select * FROM 出願管理"), Schema::applications};
+    source.orderedBy = orderedBy;
+    auto rows = RowSet::open(connection, source, &error);
     if (!rows)
         qWarning() << error;
     return rows;
@@ -189,11 +192,8 @@ private slots:
     {
         TestDatabase db;
         fill(700);
-        RowSet::Source source{QStringLiteral("select * FROM 出願管理"), Schema::applications};
-        source.orderedBy = QStringLiteral("出願日");
-        QString error;
-        auto rows = RowSet::open(Connection::name, source, &error);
-        QVERIFY2(rows, qPrintable(error));
+        auto rows = openApplications(Connection::name, QStringLiteral("出願日"));
+        QVERIFY(rows);
         const int filed = rows->columnIndex(QStringLiteral("出願日"));
         rows->setBatch(true);
         // The first page, read at the open, holds only rows without a date; the dated ones come last.
@@ -217,11 +217,8 @@ private slots:
     {
         TestDatabase db;
         fill(700);
-        RowSet::Source source{QStringLiteral("select * FROM 出願管理"), Schema::applications};
-        source.orderedBy = kId;
-        QString error;
-        auto rows = RowSet::open(Connection::name, source, &error);
-        QVERIFY2(rows, qPrintable(error));
+        auto rows = openApplications(Connection::name, kId);
+        QVERIFY(rows);
         const int id = rows->columnIndex(kId);
         rows->setBatch(true);
         rows->setValueAt(0, id, QStringLiteral("350"));

@@ -2,7 +2,12 @@
 #include "deadlines/Report.h"
 #include "deadlines/ReportLayout.h"
 #include "deadlines/ReportPdf.h"
+#include "common/SafeFile.h"
 #include "support/FileSizeLimit.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+#include <QTextDocument>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -105,6 +110,38 @@ private slots:
         for (const QString &line : lines)
             QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" / ") + text));
         QVERIFY2(!hasRadical(text), qPrintable(text));
+        QCOMPARE(pdfComplaints(path), QString());
+    }
+
+    // A document printed by Qt's own writer (the preview of a specification) names radicals
+    // for the ideographs that share their glyphs; corrected, it reads back as drawn.
+    void aDocumentPrintedByQtReadsBackAsDrawnOnceCorrected_data()
+    {
+        QTest::addColumn<bool>("corrected");
+        QTest::newRow("as Qt writes it") << false;
+        QTest::newRow("corrected") << true;
+    }
+    void aDocumentPrintedByQtReadsBackAsDrawnOnceCorrected()
+    {
+        QFETCH(bool, corrected);
+        const QString drawn = QStringLiteral("大和化学株式会社の方法、西日本自動車の山田工業");
+        QTextDocument document(drawn);
+        document.setDefaultFont(ReportLayout::fontOf(10));
+        QByteArray pdf;
+        {
+            QBuffer out(&pdf);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QPdfWriter writer(&out);
+            document.print(&writer);
+        }
+        QString error;
+        if (corrected)
+            QVERIFY2(PdfTextLayer::correct(pdf, PdfTextLayer::twinsOf(document.defaultFont(), document.toPlainText()), &error), qPrintable(error));
+        const QString path = m_out.filePath(QStringLiteral("document-%1.pdf").arg(corrected));
+        QVERIFY(SafeFile::write(path, pdf, &error));
+        const QString text = pdfText(path);
+        QCOMPARE(text.contains(drawn), corrected);
+        QCOMPARE(hasRadical(text), !corrected);
         QCOMPARE(pdfComplaints(path), QString());
     }
 
