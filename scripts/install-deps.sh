@@ -11,6 +11,7 @@ packages=(
   postgresql
   libsqlite3-dev libpq-dev zlib1g-dev
   libical-dev python3 poppler-utils
+  mdbtools-dev mdbtools sqlite3
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
   clang libclang-rt-14-dev

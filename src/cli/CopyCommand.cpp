@@ -2,6 +2,8 @@
 
 #include "cli/CliOutput.h"
 #include "data/RegisterCopy.h"
+#include "jet/JetConversion.h"
+#include "jet/JetSignature.h"
 
 namespace {
 
@@ -11,7 +13,10 @@ const char kUsage[] =
     "  onto a server (postgresql://[user@]host[:port]/dbname) or a server into a file.\n"
     "  FROM is only read. TO must be empty: a server database without tables, or the path of a\n"
     "  file that does not exist yet. The copy is one transaction, checked row by row against\n"
-    "  FROM before it is committed; a failed copy leaves nothing at TO.\n";
+    "  FROM before it is committed; a failed copy leaves nothing at TO.\n"
+    "  FROM may also be a Microsoft Access (.mdb) register, known by its content: it is converted\n"
+    "  into a new Harvelon register at TO, every row and value checked before the commit, and\n"
+    "  what was done is printed (tables, rows, what was carried along, times of day dropped).\n";
 
 } // namespace
 
@@ -29,6 +34,13 @@ int CopyCommand::run(const QStringList &arguments, CliOutput &out)
     if (arguments.size() != 2)
         return out.usage(QStringLiteral("copy needs FROM and TO"), kUsage);
     QString error;
+    if (JetSignature::isAccessFile(arguments[0])) {
+        const std::optional<ConversionSummary> converted = JetConversion::run(arguments[0], arguments[1], &error);
+        if (!converted)
+            return out.fail(error);
+        out.print(converted->text().toUtf8());
+        return 0;
+    }
     const std::optional<QList<RegisterCopy::TableRows>> copied = RegisterCopy::run(arguments[0], arguments[1], &error);
     if (!copied)
         return out.fail(error);

@@ -141,7 +141,9 @@ std::optional<qint64> highestKey(QSqlDatabase db, const QString &table, QString 
     return std::max(*highestRow, *counter);
 }
 
-bool setHighestKey(QSqlDatabase db, const QString &table, qint64 highest, QString *error)
+} // namespace
+
+bool RegisterCopy::setHighestKey(QSqlDatabase db, const QString &table, qint64 highest, QString *error)
 {
     if (SqlDialects::of(db) == SqlDialect::Postgres) {
         // A sequence cannot be set to 0; a table that never gave a key starts at 1 anyway.
@@ -153,6 +155,8 @@ bool setHighestKey(QSqlDatabase db, const QString &table, qint64 highest, QStrin
         return false;
     return highest == 0 || number(db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, highest}, error);
 }
+
+namespace {
 
 struct TableSum
 {
@@ -320,40 +324,6 @@ bool openSource(OwnConnection &source, const QString &from, QString *error)
     return true;
 }
 
-// The target opened and its transaction begun. A file is written under a name of its own
-// beside the target (*written) and given the target's name only when complete.
-bool openTarget(OwnConnection &target, const QString &to, QString *written, QString *error)
-{
-    QString reason;
-    bool ok = false;
-    if (DatabaseAddress::isServer(to)) {
-        std::optional<QStringList> tables;
-        if (target.openServer(to, &reason) && (tables = DatabaseCatalog::tables(target.database(), &reason))) {
-            if (!tables->isEmpty())
-                reason = QStringLiteral("the database already holds tables (%1); give an empty one").arg(tables->first());
-            else
-                ok = true;
-        }
-    } else {
-        const QFileInfo info(to);
-        if (info.exists() || info.isSymLink()) {
-            reason = QStringLiteral("a file of that name exists already; give the path of a new file");
-        } else if (!info.absoluteDir().exists()) {
-            reason = QStringLiteral("its folder does not exist");
-        } else {
-            *written = info.absoluteDir().filePath(QStringLiteral(".%1.%2.copying").arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
-            ok = target.openFile(*written, false, &reason);
-        }
-    }
-    if (ok && !target.database().transaction()) {
-        reason = DatabaseError::describe(target.database().lastError());
-        ok = false;
-    }
-    if (!ok)
-        return fail(error, QStringLiteral("cannot copy to %1: %2").arg(to, reason));
-    return true;
-}
-
 // Everything inside the target's transaction: tables, rows, key counters, and the check.
 std::optional<QList<RegisterCopy::TableRows>> fill(QSqlDatabase source, QSqlDatabase target, QString *error)
 {
@@ -363,7 +333,7 @@ std::optional<QList<RegisterCopy::TableRows>> fill(QSqlDatabase source, QSqlData
     for (const Schema::Table &table : Schema::tables()) {
         const std::optional<qint64> rows = copyRows(source, target, table, error);
         const std::optional<qint64> highest = rows ? highestKey(source, table.name, error) : std::nullopt;
-        if (!highest || !setHighestKey(target, table.name, *highest, error))
+        if (!highest || !RegisterCopy::setHighestKey(target, table.name, *highest, error))
             return std::nullopt;
         copied.append({table.name, *rows});
     }
@@ -423,17 +393,60 @@ std::optional<QList<RegisterCopy::TableRows>> RegisterCopy::run(const QString &f
     }
     // The source was only read.
     source.database().rollback();
-    if (written.isEmpty())
-        return copied;
-    if (copied && !QFile::rename(written, to)) {
-        fail(error, QStringLiteral("cannot copy %1 to %2: the complete copy %3 could not be given its name").arg(from, to, written));
+    if (!settleTarget(written, to, copied.has_value(), error)) {
+        if (copied)
+            fail(error, QStringLiteral("cannot copy %1 to %2: ").arg(from, to) + (error ? *error : QString()));
         copied.reset();
     }
-    if (!copied) {
+    return copied;
+}
+
+bool RegisterCopy::settleTarget(const QString &written, const QString &to, bool complete, QString *error)
+{
+    if (written.isEmpty())
+        return complete;
+    if (complete && !QFile::rename(written, to)) {
+        fail(error, QStringLiteral("the complete copy %1 could not be given its name").arg(written));
+        complete = false;
+    }
+    if (!complete) {
         for (const QString &leftover : {written, RegisterFile::journalOf(written)}) {
             if (QFileInfo::exists(leftover) && !QFile::remove(leftover) && error)
                 *error += QStringLiteral(" (the unfinished copy %1 could not be removed; delete it)").arg(leftover);
         }
     }
-    return copied;
+    return complete;
 }
+
+bool RegisterCopy::openTarget(OwnConnection &target, const QString &to, QString *written, QString *error)
+{
+    QString reason;
+    bool ok = false;
+    if (DatabaseAddress::isServer(to)) {
+        std::optional<QStringList> tables;
+        if (target.openServer(to, &reason) && (tables = DatabaseCatalog::tables(target.database(), &reason))) {
+            if (!tables->isEmpty())
+                reason = QStringLiteral("the database already holds tables (%1); give an empty one").arg(tables->first());
+            else
+                ok = true;
+        }
+    } else {
+        const QFileInfo info(to);
+        if (info.exists() || info.isSymLink()) {
+            reason = QStringLiteral("a file of that name exists already; give the path of a new file");
+        } else if (!info.absoluteDir().exists()) {
+            reason = QStringLiteral("its folder does not exist");
+        } else {
+            *written = info.absoluteDir().filePath(QStringLiteral(".%1.%2.copying").arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
+            ok = target.openFile(*written, false, &reason);
+        }
+    }
+    if (ok && !target.database().transaction()) {
+        reason = DatabaseError::describe(target.database().lastError());
+        ok = false;
+    }
+    if (!ok)
+        return fail(error, QStringLiteral("cannot copy to %1: %2").arg(to, reason));
+    return true;
+}
+

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
@@ -13,6 +14,8 @@
 // the transaction is committed the rows are counted and summed (SHA-256 over every value) on
 // both sides; any difference rolls the target back. A failed copy leaves no file behind and no
 // table on a server.
+class OwnConnection;
+
 class RegisterCopy
 {
 public:
@@ -25,4 +28,15 @@ public:
     // from, to: a file's path or a server's address. The rows copied per table, in the order of
     // Schema::tables(); nullopt with the reason in *error.
     static std::optional<QList<TableRows>> run(const QString &from, const QString &to, QString *error);
+
+    // The target of a copy opened and its transaction begun: an empty server database, or a
+    // file written under a name of its own beside the target (*written) and given the
+    // target's name only when complete (settleTarget).
+    static bool openTarget(OwnConnection &target, const QString &to, QString *written, QString *error);
+    // Once the target's connection is closed: a complete file given the target's name, an
+    // incomplete one removed. False when the copy is not complete (then or now), with what
+    // went wrong appended to *error.
+    static bool settleTarget(const QString &written, const QString &to, bool complete, QString *error);
+    // Sets the counter of a table's key, so that the next key given is above highest.
+    static bool setHighestKey(QSqlDatabase db, const QString &table, qint64 highest, QString *error);
 };
