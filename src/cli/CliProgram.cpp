@@ -4,6 +4,7 @@
 #include "cli/CompactCommand.h"
 #include "cli/CopyCommand.h"
 #include "cli/DeadlinesCommand.h"
+#include "cli/FeesCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/ReportCommand.h"
@@ -11,7 +12,7 @@
 QByteArray CliProgram::usage()
 {
     return ReadCommand::usage() + DeadlinesCommand::usage() + ReportCommand::usage() + CompactCommand::usage()
-           + FindCommand::usage() + CopyCommand::usage();
+           + FindCommand::usage() + CopyCommand::usage() + FeesCommand::usage();
 }
 
 int CliProgram::run(const QStringList &arguments, CliOutput &out)
@@ -38,5 +39,7 @@ int CliProgram::run(const QStringList &arguments, CliOutput &out)
         return FindCommand::run(rest, out);
     if (command == QStringLiteral("copy"))
         return CopyCommand::run(rest, out);
+    if (command == QStringLiteral("fees"))
+        return FeesCommand::run(rest, out);
     return out.usage(QStringLiteral("unknown command '%1'").arg(command), usage());
 }
