@@ -2,6 +2,7 @@
 
 #include "common/JapaneseDate.h"
 #include "entry/AddPeriod.h"
+#include "law/LegalDeadline.h"
 
 DeadlineCalculation::Result DeadlineCalculation::compute(const QString &occurredText, const IntermediateTemplate &chosen)
 {
@@ -20,5 +21,6 @@ DeadlineCalculation::Result DeadlineCalculation::compute(const QString &occurred
     const std::optional<QDate> deadline = Add_period(*occurred, *count, chosen.unit);
     if (!deadline)
         return {Outcome::OutOfRange, {}};
-    return {Outcome::Computed, *deadline};
+    const LegalDeadline legal(*deadline);
+    return {Outcome::Computed, legal.legal(), legal.note()};
 }

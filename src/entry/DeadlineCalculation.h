@@ -5,7 +5,8 @@
 #include <QDate>
 
 // The deadline of an intermediate-processing entry: its date of occurrence plus the period of
-// the chosen template. Every way the computation can stop is an outcome of its own, so that the
+// the chosen template, moved to the next day the patent office is open when it falls on a closed
+// day, as the law ends a period. Every way the computation can stop is an outcome of its own, so that the
 // dialog can say why.
 class DeadlineCalculation
 {
@@ -23,7 +24,8 @@ public:
     struct Result
     {
         Outcome outcome;
-        QDate deadline; // valid only when computed
+        QDate deadline;     // valid only when computed
+        QString closedNote = {}; // why the counted day was moved; empty when it is open
     };
 
     static Result compute(const QString &occurredText, const IntermediateTemplate &chosen);

@@ -903,6 +903,24 @@ private slots:
         box(*w, "出願日")->setText(QStringLiteral("2004/2/29"));
         compute->click();
         QCOMPARE(box(*w, "審査請求期限日")->text(), QStringLiteral("2007/2/28"));
+        QCOMPARE(label(*w, "lblExaminationRule"), QStringLiteral("計算の根拠: 出願日から3年"));
+
+        // A divisional counts from its original (優先日), and a closed last day moves on.
+        box(*w, "分類")->setText(QStringLiteral("分割"));
+        box(*w, "出願日")->setText(QStringLiteral("2025/4/3"));
+        compute->click();
+        QCOMPARE(messages.shown().size(), 2); // no original filing date: no guess from the own date
+        QVERIFY(messages.shown().last().text.contains(QStringLiteral("原出願の出願日")));
+        QCOMPARE(box(*w, "審査請求期限日")->text(), QStringLiteral("2007/2/28"));
+        box(*w, "優先日")->setText(QStringLiteral("2019/1/10"));
+        compute->click();
+        QCOMPARE(box(*w, "審査請求期限日")->text(), QStringLiteral("2025/5/7"));
+        QCOMPARE(label(*w, "lblExaminationRule"),
+                 QStringLiteral("計算の根拠: 分割・変更の日（出願日）から30日。5/3〜5/6は閉庁日のため 5/7(水)"));
+        box(*w, "優先日")->setText(QStringLiteral("2023/1/10"));
+        compute->click();
+        QCOMPARE(box(*w, "審査請求期限日")->text(), QStringLiteral("2026/1/13"));
+        QCOMPARE(label(*w, "lblExaminationRule"), QStringLiteral("計算の根拠: 原出願の出願日から3年。1/10〜1/12は閉庁日のため 1/13(火)"));
         box(*w, "四法")->setText(QStringLiteral("意匠登録願"));
         QVERIFY(!compute->isVisible());
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblFieldLabel(8)"))->text(), QStringLiteral("意匠の創作をした者"));

@@ -112,6 +112,34 @@ private slots:
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.deadline, deadline);
     }
+
+    void deadlineIsTheNextOpenDay_data()
+    {
+        QTest::addColumn<QString>("occurred");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QDate>("deadline");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("open day") << "2025/4/7" << "月" << 1 << QDate(2025, 5, 7) << QString();
+        QTest::newRow("golden week") << "2025/4/3" << "月" << 1 << QDate(2025, 5, 7) << "5/3〜5/6は閉庁日のため 5/7(水)";
+        QTest::newRow("month end on a Saturday") << "2025/3/31" << "月" << 2 << QDate(2025, 6, 2)
+                                                 << "5/31〜6/1は閉庁日のため 6/2(月)";
+        QTest::newRow("leap day on a Saturday") << "2019/11/29" << "月" << 3 << QDate(2020, 3, 2)
+                                                << "2/29〜3/1は閉庁日のため 3/2(月)";
+        QTest::newRow("year end") << "2026/11/29" << "日" << 30 << QDate(2027, 1, 4) << "12/29〜1/3は閉庁日のため 1/4(月)";
+    }
+    void deadlineIsTheNextOpenDay()
+    {
+        QFETCH(QString, occurred);
+        QFETCH(QString, unit);
+        QFETCH(int, count);
+        QFETCH(QDate, deadline);
+        QFETCH(QString, note);
+        const auto result = DeadlineCalculation::compute(occurred, {QStringLiteral("x"), unit, count});
+        QCOMPARE(int(result.outcome), int(DeadlineCalculation::Outcome::Computed));
+        QCOMPARE(result.deadline, deadline);
+        QCOMPARE(result.closedNote, note);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIntermediateTemplates)

@@ -9,8 +9,11 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableView>
+#include <QTextCharFormat>
 #include <QtTest>
 
 #include <memory>
@@ -147,6 +150,34 @@ private slots:
         const std::unique_ptr<QMimeData> data(h.control<DateDragLabel>("Label1")->dragData());
         QCOMPARE(data->text(), QStringLiteral("2024/12/5"));
         QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
+    }
+
+    void closedDaysAreMarkedAndNamed()
+    {
+        DateWindow h;
+        auto *calendar = h.control<QCalendarWidget>("MonthView1");
+        auto *closedDay = h.control<QLabel>("lblClosedDay");
+        QCOMPARE(closedDay->text(), QString()); // 2024/1/5 is an open Friday
+        QCOMPARE(calendar->dateTextFormat(QDate(2024, 1, 8)).toolTip(), QStringLiteral("成人の日"));
+        QCOMPARE(calendar->dateTextFormat(QDate(2024, 1, 2)).toolTip(), QStringLiteral("年末年始"));
+        QCOMPARE(calendar->dateTextFormat(QDate(2024, 1, 6)).toolTip(), QStringLiteral("土曜日"));
+        QVERIFY(calendar->dateTextFormat(QDate(2024, 1, 9)).toolTip().isEmpty());
+        // Pointing at a day shows its name: the calendar's cells carry it.
+        const QAbstractItemModel *cells = calendar->findChild<QTableView *>()->model();
+        QStringList tips;
+        for (int row = 0; row < cells->rowCount(); ++row)
+            for (int column = 0; column < cells->columnCount(); ++column)
+                tips << cells->index(row, column).data(Qt::ToolTipRole).toString();
+        QVERIFY(tips.contains(QStringLiteral("成人の日")));
+
+        calendar->setSelectedDate(QDate(2024, 1, 8));
+        QCOMPARE(closedDay->text(), QStringLiteral("成人の日（閉庁日）"));
+        QCOMPARE(h.label(), QStringLiteral("2024/1/8"));
+        // Another month marks its own days, and forgets the last month's.
+        calendar->setSelectedDate(QDate(2025, 5, 6));
+        QCOMPARE(closedDay->text(), QStringLiteral("振替休日（閉庁日）"));
+        QCOMPARE(calendar->dateTextFormat(QDate(2025, 5, 3)).toolTip(), QStringLiteral("憲法記念日"));
+        QVERIFY(calendar->dateTextFormat(QDate(2024, 1, 8)).toolTip().isEmpty());
     }
 
     void openingAgainBringsTheSameWindowForward()

@@ -71,6 +71,16 @@ private slots:
         d.type("txt発生日", QStringLiteral("2024/1/31"));
         d.button("Command1")->click();
         QCOMPARE(d.text("txt期限日"), QStringLiteral("2024/2/29"));
+        QCOMPARE(d.control<QLabel>("lblDeadlineNote")->text(), QString());
+        // A month after 3 April ends in golden week: the deadline is the next open day, and says so.
+        d.type("txt発生日", QStringLiteral("2025/4/3"));
+        d.button("Command1")->click();
+        QCOMPARE(d.text("txt期限日"), QStringLiteral("2025/5/7"));
+        QCOMPARE(d.control<QLabel>("lblDeadlineNote")->text(), QStringLiteral("5/3〜5/6は閉庁日のため 5/7(水)"));
+        QTest::keyClicks(d.control<QLineEdit>("txt期限日"), QStringLiteral("x"));
+        QCOMPARE(d.control<QLabel>("lblDeadlineNote")->text(), QString());
+        d.type("txt発生日", QStringLiteral("2024/1/31"));
+        d.type("txt期限日", QStringLiteral("2024/2/29"));
 
         d.chooseContent(QStringLiteral("応答期限（延長）"));
         QVERIFY(!d.button("Command1")->isEnabled());

@@ -1,7 +1,6 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
-#include "records/ExaminationDeadline.h"
 #include "records/LawLayout.h"
 #include "records/NextDeadlines.h"
 #include "records/PriorityCaptions.h"
@@ -84,23 +83,6 @@ private slots:
         QCOMPARE(PriorityCaptions::forForm(QStringLiteral("優先権主張")).dateCaption, QStringLiteral("先の出願日"));
         QVERIFY(PriorityCaptions::forForm(QStringLiteral("通常")).dateCaption.isEmpty());
         QVERIFY(PriorityCaptions::forForm(QStringLiteral("通常")).numberCaption.isEmpty());
-    }
-
-    void examinationDeadline_data()
-    {
-        QTest::addColumn<QDate>("filed");
-        QTest::addColumn<QDate>("deadline");
-        QTest::newRow("first day of the 3-year rule") << QDate(2001, 10, 1) << QDate(2004, 10, 1);
-        QTest::newRow("last day of the 7-year rule") << QDate(2001, 9, 30) << QDate(2008, 9, 30);
-        QTest::newRow("29 February") << QDate(2004, 2, 29) << QDate(2007, 2, 28);
-        QTest::newRow("29 February 7 years") << QDate(1996, 2, 29) << QDate(2003, 2, 28);
-        QTest::newRow("past the last year") << QDate(9998, 1, 1) << QDate();
-    }
-    void examinationDeadline()
-    {
-        QFETCH(QDate, filed);
-        QFETCH(QDate, deadline);
-        QCOMPARE(ExaminationDeadline::from(filed).value_or(QDate()), deadline);
     }
 
     void nextDeadlines()

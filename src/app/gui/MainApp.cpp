@@ -37,7 +37,7 @@
 #include "entry/gui/frmAction.h"
 #include "entry/gui/frmNenkin.h"
 #include "importing/gui/ImportCommands.h"
-#include "records/ExaminationDeadline.h"
+#include "law/ExaminationRequestDeadline.h"
 #include "records/LawLayout.h"
 #include "records/Selection.h"
 #include "records/StatusLine.h"
@@ -548,6 +548,7 @@ void MainApp::Data_refresh()
                                                       boxText(QStringLiteral("審査請求日")), boxText(QStringLiteral("登録日")),
                                                       boxText(QStringLiteral("最終処分内容"))});
     m_view->showStatus(status.text, status.mark);
+    m_view->examinationRuleLabel()->clear();
     Ext_chukan();
     Ext_nenkin();
     showCounts();
@@ -583,18 +584,38 @@ void MainApp::computeExaminationDeadline()
 {
     const QString filing = boxText(QStringLiteral("出願日"));
     m_view->filingDateLabel()->setText(filing);
+    m_view->examinationRuleLabel()->clear();
     const auto date = JapaneseDate::parse(filing);
     if (!date) {
         UiServices::messages().warn(filing.isEmpty() ? QStringLiteral("出願日が入力されていないため計算できません。")
                                                      : QStringLiteral("出願日「%1」は日付ではないため計算できません。").arg(filing));
         return;
     }
-    const auto deadline = ExaminationDeadline::from(*date);
+    std::optional<ExaminationRequestDeadline> deadline;
+    const QString form = boxText(QStringLiteral("分類"));
+    if (ExaminationRequestDeadline::countsFromOriginal(form)) {
+        // Counting from the divisional's own filing date would give a later day than the law.
+        const QString originalText = boxText(QStringLiteral("優先日"));
+        const auto original = JapaneseDate::parse(originalText);
+        if (!original) {
+            UiServices::messages().warn(
+                QStringLiteral("%1出願の審査請求期限日は原出願の出願日から数えます。優先日に原出願の出願日を入力してください。").arg(form),
+                QStringLiteral("計算できません"));
+            return;
+        }
+        deadline = ExaminationRequestDeadline::forDivisional(*date, *original);
+    } else {
+        deadline = ExaminationRequestDeadline::forApplication(*date);
+    }
     if (!deadline) {
         UiServices::messages().warn(QStringLiteral("出願日「%1」からは期限日を計算できません。").arg(filing));
         return;
     }
-    m_binder->setText(m_binder->box(QStringLiteral("審査請求期限日")), JapaneseDate::written(*deadline));
+    m_binder->setText(m_binder->box(QStringLiteral("審査請求期限日")), JapaneseDate::written(deadline->legal()));
+    QString rule = QStringLiteral("計算の根拠: ") + deadline->ruleText();
+    if (!deadline->closedNote().isEmpty())
+        rule += QStringLiteral("。") + deadline->closedNote();
+    m_view->examinationRuleLabel()->setText(rule);
 }
 
 bool MainApp::requireDocketNumber()

@@ -9,12 +9,15 @@
 #include "entry/AddPeriod.h"
 #include "entry/PeriodShift.h"
 #include "entry/gui/DateDragLabel.h"
+#include "law/PatentOfficeCalendar.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,6 +62,9 @@ void DateInput::buildControls()
     m_dateLabel = new DateDragLabel(QStringLiteral("Label1"));
     m_dateLabel->setToolTip(QStringLiteral("日付形式の項目にドロップできます。"));
 
+    m_closedDay = new QLabel;
+    m_closedDay->setObjectName(QStringLiteral("lblClosedDay"));
+
     m_todayButton = new QPushButton(QStringLiteral("今日に戻す"));
     m_todayButton->setObjectName(QStringLiteral("cmdtoday"));
     m_todayButton->setToolTip(QStringLiteral("日付を今日（システム時計での）に戻します。"));
@@ -85,6 +91,7 @@ void DateInput::buildControls()
     panelLayout->setSpacing(4);
     panelLayout->addWidget(m_calendar, 1);
     panelLayout->addLayout(labelRow);
+    panelLayout->addWidget(m_closedDay);
     panelLayout->addLayout(periodRow);
 
     auto *layout = new QVBoxLayout(this);
@@ -92,13 +99,33 @@ void DateInput::buildControls()
     layout->addWidget(panel);
 
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { showDate(m_calendar->selectedDate()); });
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &DateInput::markClosedDays);
     connect(m_todayButton, &QPushButton::clicked, this, &DateInput::backToToday);
     connect(m_calculateButton, &QPushButton::clicked, this, &DateInput::calculateAhead);
+    markClosedDays(m_calendar->yearShown(), m_calendar->monthShown());
 }
 
 void DateInput::showDate(const QDate &date)
 {
     m_dateLabel->setText(JapaneseDate::written(date));
+    const QString reason = PatentOfficeCalendar::closedReason(date);
+    m_closedDay->setText(reason.isEmpty() ? QString() : QStringLiteral("%1（閉庁日）").arg(reason));
+}
+
+void DateInput::markClosedDays(int year, int month)
+{
+    // The page shows up to six weeks: the days of the months beside it are marked as well.
+    m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
+    const QDate first(year, month, 1);
+    for (QDate day = first.addDays(-7); day <= first.addMonths(1).addDays(14); day = day.addDays(1)) {
+        const QString reason = PatentOfficeCalendar::closedReason(day);
+        if (reason.isEmpty())
+            continue;
+        QTextCharFormat closed;
+        closed.setForeground(QColor(0xD0, 0x00, 0x00));
+        closed.setToolTip(reason);
+        m_calendar->setDateTextFormat(day, closed);
+    }
 }
 
 void DateInput::backToToday()

@@ -54,6 +54,9 @@ void frmAction::buildControls()
     m_countLabel = new QLabel;
     m_countLabel->setObjectName(QStringLiteral("Label2"));
     m_deadlineBox = NamedControls::box(QStringLiteral("txt期限日"));
+    // Why the computed deadline is later than the period's arithmetic: a clerk checks it.
+    m_deadlineNote = new QLabel;
+    m_deadlineNote->setObjectName(QStringLiteral("lblDeadlineNote"));
     m_replyBox = NamedControls::box(QStringLiteral("txt回答"));
     m_doneBox = NamedControls::box(QStringLiteral("txt処理日"));
     m_storeButton = NamedControls::button(QStringLiteral("Command2"), QStringLiteral("登録(&R)"));
@@ -76,13 +79,14 @@ void frmAction::buildControls()
     entry->addWidget(m_deadlineBox, 2, 1);
     entry->addWidget(new QLabel(QStringLiteral("処理日")), 2, 2, Qt::AlignRight);
     entry->addWidget(m_doneBox, 2, 3);
-    entry->addWidget(new QLabel(QStringLiteral("回答")), 3, 0);
-    entry->addWidget(m_replyBox, 3, 1, 1, 4);
+    entry->addWidget(m_deadlineNote, 3, 1, 1, 4);
+    entry->addWidget(new QLabel(QStringLiteral("回答")), 4, 0);
+    entry->addWidget(m_replyBox, 4, 1, 1, 4);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_storeButton);
     buttons->addWidget(m_cancelButton);
-    entry->addLayout(buttons, 4, 0, 1, 5);
+    entry->addLayout(buttons, 5, 0, 1, 5);
     entry->setColumnStretch(3, 1);
 
     m_templateContentBox = NamedControls::box(QStringLiteral("Text1"));
@@ -115,6 +119,8 @@ void frmAction::buildControls()
 
     connect(m_contentBox, &QComboBox::editTextChanged, this, &frmAction::chooseContent);
     connect(m_computeButton, &QPushButton::clicked, this, &frmAction::computeDeadline);
+    // A deadline typed over the computed one is the clerk's own: the note no longer speaks of it.
+    connect(m_deadlineBox, &QLineEdit::textEdited, m_deadlineNote, &QLabel::clear);
     connect(m_storeButton, &QPushButton::clicked, this, &frmAction::storeEntry);
     connect(m_cancelButton, &QPushButton::clicked, this, &frmAction::reject);
     connect(m_templateButton, &QPushButton::clicked, this, &frmAction::toggleTemplateSection);
@@ -162,6 +168,7 @@ void frmAction::computeDeadline()
     switch (result.outcome) {
     case Outcome::Computed:
         m_deadlineBox->setText(JapaneseDate::written(result.deadline));
+        m_deadlineNote->setText(result.closedNote);
         break;
     case Outcome::OccurredEmpty:
         messages.warn(QStringLiteral("発生日を入力してください｡"), kCannotCompute);

@@ -43,6 +43,7 @@ private:
     QLabel *m_unitLabel;
     QLabel *m_countLabel;
     QLineEdit *m_deadlineBox;
+    QLabel *m_deadlineNote;
     QLineEdit *m_replyBox;
     QLineEdit *m_doneBox;
     QPushButton *m_storeButton;

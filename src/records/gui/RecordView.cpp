@@ -250,6 +250,10 @@ QWidget *RecordView::buildExaminationTab()
     m_deadlineButton->setEnabled(false);
     filing->addWidget(m_deadlineButton);
     layout->addLayout(filing);
+    // Which rule gave the computed deadline, and why it was moved off a closed day.
+    m_examinationRule = namedLabel(QStringLiteral("lblExaminationRule"));
+    m_examinationRule->setWordWrap(true);
+    layout->addWidget(m_examinationRule);
 
     m_deadlineNote = new QGroupBox(QStringLiteral("審査請求期限について"));
     m_deadlineNote->setObjectName(QStringLiteral("Frame6"));
@@ -335,6 +339,7 @@ void RecordView::applyLaw(const LawLayout &law)
     m_deadlineButton->setEnabled(false);
     m_filingDateCaption->hide();
     m_filingDateLabel->hide();
+    m_examinationRule->hide();
     m_deadlineNote->hide();
 
     m_fieldLabels[7]->setText(law.applicantCaption);
@@ -353,6 +358,7 @@ void RecordView::applyLaw(const LawLayout &law)
         m_deadlineButton->show();
         m_filingDateCaption->show();
         m_filingDateLabel->show();
+        m_examinationRule->show();
         m_deadlineNote->show();
     }
 }

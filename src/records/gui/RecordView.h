@@ -40,6 +40,7 @@ public:
     QPushButton *addIntermediateButton() const { return m_addIntermediate; } // Command1
     QPushButton *addAnnuityButton() const { return m_addAnnuity; }           // Command6
     QLabel *filingDateLabel() const { return m_filingDateLabel; }       // Label25
+    QLabel *examinationRuleLabel() const { return m_examinationRule; }  // lblExaminationRule
     QLabel *nextDeadline() const { return m_nextDeadline; }             // Label16
     QLabel *nextContent() const { return m_nextContent; }               // Label20
     QLabel *nextDue() const { return m_nextDue; }                       // Label17
@@ -85,6 +86,7 @@ private:
     QPushButton *m_addIntermediate = nullptr;
     QPushButton *m_addAnnuity = nullptr;
     QLabel *m_filingDateLabel = nullptr;
+    QLabel *m_examinationRule = nullptr;
     QLabel *m_filingDateCaption = nullptr;
     QLabel *m_nextDeadline = nullptr;
     QLabel *m_nextContent = nullptr;
