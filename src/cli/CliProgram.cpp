@@ -1,5 +1,6 @@
 #include "cli/CliProgram.h"
 
+#include "cli/AnnuitiesCommand.h"
 #include "cli/CliOutput.h"
 #include "cli/CompactCommand.h"
 #include "cli/CopyCommand.h"
@@ -12,7 +13,8 @@
 QByteArray CliProgram::usage()
 {
     return ReadCommand::usage() + DeadlinesCommand::usage() + ReportCommand::usage() + CompactCommand::usage()
-           + FindCommand::usage() + CopyCommand::usage() + FeesCommand::usage();
+           + FindCommand::usage() + CopyCommand::usage() + FeesCommand::usage()
+           + AnnuitiesCommand::usage();
 }
 
 int CliProgram::run(const QStringList &arguments, CliOutput &out)
@@ -41,5 +43,7 @@ int CliProgram::run(const QStringList &arguments, CliOutput &out)
         return CopyCommand::run(rest, out);
     if (command == QStringLiteral("fees"))
         return FeesCommand::run(rest, out);
+    if (command == QStringLiteral("annuities"))
+        return AnnuitiesCommand::run(rest, out);
     return out.usage(QStringLiteral("unknown command '%1'").arg(command), usage());
 }

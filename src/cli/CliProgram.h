@@ -14,6 +14,7 @@ class CliOutput;
 //   harvelon-cli find KEYWORD [--db PATH]    (see FindCommand)
 //   harvelon-cli copy FROM TO                (see CopyCommand)
 //   harvelon-cli fees LAW ... --years A[-B]  (see FeesCommand)
+//   harvelon-cli annuities ...               (see AnnuitiesCommand)
 //
 // Without arguments the usage goes to the error output, with --help to the output. The exit
 // status is 0 on success, 1 on a failure of the work and 2 on a usage error.

@@ -1,6 +1,7 @@
 #include "law/AnnuityPlan.h"
 
 #include "law/AnnuityDeadline.h"
+#include "law/OfficialFee.h"
 
 #include <algorithm>
 
@@ -44,4 +45,25 @@ DuePayment AnnuityPlan::next(const RightFacts &facts, const AnnuityHistory &hist
     if (facts.law == LawKind::Trademark && payment.firstYear % 10 == 6)
         payment.firstHalfPaidOn = history.firstHalfPaidOn;
     return payment;
+}
+
+std::optional<qint64> AnnuityPlan::fee(LawKind law, int count, QDate examinationRequested, const DuePayment &payment,
+                                       QDate paidOn, QString *why)
+{
+    FeeRequest request;
+    request.law = law;
+    request.count = count;
+    request.firstYear = payment.firstYear;
+    request.lastYear = payment.lastYear;
+    request.on = OfficialFee::scheduleDate(paidOn, payment.due.legal(), payment.firstHalfPaidOn);
+    request.examinationRequested = examinationRequested;
+    const std::optional<FeeStatement> statement = OfficialFee::of(request, why);
+    if (!statement)
+        return std::nullopt;
+    return statement->total;
+}
+
+bool AnnuityPlan::isLate(const DuePayment &payment, QDate paidOn)
+{
+    return paidOn.isValid() && payment.due.legal().isValid() && paidOn > payment.due.legal();
 }

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <optional>
+
 // A payment the register records as made: its 納付年分 and its 納付日.
 struct PaidAnnuity
 {
@@ -43,4 +45,12 @@ public:
     static DuePayment next(const RightFacts &facts, const AnnuityHistory &history, int years = 0);
     // The next payment's usual number of years.
     static int usualYears(LawKind law, const AnnuityHistory &history);
+    // The official fee of payment when paid on paidOn (null: not yet paid, priced on its
+    // deadline's schedule), without the surcharge of a late payment. count: the claims (a
+    // trademark's classes); examinationRequested: a patent's request, null when not known. None,
+    // with *why (an English sentence), when it cannot be priced.
+    static std::optional<qint64> fee(LawKind law, int count, QDate examinationRequested, const DuePayment &payment,
+                                     QDate paidOn, QString *why);
+    // Whether a payment made on paidOn is late: after its deadline, within its late payment.
+    static bool isLate(const DuePayment &payment, QDate paidOn);
 };
