@@ -5,8 +5,8 @@
 #include "common/CsvText.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
-#include "data/RowSetCsv.h"
 #include "deadlines/DeadlineEvents.h"
+#include "deadlines/LegalDeadlineColumn.h"
 #include "deadlines/DeadlineSearch.h"
 #include "deadlines/ICalendarWriter.h"
 
@@ -74,9 +74,9 @@ QByteArray asText(const DeadlineSearch &search, const DeadlineOptions &options)
         }
         out += u'\n';
         const RowSet *rows = search.list(kind);
-        out += rows->columns().join(u'\t') + u'\n';
+        out += LegalDeadlineColumn::columns(*rows).join(u'\t') + u'\n';
         for (int r = 0; r < rows->count(); ++r)
-            out += RowSetCsv::displayedRow(*rows, r).join(u'\t') + u'\n';
+            out += LegalDeadlineColumn::displayedRow(*rows, r, kind).join(u'\t') + u'\n';
     }
     return out.toUtf8();
 }
@@ -89,9 +89,9 @@ QByteArray asCsv(const DeadlineSearch &search, const DeadlineOptions &options)
         csv.addEmptyLine();
         csv.addLine(countLine(search, kind));
         const RowSet *rows = search.list(kind);
-        csv.addLine(rows->columns());
+        csv.addLine(LegalDeadlineColumn::columns(*rows));
         for (int r = 0; r < rows->count(); ++r)
-            csv.addLine(RowSetCsv::displayedRow(*rows, r));
+            csv.addLine(LegalDeadlineColumn::displayedRow(*rows, r, kind));
     }
     return csv.bytes();
 }
@@ -111,12 +111,14 @@ QByteArray asJson(const DeadlineSearch &search, const DeadlineOptions &options)
                 const QVariant value = rows->valueAt(r, c);
                 row.insert(rows->columns().at(c), value.isNull() ? QJsonValue() : QJsonValue(value.toString()));
             }
+            const QDate legal = LegalDeadlineColumn::ofRow(*rows, r, kind);
+            row.insert(LegalDeadlineColumn::name(), legal.isValid() ? QJsonValue(legal.toString(Qt::ISODate)) : QJsonValue());
             listed.append(row);
         }
         kinds.append(QJsonObject{{"kind", DeadlineOptions::kindName(kind)},
                                  {"title", info.title},
                                  {"counts", QJsonObject{{"all", counts.all}, {"done", counts.done}, {"open", counts.open}}},
-                                 {"columns", QJsonArray::fromStringList(rows->columns())},
+                                 {"columns", QJsonArray::fromStringList(LegalDeadlineColumn::columns(*rows))},
                                  {"rows", listed}});
     }
     const QJsonObject period{{"start", search.start().toString(Qt::ISODate)},

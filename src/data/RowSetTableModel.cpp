@@ -48,9 +48,24 @@ int RowSetTableModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() || !m_rows ? 0 : m_rows->count();
 }
 
+void RowSetTableModel::setComputedColumn(const QString &name, ComputedCell cell)
+{
+    beginResetModel();
+    m_computedName = name;
+    m_computedCell = std::move(cell);
+    endResetModel();
+}
+
+int RowSetTableModel::storedColumnCount() const
+{
+    return m_rows ? int(m_rows->columns().size()) : 0;
+}
+
 int RowSetTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_rows ? 0 : int(m_rows->columns().size());
+    if (parent.isValid() || !m_rows)
+        return 0;
+    return storedColumnCount() + (m_computedCell ? 1 : 0);
 }
 
 QVariant RowSetTableModel::data(const QModelIndex &index, int role) const
@@ -61,6 +76,8 @@ QVariant RowSetTableModel::data(const QModelIndex &index, int role) const
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
+    if (index.column() >= storedColumnCount())
+        return m_computedCell(*m_rows, index.row());
     return ValueText::display(m_rows->columns().at(index.column()), m_rows->valueAt(index.row(), index.column()));
 }
 
@@ -79,7 +96,7 @@ QVariant RowSetTableModel::headerData(int section, Qt::Orientation orientation, 
     if (role != Qt::DisplayRole || !m_rows)
         return QVariant();
     if (orientation == Qt::Horizontal)
-        return m_rows->columns().value(section);
+        return section >= storedColumnCount() ? m_computedName : m_rows->columns().value(section);
     return QVariant();
 }
 
@@ -93,7 +110,7 @@ Qt::ItemFlags RowSetTableModel::flags(const QModelIndex &index) const
 
 bool RowSetTableModel::isCellEditable(const QModelIndex &index) const
 {
-    return m_editable && m_rows && index.isValid() && !m_readOnly.contains(m_rows->columns().value(index.column()));
+    return m_editable && m_rows && index.isValid() && index.column() < storedColumnCount() && !m_readOnly.contains(m_rows->columns().value(index.column()));
 }
 
 RowSet *RowSetTableModel::rowSet() const

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class RowSet;
 
 // Shows a row set in a grid. Cells are edited in place only while editing is allowed.
@@ -21,6 +23,9 @@ public:
     void setCentredColumns(const QList<int> &columns) { m_centred = columns; }
     // Columns that are never edited in place (identities and links), by name.
     void setReadOnlyColumns(const QStringList &columns) { m_readOnly = columns; }
+    // A column after the row set's own, its cells worked out from each row (never edited).
+    using ComputedCell = std::function<QString(const RowSet &rows, int row)>;
+    void setComputedColumn(const QString &name, ComputedCell cell);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -31,9 +36,12 @@ public:
 
 private:
     bool isCellEditable(const QModelIndex &index) const;
+    int storedColumnCount() const;
 
     QPointer<RowSet> m_rows;
     bool m_editable = false;
     QList<int> m_centred;
     QStringList m_readOnly;
+    QString m_computedName;
+    ComputedCell m_computedCell;
 };

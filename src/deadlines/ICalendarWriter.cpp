@@ -1,5 +1,7 @@
 #include "deadlines/ICalendarWriter.h"
 
+#include "law/LegalDeadline.h"
+
 #include <QCryptographicHash>
 
 namespace {
@@ -43,6 +45,10 @@ QString description(const DeadlineEvent &event)
         lines.append((event.kind == DeadlineKind::Examination ? QStringLiteral("出願日：") : QStringLiteral("発生日："))
                      + shownDate(event.occurred));
     lines.append(QStringLiteral("期限日：") + shownDate(event.date));
+    // A deadline stored on a closed day ends on the next open day: the calendar names that day.
+    const LegalDeadline legal(event.date);
+    if (legal.moved())
+        lines.append(QStringLiteral("法定期限日：%1（%2）").arg(shownDate(legal.legal()), legal.note()));
     return lines.join(u'\n');
 }
 

@@ -3,6 +3,7 @@
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
 #include "data/ValueText.h"
+#include "deadlines/LegalDeadlineColumn.h"
 #include "deadlines/ListReportRows.h"
 #include "deadlines/RowSetReportRows.h"
 
@@ -92,19 +93,22 @@ Report Report::simple(DeadlineKind kind, const RowSet *list, const QString &desc
         r = simpleFrame(QStringLiteral("DataReport6"), QStringLiteral("［出願審査請求期限リスト］"), description, today);
         r.columns = {{"整理番号", "（整理番号）", 90, 1185}, {"特許出願人", "（出願人）", 1380, 1890},
                      {"発明の名称", "（発明の名称）", 3345, 2850}, {"出願日", "（出願日）", 6315, 1170, false, true},
-                     {"審査請求期限日", "（審査請求期限日）", 7695, 1290, false, true}};
+                     {"審査請求期限日", "（審査請求期限日）", 7695, 1290, false, true},
+                     {LegalDeadlineColumn::name(), "（法定期限日）", 9090, 1290, false, true}};
         break;
     case DeadlineKind::Intermediate:
         r = simpleFrame(QStringLiteral("DataReport4"), QStringLiteral("［中間処理期限リスト］"), description, today);
         r.columns = {{"整理番号", "（整理番号）", 90, 1065}, {"客先包袋番号", QString(), 1200, 855},
                      {"特許出願人", "（出願人）", 2145, 2070}, {"発明の名称", "（発明の名称）", 4320, 2475},
-                     {"内容", "（内容）", 6900, 2565}, {"期限日", "（期限日）", 9540, 960, false, true}};
+                     {"内容", "（内容）", 6900, 2505}, {"期限日", "（期限日）", 9480, 960, false, true},
+                     {LegalDeadlineColumn::name(), "（法定期限）", 10500, 960, false, true}};
         break;
     case DeadlineKind::Annuity:
         r = simpleFrame(QStringLiteral("DataReport5"), QStringLiteral("［年金納付期限リスト］"), description, today);
         r.columns = {{"整理番号", "（整理番号）", 90, 1185}, {"特許出願人", "（出願人）", 1380, 1890},
                      {"発明の名称", "（発明の名称）", 3345, 2850}, {"納付年分", "（納付年分）", 6480, 975, false, true},
-                     {"納付期限日", "（納付期限日）", 7740, 1290, false, true}};
+                     {"納付期限日", "（納付期限日）", 7740, 1290, false, true},
+                     {LegalDeadlineColumn::name(), "（法定期限日）", 9135, 1290, false, true}};
         break;
     }
     // The list shown is made again by the next search while its report may still be open: the
@@ -113,12 +117,15 @@ Report Report::simple(DeadlineKind kind, const RowSet *list, const QString &desc
         QList<int> shownColumns;
         for (const QString &field : r.fields())
             shownColumns.append(list->columnIndex(field));
+        // The legal deadline is no column of the list: it is worked out from each row.
+        const int legalColumn = int(r.fields().indexOf(LegalDeadlineColumn::name()));
         QList<QList<QVariant>> values;
         values.reserve(list->count());
         for (int row = 0; row < list->count(); ++row) {
             QList<QVariant> rowValues;
             for (int column : std::as_const(shownColumns))
                 rowValues.append(column < 0 ? QVariant() : list->valueAt(row, column));
+            rowValues[legalColumn] = LegalDeadlineColumn::shown(*list, row, kind);
             values.append(rowValues);
         }
         r.rows = ReportRows(std::make_shared<ListReportRows>(std::move(values)));

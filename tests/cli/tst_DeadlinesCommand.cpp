@@ -70,23 +70,23 @@ private slots:
             "\n"
             "出願審査請求期限\n"
             "  全件 2  請求済み 1  未請求 1\n"
-            "整理番号\t出願日\t審査請求期限日\t審査請求日\t特許出願人\t発明の名称\n"
-            "A-1\t2021/01/05\t2024/01/05\t\t山田工業株式会社\t発明A-1\n"
-            "A-2\t2021/01/05\t2024/04/05\t2023/12/01\t山田工業株式会社\t発明A-2\n"
+            "整理番号\t出願日\t審査請求期限日\t審査請求日\t特許出願人\t発明の名称\t法定期限日\n"
+            "A-1\t2021/01/05\t2024/01/05\t\t山田工業株式会社\t発明A-1\t\n"
+            "A-2\t2021/01/05\t2024/04/05\t2023/12/01\t山田工業株式会社\t発明A-2\t\n"
             "\n"
             "中間処理期限\n"
             "  全件 4  処理済み 2  未処理 2\n"
-            "整理番号\t内容\t期限日\t処理日\t特許出願人\t発明の名称\t客先包袋番号\n"
-            "A-1\t補正指令\t2024/02/01\t2024/01/20\t山田工業株式会社\t発明A-1\t\n"
-            "B-1\t補正指令\t2024/02/15\t2024/02/10\t鈴木商事株式会社\t発明B-1\t\n"
-            "A-3\t審尋\t2024/03/10\t\t山田工業株式会社\t発明A-3\t\n"
-            "A-1\t拒絶理由通知\t2024/04/05\t\t山田工業株式会社\t発明A-1\t\n"
+            "整理番号\t内容\t期限日\t処理日\t特許出願人\t発明の名称\t客先包袋番号\t法定期限日\n"
+            "A-1\t補正指令\t2024/02/01\t2024/01/20\t山田工業株式会社\t発明A-1\t\t\n"
+            "B-1\t補正指令\t2024/02/15\t2024/02/10\t鈴木商事株式会社\t発明B-1\t\t\n"
+            "A-3\t審尋\t2024/03/10\t\t山田工業株式会社\t発明A-3\t\t2024/03/11\n"
+            "A-1\t拒絶理由通知\t2024/04/05\t\t山田工業株式会社\t発明A-1\t\t\n"
             "\n"
             "年金納付期限\n"
             "  全件 2  納付済み 1  未納付 1\n"
-            "整理番号\t納付年分\t納付日\t納付期限日\t特許出願人\t発明の名称\n"
-            "A-1\t1\t2024/02/20\t2024/03/01\t山田工業株式会社\t発明A-1\n"
-            "A-3\t3\t\t2024/04/05\t山田工業株式会社\t発明A-3\n");
+            "整理番号\t納付年分\t納付日\t納付期限日\t特許出願人\t発明の名称\t法定期限日\n"
+            "A-1\t1\t2024/02/20\t2024/03/01\t山田工業株式会社\t発明A-1\t\n"
+            "A-3\t3\t\t2024/04/05\t山田工業株式会社\t発明A-3\t\n");
         QCOMPARE(QString::fromUtf8(run.output), expected);
     }
 
@@ -121,9 +121,9 @@ private slots:
                             "期間,2024/1/5(金)　～　2024/4/5(金)",
                             "",
                             "出願審査請求期限,全件,3,請求済み,1,未請求,2",
-                            "整理番号,出願日,審査請求期限日,審査請求日,特許出願人,発明の名称",
-                            "A-1,2021/01/05,2024/01/05,,山田工業株式会社,発明A-1",
-                            "C-1,,2024/03/01,,\"佐藤, \"\"有限\"\"会社\",",
+                            "整理番号,出願日,審査請求期限日,審査請求日,特許出願人,発明の名称,法定期限日",
+                            "A-1,2021/01/05,2024/01/05,,山田工業株式会社,発明A-1,",
+                            "C-1,,2024/03/01,,\"佐藤, \"\"有限\"\"会社\",,",
                             "",
                         }));
     }
@@ -167,6 +167,16 @@ private slots:
         const QJsonObject first = intermediate.value(QStringLiteral("rows")).toArray().first().toObject();
         QCOMPARE(first.value(QStringLiteral("客先包袋番号")).type(), QJsonValue::Null);
         QVERIFY(first.value(QStringLiteral("期限日")).toString().startsWith(QStringLiteral("2024-0")));
+        // A stored deadline on a closed day names its legal deadline; one on an open day null.
+        QVERIFY(intermediate.value(QStringLiteral("columns")).toArray().contains(QStringLiteral("法定期限日")));
+        for (const QJsonValue &value : intermediate.value(QStringLiteral("rows")).toArray()) {
+            const QJsonObject row = value.toObject();
+            const QJsonValue legal = row.value(QStringLiteral("法定期限日"));
+            if (row.value(QStringLiteral("期限日")).toString() == QStringLiteral("2024-03-10"))
+                QCOMPARE(legal.toString(), QStringLiteral("2024-03-11"));
+            else
+                QCOMPARE(legal.type(), QJsonValue::Null);
+        }
     }
 
     void withinCountsFromToday()

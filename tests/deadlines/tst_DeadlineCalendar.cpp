@@ -87,6 +87,12 @@ private slots:
         const ParsedEvent entry = withSummary(events, QStringLiteral("【中間】A-1 拒絶理由通知"));
         QCOMPARE(entry.start, QDate(2024, 4, 5));
         QVERIFY(entry.description.contains(QStringLiteral("発生日：2023/10/01")));
+        QVERIFY(!entry.description.contains(QStringLiteral("法定期限日"))); // an open Friday
+        // 審尋 of A-3 is stored on a Sunday: the calendar names the Monday the law gives.
+        const ParsedEvent onSunday = withSummary(events, QStringLiteral("【中間】A-3 審尋"));
+        QCOMPARE(onSunday.start, QDate(2024, 3, 10));
+        QVERIFY2(onSunday.description.endsWith(QStringLiteral("期限日：2024/03/10\n法定期限日：2024/03/11（3/10は閉庁日のため 3/11(月)）")),
+                 qPrintable(onSunday.description));
         QCOMPARE(withSummary(events, QStringLiteral("【年金】A-3 第3年分 納付期限")).start, QDate(2024, 4, 5));
         const ParsedEvent special = withSummary(events, QStringLiteral("【審査】C-9 審査請求期限"));
         QCOMPARE(special.start, QDate(2024, 2, 29));

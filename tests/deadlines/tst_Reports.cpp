@@ -199,13 +199,13 @@ private slots:
         QTest::addColumn<QStringList>("headers");
         QTest::addColumn<QStringList>("rowsInOrder"); // a text of each row, top to bottom
         QTest::newRow("examination, all") << DeadlineKind::Examination << int(DeadlineSearch::Show::All) << "［出願審査請求期限リスト］"
-                                          << QStringList{"（整理番号）", "（出願人）", "（発明の名称）", "（出願日）", "（審査請求期限日）"}
+                                          << QStringList{"（整理番号）", "（出願人）", "（発明の名称）", "（出願日）", "（審査請求期限日）", "（法定期限日）"}
                                           << QStringList{"2024/01/05", "2024/04/05"};
         QTest::newRow("intermediate, open only") << DeadlineKind::Intermediate << int(DeadlineSearch::Show::Open) << "［中間処理期限リスト］"
-                                                 << QStringList{"（整理番号）", "（出願人）", "（発明の名称）", "（内容）", "（期限日）"}
+                                                 << QStringList{"（整理番号）", "（出願人）", "（発明の名称）", "（内容）", "（期限日）", "（法定期限）"}
                                                  << QStringList{"審尋", "拒絶理由通知"};
         QTest::newRow("annuity, done only") << DeadlineKind::Annuity << int(DeadlineSearch::Show::Done) << "［年金納付期限リスト］"
-                                            << QStringList{"（整理番号）", "（出願人）", "（発明の名称）", "（納付年分）", "（納付期限日）"}
+                                            << QStringList{"（整理番号）", "（出願人）", "（発明の名称）", "（納付年分）", "（納付期限日）", "（法定期限日）"}
                                             << QStringList{"2024/03/01"};
     }
     void simpleReportsPrintTheListsAsShown()
@@ -236,6 +236,9 @@ private slots:
         }
         QCOMPARE(search.list(kind)->count() > 0, true);
         QCOMPARE(pageNumbers(lines), QStringList{"1頁"});
+        // 審尋 is stored on a Sunday: its row names the Monday as the legal deadline, no other row one.
+        const int onSunday = lineOf(lines, QStringLiteral("2024/03/10"));
+        QCOMPARE(lineOf(lines, QStringLiteral("2024/03/11")), onSunday < 0 ? -1 : onSunday);
     }
 
     void printJobsTakeTheReportsOwnOrientation()

@@ -116,6 +116,13 @@ private slots:
         auto *entries = child<QTableView>(list, QStringLiteral("DataGrid3"));
         QCOMPARE(entries->model()->rowCount(), 2);
         QCOMPARE(text(list, "Label17"), QStringLiteral("4"));
+        // The last column names the legal deadline of 審尋, stored on a Sunday; A-1's is open.
+        const int legal = entries->model()->columnCount() - 1;
+        QCOMPARE(entries->model()->headerData(legal, Qt::Horizontal).toString(), QStringLiteral("法定期限日"));
+        QVERIFY(!entries->isColumnHidden(legal));
+        QCOMPARE(entries->model()->index(0, 2).data().toString(), QStringLiteral("2024/03/10"));
+        QCOMPARE(entries->model()->index(0, legal).data().toString(), QStringLiteral("2024/03/11"));
+        QCOMPARE(entries->model()->index(1, legal).data().toString(), QString());
         child<QRadioButton>(list, QStringLiteral("Option4(2)"))->click(); // 中間 alone
         QVERIFY(!child<QTableView>(list, QStringLiteral("DataGrid2"))->isVisible());
         QVERIFY(entries->isVisible());

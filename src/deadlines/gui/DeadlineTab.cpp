@@ -8,9 +8,9 @@
 #include "common/gui/NamedControls.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
-#include "data/RowSetCsv.h"
 #include "deadlines/DeadlineEvents.h"
 #include "deadlines/ICalendarWriter.h"
+#include "deadlines/LegalDeadlineColumn.h"
 #include "deadlines/Report.h"
 #include "deadlines/gui/ReportPreview.h"
 #include "entry/AddPeriod.h"
@@ -218,6 +218,10 @@ void DeadlineTab::buildPanel(Panel &p)
             centred.append(c);
     }
     p.model->setCentredColumns(centred);
+    const DeadlineKind kind = p.kind;
+    p.model->setComputedColumn(LegalDeadlineColumn::name(), [kind](const RowSet &rows, int row) {
+        return LegalDeadlineColumn::shown(rows, row, kind);
+    });
     p.grid->setModel(p.model);
     grid->addWidget(p.grid, 1, 0, 1, 6);
 
@@ -403,7 +407,7 @@ void DeadlineTab::exportList(const Panel &p)
     request.title = QStringLiteral("CSVに書き出す");
     request.proposedName = DeadlineKindInfo::of(p.kind).title + QStringLiteral(".csv");
     request.filter = QStringLiteral("CSV ファイル (*.csv)");
-    request.bytes = RowSetCsv::of(*rows);
+    request.bytes = LegalDeadlineColumn::csv(*rows, p.kind);
     request.entries = rows->count();
     ExportFile::save(request);
 }

@@ -1,0 +1,51 @@
+#include "deadlines/LegalDeadlineColumn.h"
+
+#include "common/CsvText.h"
+#include "common/JapaneseDate.h"
+#include "data/RowSet.h"
+#include "data/RowSetCsv.h"
+#include "law/LegalDeadline.h"
+
+QDate LegalDeadlineColumn::ofStored(const QVariant &stored)
+{
+    if (stored.isNull())
+        return {};
+    const auto date = JapaneseDate::parse(stored.toString());
+    if (!date)
+        return {};
+    const LegalDeadline deadline(*date);
+    return deadline.moved() ? deadline.legal() : QDate();
+}
+
+QDate LegalDeadlineColumn::ofRow(const RowSet &rows, int row, DeadlineKind kind)
+{
+    const int column = rows.columnIndex(DeadlineKindInfo::of(kind).dateColumn);
+    return column < 0 ? QDate() : ofStored(rows.valueAt(row, column));
+}
+
+QString LegalDeadlineColumn::shown(const RowSet &rows, int row, DeadlineKind kind)
+{
+    const QDate legal = ofRow(rows, row, kind);
+    return legal.isValid() ? JapaneseDate::converted(legal) : QString();
+}
+
+QStringList LegalDeadlineColumn::columns(const RowSet &rows)
+{
+    QStringList names = rows.columns();
+    names.append(name());
+    return names;
+}
+
+QStringList LegalDeadlineColumn::displayedRow(const RowSet &rows, int row, DeadlineKind kind)
+{
+    return RowSetCsv::displayedRow(rows, row) << shown(rows, row, kind);
+}
+
+QByteArray LegalDeadlineColumn::csv(const RowSet &rows, DeadlineKind kind)
+{
+    CsvText csv;
+    csv.addLine(columns(rows));
+    for (int r = 0; r < rows.count(); ++r)
+        csv.addLine(displayedRow(rows, r, kind));
+    return csv.bytes();
+}
