@@ -657,10 +657,10 @@ bool RowSet::update(QString *error)
         return true;
     if (RowSetTransaction::storeTogether({this}, m_connectionName, error))
         return true;
-    // In immediate mode the row shows at once what the other desk stored; a batch keeps its
-    // changes pending, all or none, until they are cancelled.
-    if (m_conflict.happened && !m_batch)
-        refresh(m_conflict.identity, error);
+    // What was typed stays pending, set on what the other desk stored, so that storing again
+    // (after the user has seen the other desk's values) can succeed.
+    if (m_conflict.happened)
+        rebase(error);
     return false;
 }
 
@@ -828,59 +828,62 @@ bool RowSet::conflictOf(const Row &row, QString *error)
         if (row.state == Row::State::Modified && !sameValue(m_originals.value(row.serial).value(c), row.values[c]))
             m_conflict.typed.append({m_columns[c], row.values[c]});
     }
-    const QString what = m_source.table == Schema::applications ? QStringLiteral("この出願") : QStringLiteral("この行");
-    QString text = exists ? what + QStringLiteral("は他の端末で変更されています。最新の内容を表示します。")
-                          : what + QStringLiteral("は他の端末で削除されています。");
-    if (!m_conflict.typed.isEmpty()) {
-        text += QStringLiteral("\n入力した内容:");
-        for (const auto &[column, value] : m_conflict.typed)
-            text += QStringLiteral("\n%1: %2").arg(column, value.toString());
-    }
-    return fail(error, text);
+    return fail(error, conflictText(!exists));
 }
 
-bool RowSet::refresh(qint64 identity, QString *error)
+QString RowSet::conflictText(bool deleted) const
 {
-    const int index = rowOfIdentity(identity);
-    if (index < 0)
-        return true;
-    // The columns that the table does not hold keep what the statement gave.
-    if (m_rows[index].reading == Row::Reading::Unread)
-        readPageOf(index);
-    const Schema::Table *table = Schema::table(m_source.table);
-    QStringList read;
+    const QString what = m_source.table == Schema::applications ? QStringLiteral("この出願")
+                         : m_source.table == Schema::customers  ? QStringLiteral("この顧客情報")
+                                                                : QStringLiteral("この行");
+    return what + (deleted ? QStringLiteral("は他の端末で削除されています。") : QStringLiteral("は他の端末で変更されています。"));
+}
+
+QVector<int> RowSet::ownColumns() const
+{
     QVector<int> columns;
+    const Schema::Table *table = Schema::table(m_source.table);
     for (int c = 0; c < m_columns.size(); ++c) {
         if (table && std::any_of(table->columns.begin(), table->columns.end(),
-                                 [&](const Schema::Column &col) { return col.name == m_columns[c]; })) {
-            read.append(quotedName(m_columns[c]));
+                                 [&](const Schema::Column &col) { return col.name == m_columns[c]; }))
             columns.append(c);
-        }
     }
-    read.prepend(quotedName(Schema::versionColumn));
-    const auto unread = [&](const QString &failure) {
-        if (error)
-            *error += QStringLiteral("\n最新の内容を読めませんでした。") + failure;
-        return false;
-    };
+    return columns;
+}
+
+bool RowSet::readStored(qint64 identity, Stored *stored, QString *error) const
+{
+    const QVector<int> columns = ownColumns();
+    QStringList read{quotedName(Schema::versionColumn)};
+    for (int c : columns)
+        read.append(quotedName(m_columns[c]));
     const auto reader = RowReader::on(m_connectionName);
     QString failure;
     if (!reader->exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                           .arg(read.join(QStringLiteral(", ")), quotedName(m_source.table), quotedName(keyColumn())),
                       {identity}, &failure))
-        return unread(failure);
-    if (!reader->next()) {
-        if (!reader->failure().isEmpty())
-            return unread(reader->failure());
-        dropRow(index);
-        return true;
-    }
-    Row &row = m_rows[index];
-    m_sortedBy.clear();
-    row.version = reader->integer(0);
-    row.values.resize(m_columns.size());
+        return fail(error, failure);
+    stored->found = reader->next();
+    if (!stored->found)
+        return reader->failure().isEmpty() || fail(error, reader->failure());
+    stored->version = reader->integer(0);
+    stored->values = QVector<QVariant>(m_columns.size());
     for (int i = 0; i < columns.size(); ++i)
-        row.values[columns[i]] = reader->value(i + 1);
+        stored->values[columns[i]] = reader->value(i + 1);
+    return true;
+}
+
+void RowSet::showStored(int index, const Stored &stored)
+{
+    Row &row = m_rows[index];
+    if (row.reading == Row::Reading::Unread)
+        readPageOf(index);
+    m_sortedBy.clear();
+    row.version = stored.version;
+    row.values.resize(m_columns.size());
+    const QVector<int> columns = ownColumns();
+    for (int c : columns)
+        row.values[c] = stored.values.value(c);
     m_originals.remove(row.serial);
     row.state = Row::State::Clean;
     row.reading = Row::Reading::Read;
@@ -888,7 +891,158 @@ bool RowSet::refresh(qint64 identity, QString *error)
         emit valueChanged(index, c);
     if (index == m_position)
         emit currentChanged();
+}
+
+bool RowSet::refresh(qint64 identity, QString *error)
+{
+    if (rowOfIdentity(identity) < 0)
+        return true;
+    Stored stored;
+    if (!readStored(identity, &stored, nullptr)) {
+        if (error)
+            *error += QStringLiteral("\n最新の内容を読めませんでした。");
+        return false;
+    }
+    // Every row of the identity (the rows of one application in a joined set) shows it.
+    for (int index = count() - 1; index >= 0; --index) {
+        if (m_rows[index].state == Row::State::New || m_rows[index].identity != identity)
+            continue;
+        if (stored.found)
+            showStored(index, stored);
+        else
+            dropRow(index);
+    }
     return true;
+}
+
+bool RowSet::rebase(QString *error)
+{
+    m_rebased.clear();
+    const QVector<int> columns = ownColumns();
+    for (int index = count() - 1; index >= 0; --index) {
+        Row &row = m_rows[index];
+        if (row.state != Row::State::Modified)
+            continue;
+        Stored stored;
+        if (!readStored(row.identity, &stored, error))
+            return false;
+        const QVector<QVariant> original = m_originals.value(row.serial);
+        RowConflict conflict;
+        conflict.identity = row.identity;
+        for (int c : columns) {
+            if (!sameValue(original.value(c), row.values[c]))
+                conflict.typed.append({m_columns[c], row.values[c], stored.values.value(c)});
+        }
+        if (!stored.found) {
+            // Nothing is left to put the typed values on: they go with the report.
+            conflict.deleted = true;
+            m_rebased.append(conflict);
+            dropRow(index);
+            continue;
+        }
+        if (stored.version == row.version)
+            continue;
+        // What was typed stays; every other cell shows what the other desk stored, and the
+        // row's version becomes the stored one, so that storing again writes what was typed.
+        QVector<QVariant> base = original;
+        for (int c : columns) {
+            const bool typed = !sameValue(original.value(c), row.values[c]);
+            if (typed && !sameValue(original.value(c), stored.values.value(c)))
+                conflict.cells.append({m_columns[c], row.values[c], stored.values.value(c)});
+            if (!typed && !sameValue(row.values[c], stored.values.value(c))) {
+                row.values[c] = stored.values.value(c);
+                emit valueChanged(index, c);
+            }
+            base[c] = stored.values.value(c);
+        }
+        row.version = stored.version;
+        m_sortedBy.clear();
+        if (std::all_of(columns.begin(), columns.end(), [&](int c) { return sameValue(base[c], row.values[c]); })) {
+            m_originals.remove(row.serial);
+            row.state = Row::State::Clean;
+        } else {
+            m_originals.insert(row.serial, base);
+        }
+        m_rebased.append(conflict);
+    }
+    for (qsizetype d = m_deletedRows.size() - 1; d >= 0; --d) {
+        Row &row = m_deletedRows[d].row;
+        Stored stored;
+        if (!readStored(row.identity, &stored, error))
+            return false;
+        if (!stored.found) {
+            // Deleted elsewhere as well: what was asked for is done.
+            m_deletedRows.removeAt(d);
+            continue;
+        }
+        if (stored.version == row.version)
+            continue;
+        RowConflict conflict;
+        conflict.identity = row.identity;
+        conflict.removing = true;
+        for (int c : columns) {
+            if (!sameValue(row.values.value(c), stored.values.value(c)))
+                conflict.cells.append({m_columns[c], QVariant(), stored.values.value(c)});
+            row.values[c] = stored.values.value(c);
+        }
+        row.version = stored.version;
+        m_rebased.append(conflict);
+    }
+    if (!m_rebased.isEmpty())
+        emit currentChanged();
+    return true;
+}
+
+QList<RowSet::PendingRow> RowSet::pendingRows() const
+{
+    QList<PendingRow> pending;
+    const QVector<int> columns = ownColumns();
+    for (const Row &row : m_rows) {
+        if (row.state == Row::State::Clean)
+            continue;
+        PendingRow entry;
+        entry.kind = row.state == Row::State::New ? PendingRow::Kind::New : PendingRow::Kind::Changed;
+        const QVector<QVariant> original = m_originals.value(row.serial);
+        for (int c : columns) {
+            const bool wanted = row.state == Row::State::New ? !isEmptyValue(row.values.value(c))
+                                                              : !sameValue(original.value(c), row.values.value(c));
+            if (wanted)
+                entry.cells.append({m_columns[c], row.values.value(c)});
+        }
+        pending.append(entry);
+    }
+    for (const Deleted &deleted : m_deletedRows) {
+        PendingRow entry;
+        entry.kind = PendingRow::Kind::Deleted;
+        for (int c : columns) {
+            if (!isEmptyValue(deleted.row.values.value(c)))
+                entry.cells.append({m_columns[c], deleted.row.values.value(c)});
+        }
+        pending.append(entry);
+    }
+    return pending;
+}
+
+bool RowSet::holdCurrent(QString *error)
+{
+    if (!hasCurrent() || m_rows[m_position].state == Row::State::New)
+        return true;
+    const Row &row = m_rows[m_position];
+    // On the server the row is held against a deletion until the transaction ends; a file's
+    // writing transaction holds the whole file already.
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    const QString hold = m_dialect == SqlDialect::Postgres ? QStringLiteral(" FOR SHARE") : QString();
+    if (!query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(quotedName(m_source.table), quotedName(keyColumn()), hold)))
+        return fail(error, DatabaseError::describe(query.lastError()));
+    query.addBindValue(row.identity);
+    if (!query.exec())
+        return fail(error, DatabaseError::describe(query.lastError()));
+    if (query.next())
+        return true;
+    m_conflict.happened = true;
+    m_conflict.identity = row.identity;
+    m_conflict.deleted = true;
+    return fail(error, conflictText(true));
 }
 
 bool RowSet::writePending(QString *error)
@@ -924,8 +1078,37 @@ void RowSet::acceptWritten()
                 emit valueChanged(i, c);
             break;
         }
+        followWritten(w);
     }
     m_written.clear();
+}
+
+void RowSet::followWritten(const Written &written)
+{
+    const QVector<int> columns = ownColumns();
+    for (int index = 0; index < count(); ++index) {
+        Row &row = m_rows[index];
+        if (row.serial == written.serial || row.state == Row::State::New || row.identity != written.identity)
+            continue;
+        if (row.reading == Row::Reading::Unread) {
+            // Read when it is first shown, with the new version.
+            continue;
+        }
+        const QVector<QVariant> original = m_originals.value(row.serial);
+        QVector<QVariant> base = original;
+        for (int c : columns) {
+            const bool typed = row.state == Row::State::Modified && !sameValue(original.value(c), row.values[c]);
+            if (!typed && !sameValue(row.values[c], written.values.value(c))) {
+                row.values[c] = written.values.value(c);
+                emit valueChanged(index, c);
+            }
+            if (row.state == Row::State::Modified)
+                base[c] = written.values.value(c);
+        }
+        row.version = written.version;
+        if (row.state == Row::State::Modified)
+            m_originals.insert(row.serial, base);
+    }
 }
 
 void RowSet::cancelUpdate()

@@ -150,9 +150,49 @@ public:
         QList<QPair<QString, QVariant>> typed;
     };
     const Conflict &lastConflict() const { return m_conflict; }
-    // Reads the row again by its key; a row that is gone is removed from the set. A failure to
-    // read is added to *error. For a write that the caller held in a transaction of its own.
+    // Reads the row again by its key, and every other row of the same identity with it; a row
+    // that is gone is removed from the set. A failure to read is added to *error.
     bool refresh(qint64 identity, QString *error);
+
+    // After a store that met another desk's change and wrote nothing: every pending row is set
+    // on what its table holds now, so that the next store can succeed once the user has seen
+    // the other desk's values. A changed row keeps what was typed, shows the other desk's values
+    // in every other cell and takes the stored version; a changed row deleted elsewhere leaves
+    // the set (its typed cells go with the report); a deletion of a row deleted elsewhere is
+    // done, one of a row changed elsewhere waits with the stored version. False with *error
+    // when a row cannot be read; what was set on the new versions before it stays so.
+    struct Cell
+    {
+        QString column;
+        QVariant typed;
+        QVariant theirs; // what the table holds now
+    };
+    struct RowConflict
+    {
+        qint64 identity = 0;
+        bool deleted = false;  // the row is gone; typed lists what was typed into it
+        bool removing = false; // the row waits to be deleted here
+        QList<Cell> cells;     // cells that both desks changed (of a row to delete: every changed one)
+        QList<Cell> typed;     // every typed cell of the row
+    };
+    bool rebase(QString *error);
+    // What the last rebase met, a row at a time.
+    const QList<RowConflict> &rebased() const { return m_rebased; }
+
+    // What waits to be written, row by row: the changed cells of a changed row, the filled
+    // cells of a new one, the cells of a row to be deleted.
+    struct PendingRow
+    {
+        enum class Kind { Changed, New, Deleted };
+        Kind kind = Kind::Changed;
+        QList<QPair<QString, QVariant>> cells;
+    };
+    QList<PendingRow> pendingRows() const;
+
+    // Inside a transaction that the caller holds: the current row still stands, and stays so
+    // until the transaction ends; otherwise fails as a conflict with a row deleted elsewhere.
+    // For a store of rows that belong to it (the sub-lists of an application).
+    bool holdCurrent(QString *error);
 
     // The same rows in the same order, for a reader that must not follow what is done to this
     // set afterwards (a report being previewed). A row added and not stored is left out, and so
@@ -230,6 +270,19 @@ private:
     bool writeRow(Row &row, QString *error);
     bool removeFromDatabase(const Row &row, QString *error);
     bool conflictOf(const Row &row, QString *error);
+    QString conflictText(bool deleted) const;
+    // The columns that the base table holds.
+    QVector<int> ownColumns() const;
+    // A row as its table holds it now: its version and the values of ownColumns (by column).
+    struct Stored
+    {
+        bool found = false;
+        qint64 version = 0;
+        QVector<QVariant> values;
+    };
+    bool readStored(qint64 identity, Stored *stored, QString *error) const;
+    // The row shows what is stored, without changes.
+    void showStored(int index, const Stored &stored);
     // Takes a row out of the set (not out of the database); the row after it becomes current.
     void dropRow(int index);
     QString keyColumn() const;
@@ -273,6 +326,9 @@ private:
         QVector<QVariant> values;
     };
     QVector<Deleted> m_deletedRows;
+    // The other rows of an identity just written (the rows of one application in a joined set)
+    // show what was stored and go on from its version.
+    void followWritten(const Written &written);
     // The values each changed row had before its changes, by its serial, until they are written
     // or cancelled: kept beside the rows, not in each of hundreds of thousands of them.
     QHash<Bookmark, QVector<QVariant>> m_originals;
@@ -280,6 +336,7 @@ private:
     int m_position = -1;
     bool m_batch = false;
     Conflict m_conflict;
+    QList<RowConflict> m_rebased;
     SqlDialect m_dialect;
     Bookmark m_nextSerial = 1;
 };

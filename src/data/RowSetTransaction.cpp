@@ -2,20 +2,72 @@
 
 #include "data/DatabaseError.h"
 #include "data/RowSet.h"
+#include "data/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
-bool RowSetTransaction::storeTogether(const QList<RowSet *> &sets, const QString &connectionName, QString *error)
+namespace {
+
+bool beginOnce(QSqlDatabase &db)
+{
+    if (SqlDialects::of(db) == SqlDialect::Postgres)
+        return db.transaction();
+    // The Qt driver begins a deferred transaction, which takes the write lock only at the
+    // first write; its COMMIT and ROLLBACK end this one alike.
+    QSqlQuery begin(db);
+    return begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+// The server answers a probe: a failed BEGIN came from the connection, not from the server.
+bool answers(QSqlDatabase &db)
+{
+    QSqlQuery probe(db);
+    return db.isOpen() && probe.exec(QStringLiteral("SELECT 1"));
+}
+
+QString beginFailure(QSqlDatabase &db)
+{
+    // A connection that the driver has already closed (the server went away) leaves no error
+    // of the transaction itself.
+    if (db.isOpen() || db.lastError().isValid())
+        return DatabaseError::describe(db.lastError());
+    return QStringLiteral("データベースとの接続が切れているため、登録できません。データベースを開き直して下さい。");
+}
+
+} // namespace
+
+bool RowSetTransaction::begin(QSqlDatabase &db, QString *error)
+{
+    if (beginOnce(db))
+        return true;
+    if (SqlDialects::of(db) == SqlDialect::Postgres && !answers(db)) {
+        // The connection keeps the address it was opened with: opening it again is all that a
+        // restarted server needs.
+        db.close();
+        if (db.open() && beginOnce(db))
+            return true;
+        if (error)
+            *error = db.isOpen() ? DatabaseError::describe(db.lastError())
+                                 : QStringLiteral("サーバーに接続できません。入力内容はそのまま残っています。"
+                                                  "サーバーが動き出したら、もう一度登録して下さい。\n")
+                                       + DatabaseError::detail(db.lastError());
+        return false;
+    }
+    if (error)
+        *error = beginFailure(db);
+    return false;
+}
+
+bool RowSetTransaction::storeTogether(const QList<RowSet *> &sets, const QString &connectionName, QString *error,
+                                      const Step &first)
 {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (!db.transaction()) {
-        // A connection that the driver has already closed (the server went away) leaves no
-        // error of the transaction itself.
-        if (error)
-            *error = db.isOpen() || db.lastError().isValid()
-                         ? DatabaseError::describe(db.lastError())
-                         : QStringLiteral("データベースとの接続が切れているため、登録できません。データベースを開き直して下さい。");
+    if (!begin(db, error))
+        return false;
+    if (first && !first(error)) {
+        db.rollback();
         return false;
     }
     for (RowSet *set : sets) {

@@ -1,6 +1,7 @@
 #include "entry/AnnuityPayment.h"
 
 #include "data/Connection.h"
+#include "data/ConflictReport.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "data/ValueText.h"
@@ -86,5 +87,34 @@ bool AnnuityPayment::store(const Fields &fields, QString *error)
         m_rows->setValue(QStringLiteral("年金種別"), annuityKind(m_context.lawText));
         m_rows->setValue(QStringLiteral("納付期限日"), fields.nextDueDate);
     }
-    return m_rows->update(error);
+    m_conflictMessage.clear();
+    m_conflictDetails.clear();
+    if (m_rows->update(error))
+        return true;
+    if (m_rows->rebased().isEmpty())
+        return false;
+    // Another desk changed or deleted the row being paid: nothing was stored, the boxes keep
+    // what was typed, and the row is set on what is stored now.
+    const bool gone = m_rows->rebased().first().deleted;
+    QStringList text;
+    if (gone) {
+        m_editsExistingRow = false;
+        text.append(QStringLiteral("この納付記録は他の端末で削除されています。何も登録していません。"));
+        text.append(QStringLiteral("入力した内容はこの画面にそのまま残しています。"
+                                   "もう一度「登録」を押すと、新しい納付記録として登録します。"));
+    } else {
+        text.append(QStringLiteral("この納付記録は他の端末が先に変更したため、何も登録していません。"));
+        for (const QString &line : ConflictReport({{QStringLiteral("納付記録"), m_rows.get(), true}}).lines())
+            text.append(QStringLiteral("  ") + line);
+        text.append(QStringLiteral("入力した内容はこの画面にそのまま残しています。"
+                                   "もう一度「登録」を押すと、入力した内容で登録します。"));
+    }
+    m_conflictMessage = text.join(u'\n');
+    // The boxes as typed, for the user to copy.
+    const auto box = [](const char *label, const QString &text) { return QStringLiteral("%1: %2").arg(QString::fromUtf8(label), text); };
+    m_conflictDetails = QStringList{box("納付年分", fields.years),    box("請求項数", fields.claims),
+                                    box("納付期限日", fields.dueDate), box("納付日", fields.paidDate),
+                                    box("納付金額", fields.amount),    box("次回納付期限日", fields.nextDueDate)}
+                            .join(u'\n');
+    return false;
 }

@@ -47,6 +47,14 @@ public:
     // why and the payment may be stored again. After a successful store the payment is done.
     bool store(const Fields &fields, QString *error);
 
+    // The last store met another desk's change of the row being paid and stored nothing: the
+    // message says what was met and what the dialog does (it keeps every box as typed, and the
+    // next store writes them over the other desk's values, or as a new row when the row is
+    // gone); the details list every box, for the user to copy.
+    bool metOtherDesk() const { return !m_conflictMessage.isEmpty(); }
+    const QString &conflictMessage() const { return m_conflictMessage; }
+    const QString &conflictDetails() const { return m_conflictDetails; }
+
 private:
     AnnuityPayment(const AnnuityContext &context, std::unique_ptr<RowSet> rows);
 
@@ -54,4 +62,6 @@ private:
     std::unique_ptr<RowSet> m_rows;
     bool m_editsExistingRow = false;
     Fields m_opening;
+    QString m_conflictMessage;
+    QString m_conflictDetails;
 };

@@ -1,16 +1,25 @@
 #include "records/RecordEditing.h"
 
 #include "data/Connection.h"
+#include "data/ConflictReport.h"
+#include "data/DatabaseError.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
+#include "data/SqlDialect.h"
+#include "data/SqlName.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
 RecordEditing::RecordEditing(RecordWindowState &state, std::function<RowSet *()> rows,
-                             std::function<QList<RowSet *>()> companions)
+                             std::function<QList<RowSet *>()> companions, Names names)
     : m_state(state)
     , m_rows(std::move(rows))
     , m_companions(std::move(companions))
+    , m_names(std::move(names))
 {
 }
 
@@ -134,46 +143,122 @@ QString RecordEditing::add()
     if (!set->addNew(&error))
         return error;
     set->setValue(m_state.idColumn(), number.number);
+    m_proposedNumber = number.number;
     m_state.added();
     return QString();
 }
 
-bool RecordEditing::write(QString *error) const
+bool RecordEditing::write(QString *error)
 {
-    if (RowSetTransaction::storeTogether(QList<RowSet *>{rows()} + companions(), Connection::name, error))
-        return true;
-    // Another desk changed the application itself: the record shows what is stored now, as a
-    // row stored alone does, while the sub-lists keep their pending changes.
+    m_conflict = Conflict();
+    m_renumbered = Renumbered();
     RowSet *set = rows();
-    if (set && !set->isBatch() && set->lastConflict().happened)
-        set->refresh(set->lastConflict().identity, error);
+    const bool adding = set && set->isAdding();
+    const RowSetTransaction::Step first = [&](QString *reason) {
+        // Rows of a sub-list are stored only for a record that still stands.
+        return adding ? decideNumber(reason) : !set || set->holdCurrent(reason);
+    };
+    if (RowSetTransaction::storeTogether(QList<RowSet *>{set} + companions(), Connection::name, error, first))
+        return true;
+    m_renumbered = Renumbered();
+    const QList<RowSet *> others = companions();
+    const bool met = (set && set->lastConflict().happened)
+                     || std::any_of(others.begin(), others.end(), [](const RowSet *other) { return other->lastConflict().happened; });
+    if (!met)
+        return false;
+    // Nothing was written: every pending edit is set on what the other desks stored, so that
+    // what was typed stays and the next store can succeed.
+    const qint64 record = set && set->hasCurrent() ? set->identityAt(set->position()) : 0;
+    if (set)
+        set->rebase(error);
+    for (RowSet *other : others)
+        other->rebase(error);
+    // A record without changes of its own that was deleted elsewhere leaves the rows as well.
+    if (set && record != 0 && set->rowOfIdentity(record) >= 0 && set->lastConflict().deleted)
+        set->refresh(record, error);
+    takeConflict();
+    m_conflict.recordDeleted = set && record != 0 && set->rowOfIdentity(record) < 0;
+    if (m_conflict.recordDeleted) {
+        // The sub-lists of a record that is gone have nowhere to be stored: what was typed
+        // into them is in the details, and editing ends.
+        for (RowSet *other : others)
+            other->cancelUpdate();
+        m_state.cancelled(false);
+        m_state.deleted();
+    }
     return false;
 }
 
-RecordEditing::Conflict RecordEditing::lastConflict() const
+QString RecordEditing::conflictMessage() const
 {
-    Conflict conflict;
-    QStringList typed;
-    const auto take = [&typed](const RowSet *set) {
-        for (const auto &[column, value] : set->lastConflict().typed)
-            typed.append(QStringLiteral("%1: %2").arg(column, value.toString()));
-    };
-    if (const RowSet *set = rows(); set && set->lastConflict().happened) {
-        conflict.inRecord = true;
-        take(set);
-    } else {
-        // The record was written before the sub-lists: only when it met no change did they
-        // have their turn.
-        for (const RowSet *other : companions()) {
-            if (other && other->lastConflict().happened) {
-                conflict.inSubList = true;
-                take(other);
-                break;
-            }
-        }
+    if (m_conflict.recordDeleted)
+        return QStringLiteral("この%1は他の端末で削除されています。何も登録していません。\n"
+                              "入力した内容は詳細にあります。編集を終えます。")
+            .arg(m_names.record);
+    QStringList text{QStringLiteral("他の端末が先に変更したため、何も登録していません。")};
+    for (const QString &line : m_conflict.lines)
+        text.append(QStringLiteral("  ") + line);
+    text.append(QStringLiteral("入力した内容は画面にそのまま残しています（一覧は詳細にあります）。"
+                               "入力していない項目には、他の端末が登録した内容を表示しています。"));
+    text.append(QStringLiteral("もう一度「登録」を押すと、入力した内容で登録します。"
+                               "「取消」を押すと、入力した内容を捨てて最新の内容を表示します。"));
+    return text.join(u'\n');
+}
+
+void RecordEditing::takeConflict()
+{
+    QList<ConflictReport::Part> parts{{m_names.record, rows(), true}};
+    const QList<RowSet *> all = m_companions ? m_companions() : QList<RowSet *>();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i])
+            parts.append({m_names.companions.value(i), all[i]});
     }
-    conflict.typed = typed.join(u'\n');
-    return conflict;
+    const ConflictReport report(parts);
+    m_conflict.happened = true;
+    m_conflict.lines = report.lines();
+    m_conflict.details = report.details();
+}
+
+bool RecordEditing::decideNumber(QString *error)
+{
+    RowSet *set = rows();
+    const QString &column = m_state.idColumn();
+    // A number the user typed instead of the proposed one is the user's.
+    if (set->value(column).toString().trimmed() != QString::number(m_proposedNumber))
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(Connection::name, false);
+    const SqlDialect dialect = SqlDialects::of(db);
+    QSqlQuery query(db);
+    const auto refused = [&] {
+        if (error)
+            *error = DatabaseError::describe(query.lastError());
+        return false;
+    };
+    // Desks adding at the same time take their numbers one after the other: on a file the
+    // storing transaction holds the write lock already; on the server a lock of the table's
+    // numbering, held until the commit, keeps other adders (and only them) waiting.
+    if (dialect == SqlDialect::Postgres) {
+        if (!query.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))")))
+            return refused();
+        query.addBindValue(set->table() + u'.' + column);
+        if (!query.exec())
+            return refused();
+    }
+    if (!query.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(SqlName::quoted(column, dialect), SqlName::quoted(set->table(), dialect)))
+        || !query.next())
+        return refused();
+    const int number = query.value(0).toInt() + 1;
+    if (number > m_state.maxId()) {
+        if (error)
+            *error = QStringLiteral("%1が上限の%2に達しているため、これ以上追加できません。").arg(column).arg(m_state.maxId());
+        return false;
+    }
+    if (number != m_proposedNumber) {
+        set->setValue(column, number);
+        m_renumbered = {m_proposedNumber, number};
+        m_proposedNumber = number;
+    }
+    return true;
 }
 
 void RecordEditing::stored()

@@ -19,8 +19,14 @@ public:
 
     // rows gives the window's row set of the moment (null when there is none); companions the
     // row sets stored and discarded together with the record (the main window's sub-lists).
+    // What the window calls its record and its companions in messages: 出願, 中間処理, 年金.
+    struct Names
+    {
+        QString record;
+        QStringList companions;
+    };
     RecordEditing(RecordWindowState &state, std::function<RowSet *()> rows,
-                  std::function<QList<RowSet *>()> companions = {});
+                  std::function<QList<RowSet *>()> companions = {}, Names names = {});
 
     RecordWindowState &state() const { return m_state; }
     RowSet *rows() const;
@@ -59,18 +65,33 @@ public:
     // one above the last row's (1 when there is none), a new row begins with that number and the
     // window is adding. Returns why no row can be added instead (nothing changes then).
     QString add();
-    // Writes the record and its companions in one transaction. When another desk changed the
-    // record since it was read, the record shows what is stored now.
-    bool write(QString *error) const;
-    // What the last write that failed met of another desk's changes: where, and what had been
-    // typed there, "column: value" a line, for the user to copy back.
+    // Writes the record and its companions in one transaction, all of them or nothing. The
+    // record must still stand (another desk may have deleted it meanwhile); a new row gets its
+    // number from the database inside the transaction: the highest stored plus one, while no
+    // other desk can store one, unless the user typed another number than the one proposed.
+    // When another desk changed rows meanwhile, nothing is written and every pending edit is
+    // set on the stored versions (RowSet::rebase): what was typed stays, the next write can
+    // succeed. A record deleted elsewhere leaves the rows, and its sub-lists' edits are dropped.
+    bool write(QString *error);
+    // What the last write that failed met of another desk's changes.
     struct Conflict
     {
-        bool inRecord = false;
-        bool inSubList = false;
-        QString typed;
+        bool happened = false;
+        bool recordDeleted = false; // the record is gone; editing has ended
+        QStringList lines;          // ConflictReport::lines
+        QString details;            // every pending edit, for the user to copy back
     };
-    Conflict lastConflict() const;
+    const Conflict &lastConflict() const { return m_conflict; }
+    // The message of that conflict, saying what was met and what the window does now.
+    QString conflictMessage() const;
+    // The number the last stored new row was shown with and the one it got, when they differ
+    // (another desk stored the shown one first); both 0 otherwise.
+    struct Renumbered
+    {
+        int shown = 0;
+        int stored = 0;
+    };
+    const Renumbered &renumbered() const { return m_renumbered; }
     // After a successful write: a new row takes its place in number order and stays current.
     void stored();
     // Discards the pending changes of the record and its companions; a new row goes away.
@@ -80,8 +101,15 @@ public:
 
 private:
     QList<RowSet *> companions() const;
+    // Inside the storing transaction: the number of the new row, decided by the database.
+    bool decideNumber(QString *error);
+    void takeConflict();
 
     RecordWindowState &m_state;
     std::function<RowSet *()> m_rows;
     std::function<QList<RowSet *>()> m_companions;
+    int m_proposedNumber = 0;
+    Names m_names;
+    Conflict m_conflict;
+    Renumbered m_renumbered;
 };

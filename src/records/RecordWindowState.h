@@ -21,6 +21,7 @@ public:
     RecordWindowState(QString idColumn, int maxId);
 
     const QString &idColumn() const { return m_idColumn; }
+    int maxId() const { return m_maxId; }
 
     Mode mode() const { return m_mode; }
     // Entering viewer mode locks the boxes; what was typed stays pending in the row.

@@ -945,9 +945,9 @@ private slots:
             QCOMPARE(messages.shown().at(2).icon, Messages::Icon::Warning);
         }
     }
-    // Another desk stores while this one edits: the record shows what that desk stored, and
-    // what was typed here stays in the message's copyable details.
-    void storeAfterAnotherDeskChangedTheRecordShowsTheirsAndKeepsTyped()
+    // Another desk stores while this one edits: nothing is stored, the boxes keep what was
+    // typed, the message gives the other desk's value beside it, and the next 登録 stores it.
+    void storeAfterAnotherDeskChangedTheRecordKeepsTypedAndStoresItNext()
     {
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
         auto w = start();
@@ -956,22 +956,25 @@ private slots:
         SecondDesk other(db->databasePath());
         QVERIFY(other.isOpen());
         QVERIFY(QSqlQuery(QSqlDatabase::database(other.name()))
-                    .exec(QStringLiteral("UPDATE 出願管理 SET 整理番号 = 'THEIRS', rowversion = rowversion + 1")));
+                    .exec(QStringLiteral("UPDATE 出願管理 SET 整理番号 = 'THEIRS', 備考 = 'THEIR NOTE', rowversion = rowversion + 1")));
 
         click(*w, "cmdUpdate");
         QCOMPARE(messages.shown().size(), 1);
         const Messages::Message &message = messages.shown().first();
         QCOMPARE(message.icon, Messages::Icon::Warning);
-        QVERIFY(message.text.contains(QStringLiteral("他の端末で変更されています")));
-        QCOMPARE(message.details, QStringLiteral("整理番号: XK1"));
-        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("THEIRS"));
+        QVERIFY2(message.text.contains(QStringLiteral("出願の整理番号: 他の端末「THEIRS」、入力「XK1」")), qPrintable(message.text));
+        QVERIFY(message.text.contains(QStringLiteral("入力した内容は画面にそのまま残しています")));
+        QVERIFY(!message.text.contains(QStringLiteral("変更されています。最新の内容を表示します")));
+        QCOMPARE(message.details, QStringLiteral("出願:\n  整理番号: XK1"));
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("XK1"));
+        QCOMPARE(RecordBinder::textOf(w->findChild<QWidget *>(QStringLiteral("txt備考"))), QStringLiteral("THEIR NOTE"));
         QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("THEIRS"));
 
-        // Stored again now, the change goes over what is shown.
-        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("Y"));
+        // Stored again now, the typed value goes over what the other desk stored.
         click(*w, "cmdUpdate");
         QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("YTHEIRS"));
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理").toString(), QStringLiteral("XK1"));
+        QCOMPARE(TestDatabase::scalar("select 備考 from 出願管理").toString(), QStringLiteral("THEIR NOTE"));
     }
 
     // A sub-list keeps its pending changes when another desk changed one of its rows: the
@@ -992,7 +995,7 @@ private slots:
         click(*w, "cmdUpdate");
         QCOMPARE(messages.shown().size(), 1);
         QVERIFY(messages.texts().first().contains(QStringLiteral("「取消」")));
-        QCOMPARE(messages.shown().first().details, QStringLiteral("内容: mine"));
+        QCOMPARE(messages.shown().first().details, QStringLiteral("中間処理（変更）:\n  内容: mine"));
         QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("mine"));
 
         click(*w, "cmdCancel");

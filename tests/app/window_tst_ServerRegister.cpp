@@ -1,4 +1,5 @@
 #include "app/DatabaseFileName.h"
+#include "customers/gui/MainCus.h"
 #include "data/Connection.h"
 #include "data/DatabaseAddress.h"
 #include "data/Schema.h"
@@ -242,6 +243,14 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
         QVERIFY(!w.action(QStringLiteral("mnuAlldelete"))->isEnabled());
         QCOMPARE(label(w, "Label8"), QStringLiteral("1"));
+        // The customer window offers nothing the role may not do.
+        MainCus *customers = MainCus::open(&w);
+        QVERIFY(customers);
+        for (const char *name : {"cmdAdd", "cmdUpdate", "cmdCancel", "cmdDelete", "Command7"})
+            QVERIFY2(!customers->findChild<QPushButton *>(QString::fromLatin1(name))->isVisible(), name);
+        QVERIFY(customers->findChild<QLabel *>(QStringLiteral("Label30"))->isVisible());
+        QCOMPARE(messages.shown().size(), 1);
+        customers->close();
 
         w.action(QStringLiteral("mnu_modechange"))->trigger();
         QCOMPARE(messages.shown().size(), 2);

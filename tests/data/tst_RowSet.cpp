@@ -303,8 +303,9 @@ private slots:
         QVERIFY(rows->value(QStringLiteral("ID")).toLongLong() > 0);
     }
 
-    // Two desks on one register: the second writer of a row is told and shows what the first
-    // stored, with what it typed kept; a row changed elsewhere never blocks another one.
+    // Two desks on one register: the second writer of a row is told, keeps what it typed, shows
+    // the first one's values in the cells it did not type, and stores over it the next time; a
+    // row changed elsewhere never blocks another one.
     void secondWriterOfTheSameRowIsTold()
     {
         TestDatabase db;
@@ -319,6 +320,7 @@ private slots:
 
         QVERIFY(theirs->find(QStringLiteral("出願ID"), 1));
         theirs->setValue(QStringLiteral("発明の名称"), QStringLiteral("他の端末の名称"));
+        theirs->setValue(QStringLiteral("整理番号"), QStringLiteral("他の端末の番号"));
         QVERIFY2(theirs->update(&error), qPrintable(error));
 
         QVERIFY(mine->find(QStringLiteral("出願ID"), 2));
@@ -328,18 +330,21 @@ private slots:
         QVERIFY(mine->find(QStringLiteral("出願ID"), 1));
         mine->setValue(QStringLiteral("発明の名称"), QStringLiteral("こちらの名称"));
         QVERIFY(!mine->update(&error));
-        QVERIFY2(error.contains(QStringLiteral("この出願は他の端末で変更されています。最新の内容を表示します。")), qPrintable(error));
-        QVERIFY2(error.contains(QStringLiteral("発明の名称: こちらの名称")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("この出願は他の端末で変更されています。")), qPrintable(error));
         QCOMPARE(mine->lastConflict().typed.size(), 1);
         QCOMPARE(mine->lastConflict().typed.first().second.toString(), QStringLiteral("こちらの名称"));
-        QCOMPARE(mine->text(QStringLiteral("発明の名称")), QStringLiteral("他の端末の名称"));
-        QVERIFY(!mine->hasPendingChanges());
+        QCOMPARE(mine->rebased().size(), 1);
+        QCOMPARE(mine->rebased().first().cells.size(), 1);
+        QCOMPARE(mine->rebased().first().cells.first().theirs.toString(), QStringLiteral("他の端末の名称"));
+        QCOMPARE(mine->text(QStringLiteral("発明の名称")), QStringLiteral("こちらの名称"));
+        QCOMPARE(mine->text(QStringLiteral("整理番号")), QStringLiteral("他の端末の番号"));
+        QVERIFY(mine->hasPendingChanges());
         QCOMPARE(TestDatabase::scalar("select 発明の名称 from 出願管理 where 出願ID = 1").toString(), QStringLiteral("他の端末の名称"));
 
-        // Having seen the other desk's change, the user may store over it.
-        mine->setValue(QStringLiteral("発明の名称"), QStringLiteral("こちらの名称"));
+        // Having been told the other desk's value, the user stores over it without typing again.
         QVERIFY2(mine->update(&error), qPrintable(error));
         QCOMPARE(TestDatabase::scalar("select 発明の名称 from 出願管理 where 出願ID = 1").toString(), QStringLiteral("こちらの名称"));
+        QCOMPARE(TestDatabase::scalar("select 整理番号 from 出願管理 where 出願ID = 1").toString(), QStringLiteral("他の端末の番号"));
         QCOMPARE(TestDatabase::scalar("select 備考 from 出願管理 where 出願ID = 2").toString(), QStringLiteral("こちらの備考"));
     }
 

@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(other.exitCode(), 0);
         const QStringList told = QString::fromUtf8(other.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(told, (QStringList{QStringLiteral("2: stored"),
-                                    QStringLiteral("1: この出願は他の端末で変更されています。最新の内容を表示します。")}));
+                                    QStringLiteral("1: この出願は他の端末で変更されています。")}));
         QCOMPARE(TestDatabase::joined("select 発明の名称 from 出願管理 order by 出願ID"), QStringLiteral("この端末,名称2,名称3"));
         QCOMPARE(TestDatabase::joined("select coalesce(備考, '-') from 出願管理 order by 出願ID"), QStringLiteral("-,他の端末,この端末"));
     }

@@ -220,6 +220,53 @@ private slots:
         QCOMPARE(d.stored.count(), 1);
         QCOMPARE(rows(), QStringLiteral("P'7,特許,,5,2025-02-20,,2025-03-01 / P'7,特許,,,,,2026-03-01"));
     }
+
+    // Another desk changed or deleted the row being paid: nothing is stored, the dialog keeps
+    // every box, the message says so and lists them all, and the next 登録 stores them.
+    void rowChangedOrDeletedElsewhereKeepsEveryBoxAndStoresNext_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("storedNext");
+        QTest::newRow("changed") << "UPDATE 年金管理 SET 納付金額 = '9,999', rowversion = rowversion + 1"
+                                 << "納付記録の納付金額: 他の端末「9,999」、入力「12,600」"
+                                 << "P'7,特許,,5,2025-02-20,12,600,2025-03-01 / P'7,特許,,,,,2026-03-01";
+        QTest::newRow("deleted") << "DELETE FROM 年金管理"
+                                 << "この納付記録は他の端末で削除されています。何も登録していません。"
+                                 << "P'7,特許,,5,2025-02-20,12,600,2025-03-01 / P'7,特許,,,,,2026-03-01";
+    }
+    void rowChangedOrDeletedElsewhereKeepsEveryBoxAndStoresNext()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, told);
+        QFETCH(QString, storedNext);
+        TestDatabase db;
+        TestDatabase::insert(Schema::annuities, {{"整理番号", kDocket}, {"年金種別", "特許"}, {"納付期限日", "2025/3/1"}});
+        Dialog d(application(QStringLiteral("5")));
+        d.type("txt納付日", QStringLiteral("2025/2/20"));
+        d.type("txt納付金額", QStringLiteral("12,600"));
+        d.type("txt次回納付期限日", QStringLiteral("2026/3/1"));
+        exec(elsewhere);
+        const QString before = rows();
+
+        d.click("Command2");
+        QCOMPARE(m_messages.shown().size(), 1);
+        const Messages::Message &message = m_messages.shown().first();
+        QVERIFY2(message.text.contains(told), qPrintable(message.text));
+        QVERIFY(message.text.contains(QStringLiteral("入力した内容はこの画面にそのまま残しています。")));
+        QVERIFY(!message.text.contains(QStringLiteral("最新の内容を表示")));
+        QVERIFY2(message.details.contains(QStringLiteral("次回納付期限日: 2026/3/1")), qPrintable(message.details));
+        QVERIFY(message.details.contains(QStringLiteral("納付日: 2025/2/20")));
+        QCOMPARE(rows(), before);
+        QVERIFY(d.window.isVisible());
+        QCOMPARE(d.text("txt納付金額"), QStringLiteral("12,600"));
+        QCOMPARE(d.text("txt次回納付期限日"), QStringLiteral("2026/3/1"));
+
+        d.click("Command2");
+        QCOMPARE(m_messages.shown().size(), 1);
+        QCOMPARE(d.stored.count(), 1);
+        QCOMPARE(rows(), storedNext);
+    }
 };
 
 QTEST_MAIN(TestFrmNenkin)

@@ -80,7 +80,8 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     , m_folder(std::move(folder))
     , m_state(QStringLiteral("出願ID"), Schema::maxApplications)
     , m_editing(m_state, [this] { return m_selection->rows(); },
-                [this] { return QList<RowSet *>{m_subLists->intermediate(), m_subLists->annuities()}; })
+                [this] { return QList<RowSet *>{m_subLists->intermediate(), m_subLists->annuities()}; },
+                {QStringLiteral("出願"), {QStringLiteral("中間処理"), QStringLiteral("年金")}})
     , m_selection(std::make_unique<Selection>(Connection::name))
     , m_fieldSearch(*m_selection)
     , m_detailedReport(*m_selection, m_fieldSearch)
@@ -732,16 +733,27 @@ bool MainApp::writeRecord(bool showFailure)
         return false;
     }
     QString error;
-    if (m_editing.write(&error))
+    if (m_editing.write(&error)) {
+        if (const RecordEditing::Renumbered renumbered = m_editing.renumbered(); renumbered.stored != 0)
+            UiServices::messages().inform(QStringLiteral("出願ID %1 は他の端末が先に登録したため、この出願は出願ID %2 で登録しました。")
+                                              .arg(renumbered.shown)
+                                              .arg(renumbered.stored));
         return true;
-    const RecordEditing::Conflict conflict = m_editing.lastConflict();
-    // The boxes show what the other desk stored (the sub-lists keep their pending changes);
-    // what was typed stays in the message, where it can be copied back.
-    if (conflict.inRecord)
+    }
+    const RecordEditing::Conflict &conflict = m_editing.lastConflict();
+    if (conflict.happened) {
+        // What was typed stays in the boxes and grids; the cells nobody typed into show what
+        // the other desk stored. A record that is gone leaves editing.
         m_binder->refresh();
-    if (showFailure && (conflict.inRecord || conflict.inSubList)) {
-        const QString note = conflict.inSubList ? QStringLiteral("\n\n一覧の変更は登録されていません。「取消」で最新の内容を表示します。") : QString();
-        UiServices::messages().warn(error + note, QStringLiteral("他の端末による変更"), conflict.typed);
+        if (conflict.recordDeleted) {
+            recordset_setting();
+            Data_refresh();
+            showState();
+        }
+        if (showFailure)
+            UiServices::messages().warn(m_editing.conflictMessage(), QStringLiteral("他の端末による変更"), conflict.details);
+        else
+            qWarning("%s", qUtf8Printable(m_editing.conflictMessage()));
     } else if (showFailure) {
         UiServices::messages().warn(QStringLiteral("データベースに登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error));
     } else {

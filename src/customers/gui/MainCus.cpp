@@ -7,6 +7,7 @@
 #include "common/gui/WindowFit.h"
 #include "customers/CustomerTable.h"
 #include "data/RowSet.h"
+#include "data/Connection.h"
 #include "data/RowSetTableModel.h"
 #include "records/gui/EditStateLabel.h"
 #include "records/gui/FieldMark.h"
@@ -59,7 +60,7 @@ const int kRemarksLines = 3;
 MainCus::MainCus(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_state(CustomerTable::idColumn(), CustomerTable::maxId)
-    , m_editing(m_state, [this] { return m_rows.get(); })
+    , m_editing(m_state, [this] { return m_rows.get(); }, {}, {QStringLiteral("顧客情報"), {}})
 {
     setObjectName(QStringLiteral("MainCus"));
     setWindowTitle(kTitle);
@@ -91,6 +92,12 @@ MainCus::MainCus(QWidget *parent)
         return;
     }
     m_state.setTotalCount(m_rows->count());
+    // A role that may not write makes this window one for reading, as it makes the main window.
+    if (const QString refusal = Connection::writeRefusal(); !refusal.isEmpty()) {
+        m_state.setMode(RecordWindowState::Mode::Viewer);
+        m_buttons->setAdministrator(false);
+        m_buttons->setToolTip(refusal);
+    }
     // The grid moves its current row off a removed row by itself; the row set decides which
     // customer follows, and tells the grid with its next change of the current row. (Connected
     // before the grid's model, so that it comes first.)
@@ -279,8 +286,20 @@ void MainCus::add()
 bool MainCus::writeChanges()
 {
     QString error;
-    if (m_editing.write(&error))
+    if (m_editing.write(&error)) {
+        if (const RecordEditing::Renumbered renumbered = m_editing.renumbered(); renumbered.stored != 0)
+            UiServices::messages().inform(QStringLiteral("顧客ID %1 は他の端末が先に登録したため、この顧客情報は顧客ID %2 で登録しました。")
+                                              .arg(renumbered.shown)
+                                              .arg(renumbered.stored),
+                                          kTitle);
         return true;
+    }
+    if (m_editing.lastConflict().happened) {
+        // The boxes keep what was typed; a customer that is gone leaves editing.
+        showState();
+        UiServices::messages().warn(m_editing.conflictMessage(), QStringLiteral("他の端末による変更"), m_editing.lastConflict().details);
+        return false;
+    }
     UiServices::messages().warn(QStringLiteral("顧客情報を登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error), kTitle);
     return false;
 }

@@ -97,6 +97,10 @@ void frmNenkin::storePayment()
     }
     QString error;
     if (!m_payment->store(fields, &error)) {
+        if (m_payment->metOtherDesk()) {
+            UiServices::messages().warn(m_payment->conflictMessage(), QStringLiteral("他の端末による変更"), m_payment->conflictDetails());
+            return;
+        }
         UiServices::messages().warn(QStringLiteral("データベースが納付記録を登録しませんでした（%1）。何も登録されていません。").arg(error),
                                     QStringLiteral("登録できません"));
         return;

@@ -90,6 +90,12 @@ void RecordButtonRow::setAdministrator(bool administrator)
 {
     for (const char *name : kEditingButtons)
         button(QString::fromLatin1(name))->setVisible(administrator);
+    if (!m_viewerNote) {
+        // The customer window has no preview button to stand beside: the note ends the row.
+        m_viewerNote = new QLabel(QStringLiteral("データベース参照専用のモードです。"));
+        m_viewerNote->setObjectName(QStringLiteral("Label30"));
+        layout()->addWidget(m_viewerNote);
+    }
     m_viewerNote->setVisible(!administrator);
     const QColor border = administrator ? QColor(0, 0, 128) : QColor(0, 128, 0);
     const QColor fill = administrator ? QColor(192, 192, 255) : QColor(192, 255, 192);
