@@ -5,6 +5,7 @@
 #include "common/JapaneseText.h"
 #include "data/DatabaseError.h"
 #include "data/JapaneseCollation.h"
+#include "data/LostConnection.h"
 #include "data/RowReader.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
@@ -141,6 +142,17 @@ QString RowSet::quotedName(const QString &name) const
 }
 
 std::unique_ptr<RowSet> RowSet::open(const QString &connectionName, const Source &source, QString *error)
+{
+    if (auto set = openOnce(connectionName, source, error))
+        return set;
+    // A server that dropped the connection and answers again is read from anew.
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!LostConnection::reopen(db))
+        return nullptr;
+    return openOnce(connectionName, source, error);
+}
+
+std::unique_ptr<RowSet> RowSet::openOnce(const QString &connectionName, const Source &source, QString *error)
 {
     QString translateError;
     const QString translated = StatementTranslator::translate(source.statement, &translateError, SqlDialects::ofConnection(connectionName));
@@ -328,6 +340,19 @@ bool RowSet::readAll(QString *error)
 }
 
 bool RowSet::readRows(const QVector<int> &rows, QString *error) const
+{
+    if (readRowsOnce(rows, error))
+        return true;
+    // A server that dropped the connection and answers again is read from anew.
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!LostConnection::reopen(db))
+        return false;
+    if (error)
+        error->clear();
+    return readRowsOnce(rows, error);
+}
+
+bool RowSet::readRowsOnce(const QVector<int> &rows, QString *error) const
 {
     if (rows.isEmpty())
         return true;

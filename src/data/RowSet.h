@@ -224,6 +224,7 @@ signals:
 
 private:
     RowSet(QString connectionName, Source source);
+    static std::unique_ptr<RowSet> openOnce(const QString &connectionName, const Source &source, QString *error);
 
     struct Row
     {
@@ -261,6 +262,7 @@ private:
     // them; a row let go of is read again when it is next asked for.
     void holdPage(int page) const;
     bool readRows(const QVector<int> &rows, QString *error) const;
+    bool readRowsOnce(const QVector<int> &rows, QString *error) const;
     void reportReadFailure(const QString &error) const;
     // The identities of the rows that still stand in the database, for a lazily read set.
     bool readStandingIdentities(QSet<qint64> *standing, QString *error) const;

@@ -1,6 +1,7 @@
 #include "data/RowSetTransaction.h"
 
 #include "data/DatabaseError.h"
+#include "data/LostConnection.h"
 #include "data/RowSet.h"
 #include "data/SqlDialect.h"
 
@@ -20,13 +21,6 @@ bool beginOnce(QSqlDatabase &db)
     return begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-// The server answers a probe: a failed BEGIN came from the connection, not from the server.
-bool answers(QSqlDatabase &db)
-{
-    QSqlQuery probe(db);
-    return db.isOpen() && probe.exec(QStringLiteral("SELECT 1"));
-}
-
 QString beginFailure(QSqlDatabase &db)
 {
     // A connection that the driver has already closed (the server went away) leaves no error
@@ -42,17 +36,13 @@ bool RowSetTransaction::begin(QSqlDatabase &db, QString *error)
 {
     if (beginOnce(db))
         return true;
-    if (SqlDialects::of(db) == SqlDialect::Postgres && !answers(db)) {
-        // The connection keeps the address it was opened with: opening it again is all that a
-        // restarted server needs.
-        db.close();
-        if (db.open() && beginOnce(db))
+    if (LostConnection::reopen(db)) {
+        if (beginOnce(db))
             return true;
+    } else if (SqlDialects::of(db) == SqlDialect::Postgres && !db.isOpen()) {
         if (error)
-            *error = db.isOpen() ? DatabaseError::describe(db.lastError())
-                                 : QStringLiteral("サーバーに接続できません。入力内容はそのまま残っています。"
-                                                  "サーバーが動き出したら、もう一度登録して下さい。\n")
-                                       + DatabaseError::detail(db.lastError());
+            *error = QStringLiteral("サーバーに接続できません。サーバーが動き出したら、もう一度やり直して下さい。\n")
+                     + DatabaseError::detail(db.lastError());
         return false;
     }
     if (error)

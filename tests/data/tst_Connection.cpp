@@ -296,9 +296,10 @@ private slots:
         QVERIFY(TestServer::runAsAdministrator(QStringLiteral("DROP ROLE %1").arg(reader), &error));
     }
 
-    // A server that goes away in the middle of the work: the store fails with the reason,
-    // nothing of it is stored, and the register opens again.
-    void aLostServerConnectionStoresNothingAndReopens()
+    // A server that goes away in the middle of the work: while it does not answer, a store
+    // fails with the reason, stores nothing and keeps the change pending; once it answers
+    // again, the next store connects anew by itself and stores the change.
+    void aLostServerConnectionStoresNothingThenReconnects()
     {
         if (serverFolder().isEmpty())
             QSKIP("no test server");
@@ -309,15 +310,27 @@ private slots:
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"発明の名称", "元の名称"}});
         auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);
         QVERIFY(rows);
+        QVERIFY(TestServer::runAsAdministrator(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name), &error));
         QVERIFY(TestServer::runAsAdministrator(
             QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'").arg(name), &error));
         rows->setValue(QStringLiteral("発明の名称"), QStringLiteral("新しい名称"));
         QVERIFY(!rows->update(&error));
-        QVERIFY2(error.contains(QStringLiteral("接続が切れ")), qPrintable(error));
-        rows.reset();
+        QVERIFY2(error.contains(QStringLiteral("サーバーに接続できません。")), qPrintable(error));
+        QVERIFY(rows->hasPendingChanges());
 
-        QVERIFY2(Connection::open(address, &error), qPrintable(error));
-        QCOMPARE(TestDatabase::scalar("select 発明の名称 from 出願管理").toString(), QStringLiteral("元の名称"));
+        QVERIFY(TestServer::runAsAdministrator(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(name), &error));
+        QVERIFY2(rows->update(&error), qPrintable(error));
+        QVERIFY(!rows->hasPendingChanges());
+        QCOMPARE(TestDatabase::scalar("select 発明の名称 from 出願管理").toString(), QStringLiteral("新しい名称"));
+
+        // Reading, too, goes on after the server dropped the connection.
+        QVERIFY(TestServer::runAsAdministrator(
+            QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'").arg(name), &error));
+        auto again = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);
+        QVERIFY2(again, qPrintable(error));
+        QCOMPARE(again->text(QStringLiteral("発明の名称")), QStringLiteral("新しい名称"));
+        again.reset();
+        rows.reset();
         Connection::close();
         TestServer::dropDatabase(name);
     }
