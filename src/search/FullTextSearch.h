@@ -33,6 +33,8 @@ public:
     static QString hitsMessage(const QString &keyword, int hits, int unreadable);
     static QString noHitsMessage(const QString &keyword, int unreadable);
     static QString messageTitle() { return QStringLiteral("検索結果"); }
+    // The refusal of an empty keyword, which would match every document.
+    static QString emptyKeywordMessage() { return QStringLiteral("検索文字列を入力してください。"); }
 
     // Records and opens the step of the applications found, sorted by 出願ID with the first
     // of them current. A step that does not open leaves the selection and its history as they

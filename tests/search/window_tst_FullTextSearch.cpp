@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -244,9 +245,55 @@ private slots:
         QString error;
         QVERIFY(w->selection().narrow(QStringLiteral("出願ID > 100"), QStringLiteral("出願ID] > 100"), &error));
         messages.clear();
-        QVERIFY(search(*w, [](Dialogfind &dialog) { startSearch(dialog, QString()); }));
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("キーワード '' を含む明細書はありませんでした。")});
+        QVERIFY(search(*w, [](Dialogfind &dialog) { startSearch(dialog, QStringLiteral("半導体")); }));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("キーワード '半導体' を含む明細書はありませんでした。")});
         QCOMPARE(w->selection().history().level(), 2);
+    }
+
+    // What is typed as the dialog opens goes into the keyword box, and Enter there searches.
+    void typingGoesIntoTheKeywordBox()
+    {
+        auto w = start();
+        QVERIFY(w);
+        bool focusedOnTheBox = false;
+        QVERIFY(search(*w, [&](Dialogfind &dialog) {
+            focusedOnTheBox = dialog.focusWidget() == child<QComboBox>(dialog, QStringLiteral("Combo1"));
+            // As an input method hands over what was converted.
+            QInputMethodEvent typed;
+            typed.setCommitString(QStringLiteral("前記"));
+            QApplication::sendEvent(dialog.focusWidget(), &typed);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            if (dialog.isVisible() && !button(dialog, "OKButton")->text().startsWith(QStringLiteral("中断")))
+                dialog.reject(); // the keys went elsewhere
+        }));
+        QVERIFY(focusedOnTheBox);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("キーワード '前記' を含む明細書は1件ありました")});
+        QCOMPARE(w->selection().history().level(), 1);
+    }
+
+    // An empty keyword would find every document: it is refused before any walk and never
+    // enters the history, and the dialog stays open for a keyword.
+    void anEmptyKeywordIsRefused()
+    {
+        auto w = start();
+        QVERIFY(w);
+        bool stayedOpen = false;
+        bool cancelOffered = false;
+        QVERIFY(search(*w, [&](Dialogfind &dialog) {
+            auto *box = child<QComboBox>(dialog, QStringLiteral("Combo1"));
+            box->setEditText(QString());
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            stayedOpen = dialog.isVisible();
+            cancelOffered = button(dialog, "CancelButton")->isEnabled();
+            if (dialog.isVisible())
+                dialog.reject();
+        }));
+        QVERIFY(stayedOpen);
+        QVERIFY(cancelOffered);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("検索文字列を入力してください。")});
+        QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
+        QCOMPARE(history(historyPath()), (QStringList{QString(), QStringLiteral("既存")})); // as it was
+        QCOMPARE(w->selection().history().level(), 0);
     }
 
     void previewShowsTheDocument()

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -69,6 +70,9 @@ Dialogfind::Dialogfind(Selection &selection, QString historyPath, KeywordMemory 
     m_keywordBox->setEditText(m_memory.searchKeyword);
     showWalking(false);
     m_cancelButton->setEnabled(true);
+    // What the user types as the dialog opens is the keyword, replacing the last one.
+    m_keywordBox->setFocus();
+    m_keywordBox->lineEdit()->selectAll();
 }
 
 Dialogfind::~Dialogfind()
@@ -175,6 +179,12 @@ void Dialogfind::okClicked()
 {
     if (m_thread) {
         interrupt();
+        return;
+    }
+    // An empty keyword is in every document: such a walk finds nothing worth a step.
+    if (m_keywordBox->currentText().isEmpty()) {
+        UiServices::messages().warn(FullTextSearch::emptyKeywordMessage(), windowTitle());
+        m_keywordBox->setFocus();
         return;
     }
     m_cancelButton->setEnabled(false);
