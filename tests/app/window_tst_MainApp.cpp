@@ -646,6 +646,32 @@ private slots:
         QVERIFY(!grid->indexWidget(reply));
     }
 
+    // F12 into viewer mode with a grid cell's editor open: the cell's text goes into its row
+    // before the grids become read-only, and is stored with the record when the row is left.
+    void viewerModeTakesTheOpenCellEditorsText()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "拒絶理由通知"}});
+        auto w = start();
+        click(*w, "Command7");
+        QTableView *grid = w->view().intermediateGrid();
+        const QModelIndex reply = grid->model()->index(0, 3); // 回答
+        grid->setCurrentIndex(reply);
+        grid->edit(reply);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(reply));
+        QVERIFY(editor);
+        editor->insert(QStringLiteral("意見書提出"));
+        QApplication::setActiveWindow(w.get());
+        QTest::keyClick(editor, Qt::Key_F12);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
+        QVERIFY(!grid->indexWidget(reply));
+        QCOMPARE(grid->model()->data(reply).toString(), QStringLiteral("意見書提出"));
+        click(*w, "cmdNext");
+        QCOMPARE(TestDatabase::scalar("select 回答 from 中間処理管理").toString(), QStringLiteral("意見書提出"));
+        QVERIFY(messages.shown().isEmpty());
+    }
+
     // A new application into which nothing was typed goes without a question, whatever began it.
     void closingDropsAnUntouchedNewApplication_data()
     {

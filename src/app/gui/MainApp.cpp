@@ -820,12 +820,17 @@ void MainApp::editSwitch()
 {
     if (!m_state.canSwitchEditing(hasCurrentRow()))
         return;
+    // Locked grids take nothing from an editor: what it holds goes into its row first.
+    OpenEditors::commit(this);
     m_state.switchEditing();
     showState();
 }
 
 void MainApp::changeMode()
 {
+    // Either way the grids change their editability under an open editor, which would then lose
+    // its text: it goes into its row first, to be stored with the record.
+    OpenEditors::commit(this);
     if (m_state.mode() == RecordWindowState::Mode::Viewer) {
         if (const QString refusal = Connection::writeRefusal(); !refusal.isEmpty()) {
             UiServices::messages().warn(QStringLiteral("管理者モードにはできません。\n") + refusal, kModeTitle);
