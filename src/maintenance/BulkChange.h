@@ -6,7 +6,8 @@
 class RowSet;
 
 // A change to many rows of a row set, stored as one transaction: every changed row is stored,
-// or, when the database refuses any of them, none is and the rows show what they held before.
+// or, when the database refuses any of them, none is, the rows show what they held before and
+// the row that was current is current again.
 class BulkChange
 {
 public:

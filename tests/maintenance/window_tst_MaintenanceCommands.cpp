@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -148,6 +149,31 @@ private slots:
         QCOMPARE(w->isAdding(), deleted);
         QCOMPARE(box(*w, "出願ID"), deleted ? QStringLiteral("1") : QStringLiteral("4"));
         QCOMPARE(label(*w, "Label8"), deleted ? QStringLiteral("1") : QStringLiteral("3"));
+    }
+
+    // The database refuses the deletion of one row: nothing is deleted, and the window shows
+    // the application it showed before, with every button that goes with it.
+    void aRefusedDeletionReturnsToTheApplicationShown()
+    {
+        insertApplications();
+        auto w = start();
+        QVERIFY(w);
+        w->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
+        QCOMPARE(box(*w, "整理番号"), QStringLiteral("B"));
+        TestDatabase::refuse(QStringLiteral("BEFORE DELETE ON 出願管理"), QStringLiteral("削除は禁止されています"),
+                             QStringLiteral("OLD.整理番号 = 'C'"));
+        messages.queueAnswer(Messages::Answer::Yes);
+        messages.queueAnswer(Messages::Answer::Yes);
+        w->action(QStringLiteral("mnuAlldelete"))->trigger();
+        QCOMPARE(messages.shown().size(), 3);
+        QVERIFY(messages.texts().last().contains(QStringLiteral("削除は禁止されています")));
+        QCOMPARE(count("出願管理"), 3);
+        QVERIFY(w->selection().rows()->hasCurrent());
+        QCOMPARE(box(*w, "整理番号"), QStringLiteral("B"));
+        QCOMPARE(box(*w, "出願ID"), QStringLiteral("8"));
+        QVERIFY(!w->isAdding());
+        QVERIFY(w->findChild<QPushButton *>(QStringLiteral("cmdDelete"))->isEnabled());
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("3"));
     }
 
     void deletingAllWhileNarrowedLeavesTheOthersAndRefusesTheAdd()
