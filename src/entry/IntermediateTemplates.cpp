@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <limits>
+
 namespace {
 
 } // namespace
@@ -62,8 +64,9 @@ bool IntermediateTemplates::store(const QString &content, const QString &unit, c
     if (!isPeriodUnit(unit))
         return fail(error, QStringLiteral("単位は「日」「月」「年」「週」のいずれかを選んでください。"));
     const std::optional<int> count = periodCount(countText);
-    if (!count || *count < 1)
-        return fail(error, QStringLiteral("日数には1以上の整数を入力してください。"));
+    // 日数 is a 16-bit column: a larger count would not come back as it was typed.
+    if (!count || *count < 1 || *count > std::numeric_limits<qint16>::max())
+        return fail(error, QStringLiteral("日数には1以上32767以下の整数を入力してください。"));
 
     QSqlQuery query(Connection::database());
     if (!query.prepare(QStringLiteral("INSERT INTO 中間処理テンプ (内容, 単位, 日数) VALUES (?, ?, ?)")))

@@ -20,7 +20,7 @@ public:
     static std::optional<IntermediateTemplate> find(const QString &content, QString *error);
 
     // Adds a template. Refused, with the reason in *error, when the content is blank, the unit
-    // is not a period unit or the count is not a whole number of at least 1, so that every
+    // is not a period unit or the count is not a whole number from 1 to 32767, so that every
     // stored template can compute a deadline; or when the database refuses the row.
     static bool store(const QString &content, const QString &unit, const QString &countText, QString *error);
 };

@@ -57,6 +57,9 @@ private slots:
         QTest::newRow("fractional count") << "補正書" << "日" << "1.5" << "日数";
         QTest::newRow("zero count") << "補正書" << "日" << "0" << "日数";
         QTest::newRow("empty count") << "補正書" << "日" << "" << "日数";
+        // 日数 is a 16-bit column: a larger count would be cut or refused by the database.
+        QTest::newRow("count above 32767") << "補正書" << "日" << "40000" << "32767";
+        QTest::newRow("count just above 32767") << "補正書" << "日" << "32768" << "32767";
     }
 
     void storeRefusesTemplatesThatCannotCompute()

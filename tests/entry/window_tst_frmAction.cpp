@@ -260,6 +260,34 @@ private slots:
         QCOMPARE(entryCount(), 0);
     }
 
+    // The unit and count boxes show the largest count whole, and the count is kept to what the
+    // column holds.
+    void templateCountBoxShowsAndKeepsItsRange()
+    {
+        TestDatabase db;
+        Dialog d;
+        d.button("Command4")->click();
+        d.type("Text1", QStringLiteral("上申書"));
+        d.control<QComboBox>("Combo3")->setEditText(QStringLiteral("週"));
+        auto *count = d.control<QComboBox>("Combo2");
+        count->setEditText(QStringLiteral("32767"));
+        // With the caret after the last digit, the first digit is still in view.
+        QLineEdit *countText = count->lineEdit();
+        countText->end(false);
+        QCOMPARE(countText->cursorPositionAt(QPoint(0, countText->height() / 2)), 0);
+        QCOMPARE(countText->cursorPositionAt(QPoint(countText->width() - 1, countText->height() / 2)), 5);
+
+        count->setEditText(QStringLiteral("40000"));
+        d.button("Command5")->click();
+        QCOMPARE(m_messages.shown().size(), 1);
+        QVERIFY(m_messages.shown().first().text.contains(QStringLiteral("32767")));
+        QCOMPARE(TestDatabase::scalar("select count(*) from 中間処理テンプ where 内容 = '上申書'").toInt(), 0);
+        count->setEditText(QStringLiteral("32767"));
+        d.button("Command5")->click();
+        QCOMPARE(m_messages.shown().size(), 1);
+        QCOMPARE(TestDatabase::scalar("select 日数 from 中間処理テンプ where 内容 = '上申書'").toInt(), 32767);
+    }
+
     void templateSectionStoresOnlyTemplatesThatCompute()
     {
         TestDatabase db;

@@ -93,6 +93,11 @@ void frmAction::buildControls()
     m_templateUnitBox = NamedControls::editableList(QStringLiteral("Combo3"), periodUnits());
     m_templateCountBox = NamedControls::editableList(QStringLiteral("Combo2"), usualPeriodCounts());
     m_storeTemplateButton = NamedControls::button(QStringLiteral("Command5"), QStringLiteral("登録(&R)"));
+    // The boxes show the longest unit and count whole, whatever the fonts.
+    for (QComboBox *box : {m_templateUnitBox, m_templateCountBox}) {
+        box->setMinimumContentsLength(box == m_templateCountBox ? 6 : 2);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
 
     m_section = new QWidget;
     auto *sectionLayout = new QGridLayout(m_section);
