@@ -7,6 +7,7 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/ScriptedPickers.h"
+#include "support/WindowInput.h"
 #include "common/UiServices.h"
 #include "data/RowSet.h"
 #include "deadlines/gui/Allpre.h"
@@ -143,6 +144,48 @@ private slots:
         QVERIFY(!child<QPushButton>(list, QStringLiteral("Command2"))->isEnabled());
         QCOMPARE(entries->model()->rowCount(), 0);
         QCOMPARE(w->findChild<QTextEdit *>(QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("すべて"));
+    }
+
+    // The deadline tab from the keyboard: Enter in the count or unit box or on 検索 searches.
+    void enterSearches_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("count box") << "Combo2";
+        QTest::newRow("unit box") << "Combo3";
+        QTest::newRow("検索") << "Command4";
+    }
+    void enterSearches()
+    {
+        QFETCH(QString, control);
+        auto w = start();
+        QVERIFY(w);
+        w->action(QStringLiteral("mnuallpre"))->trigger();
+        Allpre &list = w->listWindow();
+        child<QTabWidget>(list, QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        child<QComboBox>(list, QStringLiteral("Combo2"))->setEditText(QStringLiteral("7"));
+        child<QComboBox>(list, QStringLiteral("Combo3"))->setEditText(QStringLiteral("日"));
+        QTest::keyClick(child<QWidget>(list, control), Qt::Key_Return);
+        QVERIFY(w->selection().deadlineListActive());
+        QCOMPARE(text(list, "Label2"), QStringLiteral("2024/1/5(金)　～　2024/1/12(金)"));
+        QVERIFY(messages.shown().isEmpty());
+    }
+
+    // Tab leaves a deadline grid for the next control instead of walking its cells.
+    void tabLeavesTheDeadlineGrids()
+    {
+        auto w = start();
+        QVERIFY(w);
+        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        Allpre &list = w->listWindow();
+        for (const char *name : {"DataGrid2", "DataGrid3", "DataGrid4"}) {
+            auto *grid = child<QTableView>(list, QString::fromLatin1(name));
+            QVERIFY2(grid->model()->rowCount() > 0, name);
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            QVERIFY(WindowInput::focus(grid));
+            QTest::keyClick(grid, Qt::Key_Tab);
+            QVERIFY2(!grid->hasFocus(), name);
+            QCOMPARE(grid->currentIndex().column(), 0);
+        }
     }
 
     // 詳細 shows the application of the row, not the first with the same (here: no) docket,

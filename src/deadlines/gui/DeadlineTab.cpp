@@ -6,6 +6,7 @@
 #include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
+#include "common/gui/ReturnKey.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "deadlines/DeadlineEvents.h"
@@ -132,6 +133,9 @@ QWidget *DeadlineTab::buildPeriodRow()
     QPushButton *searchButton = NamedControls::button(QStringLiteral("Command4"), QStringLiteral("検索"));
     searchButton->setToolTip(QStringLiteral("本日から←以内の期限を簡易検索"));
     connect(searchButton, &QPushButton::clicked, this, &DeadlineTab::search);
+    // From the keyboard the period is typed and Enter searches, as the button does.
+    for (QWidget *control : std::initializer_list<QWidget *>{m_count, m_unit, searchButton})
+        ReturnKey::runs(control, [this] { search(); });
     QPushButton *detailed = NamedControls::button(QStringLiteral("Command5"), QStringLiteral("詳細検索"));
     detailed->setToolTip(QStringLiteral("条件を指定して期限を検索"));
     connect(detailed, &QPushButton::clicked, this, &DeadlineTab::pickPeriod);
@@ -208,6 +212,8 @@ void DeadlineTab::buildPanel(Panel &p)
     p.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     p.grid->setSelectionMode(QAbstractItemView::SingleSelection);
     p.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The lists are only read: Tab goes on to the next control, the arrows move among the rows.
+    p.grid->setTabKeyNavigation(false);
     p.grid->verticalHeader()->setVisible(false);
     p.grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     p.grid->verticalHeader()->setDefaultSectionSize(p.grid->fontMetrics().height() + 6);
