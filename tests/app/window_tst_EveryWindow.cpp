@@ -1,6 +1,6 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
-#include "app/gui/HelpWindow.h"
+#include "common/gui/HelpWindow.h"
 #include "app/gui/MainApp.h"
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"

@@ -352,6 +352,46 @@ private slots:
         QVERIFY(!w->findChild<QWidget *>(QStringLiteral("HelpWindow")));
     }
 
+    // The date helper is a tool window of the main window: the main window's keys pressed there
+    // run nothing of the main window's, and F1 opens the help at the helper's section.
+    void theDateHelpersKeysAreItsOwn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier);
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier);
+        QTest::newRow("F3") << int(Qt::Key_F3) << int(Qt::NoModifier);
+        QTest::newRow("F12") << int(Qt::Key_F12) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+F4") << int(Qt::Key_F4) << int(Qt::ShiftModifier);
+    }
+    void theDateHelpersKeysAreItsOwn()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
+        QFile page(AppFolder(db->folder()).helpFile());
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><h2 id=\"MainApp\">MainApp</h2><a id=\"DateInput\"></a>DateInput</body></html>");
+        page.close();
+        auto w = start();
+        QVERIFY(w);
+        click(*w, "Command3");
+        auto *calendar = w->findChild<DateInput *>();
+        QVERIFY(calendar && calendar->isVisible());
+        int triggered = 0;
+        for (QAction *action : w->findChildren<QAction *>())
+            connect(action, &QAction::triggered, calendar, [&triggered] { ++triggered; });
+        QWidget *focused = calendar->findChild<QWidget *>(QStringLiteral("MonthView1"));
+        QVERIFY(WindowInput::focus(focused));
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(triggered, 0);
+        QVERIFY(pickers.requests().isEmpty());
+        QVERIFY(messages.shown().isEmpty());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【管理者モード】"));
+        QCOMPARE(helpSection(*calendar) + helpSection(*w), key == Qt::Key_F1 ? QStringLiteral("DateInput") : QString());
+    }
+
     void createdDatabaseStartsItsFirstApplication()
     {
         TestDatabase::insert(Schema::applications, {{"出願ID", 9}});

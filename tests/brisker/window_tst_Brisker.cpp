@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace CompactionFixture;
@@ -51,6 +52,24 @@ private slots:
         QVERIFY(label(w, "Label4").contains(u','));
         QCOMPARE(label(w, "Label5"), QString());
         QVERIFY(w.findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked());
+        QVERIFY(messages.shown().isEmpty());
+    }
+
+    // F1 opens Harvelon's help at the section about Brisker.
+    void f1OpensTheHelpAtBriskersSection()
+    {
+        const QString page = db->folder() + QStringLiteral("/HarvelonHelp.html");
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body><h2 id=\"MainApp\">MainApp</h2><h2 id=\"Brisker\">Brisker</h2></body></html>");
+        file.close();
+        BriskerMain w(settingsFile());
+        w.offerHelp(page);
+        w.show();
+        QTest::keyClick(&w, Qt::Key_F1);
+        auto *help = w.findChild<QWidget *>(QStringLiteral("HelpWindow"));
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"))->source().fragment(), QStringLiteral("Brisker"));
         QVERIFY(messages.shown().isEmpty());
     }
 

@@ -5,6 +5,8 @@
 #include "common/Messages.h"
 #include "common/Pickers.h"
 #include "common/UiServices.h"
+#include "common/gui/HelpKey.h"
+#include "common/gui/HelpWindow.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
 
@@ -58,6 +60,11 @@ BriskerMain::BriskerMain(const QString &settingsFile, QWidget *parent)
     setDatabase(Compaction::databaseInSettings(settingsFile, &settingsError));
     if (!settingsError.isEmpty())
         UiServices::messages().warn(QStringLiteral("設定ファイルを読めません。\n%1").arg(settingsError), windowTitle());
+}
+
+void BriskerMain::offerHelp(const QString &helpFile)
+{
+    HelpKey::offer([this, helpFile](const QString &) { HelpWindow::open(helpFile, QStringLiteral("Brisker"), this); }, this);
 }
 
 void BriskerMain::buildControls()

@@ -18,6 +18,8 @@ public:
     explicit BriskerMain(const QString &settingsFile, QWidget *parent = nullptr);
 
     const QString &databasePath() const { return m_databasePath; }
+    // From then on F1 opens Harvelon's help page at the section about Brisker.
+    void offerHelp(const QString &helpFile);
 
 private:
     void buildControls();

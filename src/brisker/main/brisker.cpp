@@ -23,7 +23,9 @@ int main(int argc, char *argv[])
     WidgetPickers pickers;
     UiServices::install(&messages, &pickers, nullptr);
 
-    BriskerMain window(AppFolder::ofExecutable().settingsToRead());
+    const AppFolder folder = AppFolder::ofExecutable();
+    BriskerMain window(folder.settingsToRead());
+    window.offerHelp(folder.helpFile());
     window.show();
     return app.exec();
 }

@@ -31,10 +31,26 @@ bool MenuShortcuts::isMenuShortcut(const QKeyEvent &key) const
     });
 }
 
+bool MenuShortcuts::isOwnToolWindow(const QWidget *window) const
+{
+    return window != m_window && window->windowType() == Qt::Tool && window->parentWidget()
+        && window->parentWidget()->window() == m_window;
+}
+
 bool MenuShortcuts::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QWidget *window = static_cast<QWidget *>(watched)->window();
     // Left unclaimed, the key goes to the shortcut of the menu entry.
-    return static_cast<QWidget *>(watched)->window() == m_window && isMenuShortcut(*static_cast<QKeyEvent *>(event));
+    if (window == m_window)
+        return isMenuShortcut(*key);
+    // The platform lets the menu shortcuts of a window work in its tool windows too; there the
+    // key is the tool window's own, delivered to it as a key like any other (F1 for its help).
+    if (isOwnToolWindow(window) && isMenuShortcut(*key)) {
+        key->accept();
+        return true;
+    }
+    return false;
 }

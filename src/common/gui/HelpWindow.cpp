@@ -1,4 +1,4 @@
-#include "app/gui/HelpWindow.h"
+#include "common/gui/HelpWindow.h"
 
 #include "common/Messages.h"
 #include "common/UiServices.h"

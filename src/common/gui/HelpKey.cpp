@@ -1,4 +1,4 @@
-#include "app/gui/HelpKey.h"
+#include "common/gui/HelpKey.h"
 
 #include <QApplication>
 #include <QKeyEvent>
