@@ -60,9 +60,21 @@ FileLinkChange::Outcome FileLinkChange::run(RowSet &rows, const QString &folder)
                 return;
             }
             set.setValueAt(row, column, *moved);
+            ++outcome.changed;
         }
     }, &outcome.error);
+    if (!outcome.stored)
+        outcome.changed = 0;
     if (outcome.stored)
         rows.moveTo(outcome.invalidRow >= 0 ? outcome.invalidRow : rows.count() - 1);
     return outcome;
+}
+
+QString FileLinkChange::stopMessage(const Outcome &outcome, const QString &link)
+{
+    const QString kept = outcome.changed > 0
+        ? QStringLiteral("それより前の%1件のリンク先は変更したままです。").arg(outcome.changed)
+        : QStringLiteral("リンク先は１件も変更していません。");
+    return QStringLiteral("パス名が無効です。\n\nリンク先「%1」には出願フォルダとファイル名の２段がないため、ここで止めました。%2")
+        .arg(link, kept);
 }

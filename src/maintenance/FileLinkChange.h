@@ -23,9 +23,13 @@ public:
         bool stored = false;
         QString error;        // the database's reason when nothing was stored
         int invalidRow = -1;  // the row whose link stopped the walk
+        int changed = 0;      // the links moved (and stored, when stored)
     };
     // Walks the rows from the first; a null link is passed over. The walk stops at the first
     // link that relinked refuses; the rows before it are stored, in one transaction, and the
     // selection is left on that row, or on the last row when every link was moved.
     static Outcome run(RowSet &rows, const QString &folder);
+    // What the user is told when the walk stopped at link: that it stopped there, and that the
+    // links moved before it stay moved.
+    static QString stopMessage(const Outcome &outcome, const QString &link);
 };

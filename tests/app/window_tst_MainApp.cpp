@@ -290,6 +290,32 @@ private slots:
         QVERIFY(help && help->isVisible());
     }
 
+    // The page shipped beside the program: a section for each window that opens it with F1, the
+    // server register, and a maintenance section that says what a stopped relinking keeps.
+    void theShippedHelpSaysWhatTheProgramDoes()
+    {
+        QFile page(QCoreApplication::applicationDirPath() + QStringLiteral("/HarvelonHelp.html"));
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        const QString html = QString::fromUtf8(page.readAll());
+        const auto section = [&html](const QString &id) {
+            const qsizetype start = html.indexOf(QStringLiteral("id=\"%1\"").arg(id));
+            if (start < 0)
+                return QString();
+            const qsizetype end = html.indexOf(QStringLiteral("<h2"), start);
+            return html.mid(start, end < 0 ? -1 : end - start);
+        };
+        for (const char *window : {"MainApp", "DateInput", "frmAction", "frmNenkin", "frmExtraction", "frmSort", "Dialogfind",
+                                   "frmMeipre", "Allpre", "frmReportW", "MainCus", "Brisker"})
+            QVERIFY2(!section(QString::fromLatin1(window)).isEmpty(), window);
+        const QString server = section(QStringLiteral("server"));
+        for (const char *told : {"サーバーのデータベース...", "postgresql://", "閲覧者モード", "権限"})
+            QVERIFY2(server.contains(QString::fromUtf8(told)), told);
+        const QString maintenance = section(QStringLiteral("maintenance"));
+        QVERIFY(!maintenance.contains(QStringLiteral("途中で失敗したときは何も変わりません")));
+        QVERIFY(maintenance.contains(QStringLiteral("パス名が無効です。")));
+        QVERIFY(maintenance.contains(QStringLiteral("変更されたまま残ります")));
+    }
+
 private:
     // The section of the help page that a window's help window shows; empty when it shows none.
     static QString helpSection(QWidget &owner)

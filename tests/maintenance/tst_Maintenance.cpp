@@ -144,6 +144,7 @@ private slots:
         const FileLinkChange::Outcome outcome = FileLinkChange::run(rows, QStringLiteral("/new"));
         QVERIFY2(outcome.stored, qPrintable(outcome.error));
         QCOMPARE(outcome.invalidRow, leftOn == 3 ? -1 : leftOn);
+        QCOMPARE(outcome.changed, leftOn == 3 ? 3 : 1);
         QCOMPARE(links(), expected);
         QCOMPARE(rows.position(), leftOn);
         QVERIFY(!rows.hasPendingChanges());
@@ -194,6 +195,7 @@ private slots:
             const FileLinkChange::Outcome outcome = FileLinkChange::run(rows, QStringLiteral("/new"));
             changed = outcome.stored;
             error = outcome.error;
+            QCOMPARE(outcome.changed, 0);
         } else {
             changed = ApplicationDeletion::run(rows, &error) >= 0;
         }

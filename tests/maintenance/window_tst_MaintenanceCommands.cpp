@@ -105,7 +105,9 @@ private slots:
         QCOMPARE(question.defaultAnswer, Messages::Answer::Yes);
         // The third link lies directly under a drive root: the walk stops there.
         const Messages::Message invalid = messages.shown().last();
-        QCOMPARE(invalid.text, QStringLiteral("パス名が無効です。"));
+        // It says where it stopped and that the link moved before stays moved.
+        QCOMPARE(invalid.text, QStringLiteral("パス名が無効です。\n\nリンク先「C:\\P-C.htm」には出願フォルダとファイル名の２段がないため、"
+                                              "ここで止めました。それより前の1件のリンク先は変更したままです。"));
         QCOMPARE(invalid.icon, Messages::Icon::None);
         QCOMPARE(invalid.title, QStringLiteral("Harvelon"));
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT リンク先 FROM 出願管理 WHERE 整理番号 = 'A'")).toString(),

@@ -66,7 +66,7 @@ void MaintenanceCommands::changeLinks()
     if (!outcome.stored)
         messages.warn(QStringLiteral("ファイルリンク先を変更できませんでした。リンク先は元のままです。\n%1").arg(outcome.error), kLinkTitle);
     else if (outcome.invalidRow >= 0)
-        messages.plain(QStringLiteral("パス名が無効です。"));
+        messages.plain(FileLinkChange::stopMessage(outcome, m_selection.rows()->text(QStringLiteral("リンク先"))));
 }
 
 MaintenanceCommands::Outcome MaintenanceCommands::deleteAll()
