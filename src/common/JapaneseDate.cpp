@@ -100,6 +100,17 @@ QString JapaneseDate::sqlLiteral(const QDate &date)
 
 QString JapaneseDate::iso(const QDate &date)
 {
+    // Written digit by digit: a conversion of a register writes millions of dates.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (date.isValid() && year >= 0 && year <= 9999) {
+        const char16_t text[10] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+                                   char16_t(u'0' + year % 10), u'-', char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'-',
+                                   char16_t(u'0' + day / 10), char16_t(u'0' + day % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 10);
+    }
     return QStringLiteral("%1-%2-%3")
         .arg(date.year(), 4, 10, QChar(u'0'))
         .arg(date.month(), 2, 10, QChar(u'0'))

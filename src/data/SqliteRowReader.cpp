@@ -31,28 +31,8 @@ bool SqliteRowReader::exec(const QString &sql, const QVariantList &parameters, Q
     m_failure.clear();
     const QByteArray text = sql.toUtf8();
     int result = sqlite3_prepare_v2(m_connection, text.constData(), int(text.size()), &m_statement, nullptr);
-    for (int i = 0; result == SQLITE_OK && i < parameters.size(); ++i) {
-        const QVariant &parameter = parameters.at(i);
-        switch (parameter.isNull() ? QMetaType::UnknownType : parameter.typeId()) {
-        case QMetaType::UnknownType:
-            result = sqlite3_bind_null(m_statement, i + 1);
-            break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            result = sqlite3_bind_int64(m_statement, i + 1, parameter.toLongLong());
-            break;
-        case QMetaType::Double:
-            result = sqlite3_bind_double(m_statement, i + 1, parameter.toDouble());
-            break;
-        default: {
-            const QByteArray bound = parameter.toString().toUtf8();
-            result = sqlite3_bind_text(m_statement, i + 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
-        }
-        }
-    }
+    for (int i = 0; result == SQLITE_OK && i < parameters.size(); ++i)
+        result = bindParameter(m_statement, i + 1, parameters.at(i));
     if (result == SQLITE_OK)
         return true;
     m_failure = lastError();
@@ -60,6 +40,26 @@ bool SqliteRowReader::exec(const QString &sql, const QVariantList &parameters, Q
     if (error)
         *error = m_failure;
     return false;
+}
+
+int SqliteRowReader::bindParameter(sqlite3_stmt *statement, int index, const QVariant &parameter)
+{
+    switch (parameter.isNull() ? QMetaType::UnknownType : parameter.typeId()) {
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(statement, index);
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, index, parameter.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, parameter.toDouble());
+    default: {
+        const QByteArray bound = parameter.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+    }
+    }
 }
 
 QStringList SqliteRowReader::fieldNames() const

@@ -24,6 +24,10 @@ public:
     KeyCell keyCell(int field, QVector<QVariant> *others) const override;
     QString failure() const override { return m_failure; }
 
+    // Binds a parameter as exec() binds it (index from 1): integers, doubles, null, and any
+    // other value as its text. SQLite's result code.
+    static int bindParameter(sqlite3_stmt *statement, int index, const QVariant &parameter);
+
 private:
     QString lastError() const;
     // Ends the statement, so that it holds no read lock on the file.

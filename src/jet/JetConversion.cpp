@@ -3,12 +3,14 @@
 #include "common/Failure.h"
 #include "data/DatabaseError.h"
 #include "data/OwnConnection.h"
+#include "data/RowReader.h"
 #include "data/RegisterCopy.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"
 #include "data/TextOrder.h"
+#include "jet/ConversionInsert.h"
 #include "jet/JetReader.h"
 #include "jet/JetValue.h"
 #include "jet/RowDigest.h"
@@ -18,6 +20,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <memory>
 
 namespace {
 
@@ -128,6 +132,26 @@ bool createCarried(QSqlDatabase db, const QList<TablePlan> &plans, QString *erro
     return true;
 }
 
+// A file's indexes are made after its rows, in one pass each, rather than kept up row by row
+// (Schema::ensureIndexes makes them again). A server's stay: its conversion is not the one that
+// a desk waits for.
+bool withoutIndexes(QSqlDatabase db, QString *error)
+{
+    if (SqlDialects::of(db) != SqlDialect::Sqlite)
+        return true;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")))
+        return fail(error, DatabaseError::describe(query.lastError()));
+    QStringList names;
+    while (query.next())
+        names.append(query.value(0).toString());
+    for (const QString &name : names) {
+        if (!exec(db, QStringLiteral("DROP INDEX ") + SqlName::quoted(name), error))
+            return false;
+    }
+    return true;
+}
+
 QString columnList(const TablePlan &p, SqlDialect dialect)
 {
     QStringList names;
@@ -157,13 +181,13 @@ public:
         Copied copied;
         if (!p.source || p.columns.isEmpty())
             return copied;
-        QSqlQuery insert(m_target);
+        ConversionInsert insert(m_target);
         if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(SqlName::quoted(p.name, m_dialect), columnList(p, m_dialect), StatementTranslator::placeholders(p.columns.size())))) {
-            fail(error, DatabaseError::describe(insert.lastError()));
+                                .arg(SqlName::quoted(p.name, m_dialect), columnList(p, m_dialect), StatementTranslator::placeholders(p.columns.size())),
+                            error))
             return std::nullopt;
-        }
         QVariantList written(p.columns.size());
+        QVariantList bound(p.columns.size());
         qint64 place = 0;
         const bool read = m_reader.readRows(
             p.source->name,
@@ -185,10 +209,11 @@ public:
                     } else {
                         written[i] = value;
                     }
-                    insert.bindValue(i, JetValue::bound(written[i], m_dialect));
+                    bound[i] = JetValue::bound(written[i], m_dialect);
                 }
-                if (!insert.exec())
-                    return fail(error, QStringLiteral("表「%1」の%2を書き込めません: %3").arg(p.name, rowName(p, row, place), DatabaseError::describe(insert.lastError())));
+                QString why;
+                if (!insert.insert(bound, &why))
+                    return fail(error, QStringLiteral("表「%1」の%2を書き込めません: %3").arg(p.name, rowName(p, row, place), why));
                 copied.digest.add(written);
                 ++copied.rows;
                 if (++m_done % 2048 == 0 && m_progress && !m_progress(m_done, m_total)) {
@@ -230,23 +255,39 @@ std::optional<RowDigest> readBack(QSqlDatabase db, const TablePlan &p, QString *
     if (p.columns.isEmpty())
         return digest;
     const SqlDialect dialect = SqlDialects::of(db);
+    const auto yesNo = [&](int i, QVariant value) {
+        // The file keeps a carried-along Yes/No as 0 or 1.
+        if (!value.isNull() && p.columns[i].type == JetReader::Type::YesNo)
+            value = QVariant(value.toLongLong() != 0);
+        return value;
+    };
+    QVariantList values(p.columns.size());
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList(p, dialect), SqlName::quoted(p.name, dialect));
+    if (dialect == SqlDialect::Sqlite) {
+        // Through SQLite's own interface, which makes each value once.
+        const std::unique_ptr<RowReader> reader = RowReader::on(db.connectionName());
+        if (!reader->exec(sql, {}, error))
+            return std::nullopt;
+        while (reader->next()) {
+            for (int i = 0; i < p.columns.size(); ++i)
+                values[i] = yesNo(i, reader->value(i));
+            digest.add(values);
+        }
+        if (!reader->failure().isEmpty())
+            return fail(error, reader->failure()), std::nullopt;
+        return digest;
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
     // Decimals as their exact text, not as doubles.
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM %2").arg(columnList(p, dialect), SqlName::quoted(p.name, dialect)))) {
+    if (!query.exec(sql)) {
         fail(error, DatabaseError::describe(query.lastError()));
         return std::nullopt;
     }
-    QVariantList values(p.columns.size());
     while (query.next()) {
-        for (int i = 0; i < p.columns.size(); ++i) {
-            QVariant value = query.value(i);
-            // The file keeps a carried-along Yes/No as 0 or 1, a Single as the double it was read as.
-            if (!value.isNull() && p.columns[i].type == JetReader::Type::YesNo)
-                value = QVariant(value.toLongLong() != 0);
-            values[i] = value;
-        }
+        for (int i = 0; i < p.columns.size(); ++i)
+            values[i] = yesNo(i, query.value(i));
         digest.add(values);
     }
     if (query.lastError().isValid()) {
@@ -284,14 +325,14 @@ std::optional<ConversionSummary> JetConversion::run(const QString &from, const Q
         return fail(error, reason), std::nullopt;
     QSqlDatabase db = target.database();
     Converter converter(reader, db, summary, progress, total);
-    bool ok = Schema::create(db, &reason) && createCarried(db, *plans, &reason);
+    bool ok = Schema::create(db, &reason) && withoutIndexes(db, &reason) && createCarried(db, *plans, &reason);
     for (int i = 0; ok && i < plans->size(); ++i) {
         const TablePlan &p = (*plans)[i];
         const std::optional<Copied> copied = converter.fill(p, &reason);
         const std::optional<RowDigest> held = copied ? readBack(db, p, &reason) : std::nullopt;
         if (!held) {
             ok = false;
-        } else if (!(*held == copied->digest)) {
+        } else if (!held->sameRowsAs(copied->digest)) {
             ok = fail(&reason, QStringLiteral("表「%1」の変換結果が元と一致しません（読んだ行 %2、書いた行 %3）。何も書き込んでいません。")
                                    .arg(p.name)
                                    .arg(copied->rows)
@@ -300,6 +341,7 @@ std::optional<ConversionSummary> JetConversion::run(const QString &from, const Q
             summary.tables.append({p.name, copied->rows, p.origin});
         }
     }
+    ok = ok && Schema::ensureIndexes(db, &reason);
     // The annuities keep their IDs: the next one given must lie above all of them. A file's
     // counter follows the IDs written; a server's sequence has to be told.
     if (ok && SqlDialects::of(db) == SqlDialect::Postgres) {

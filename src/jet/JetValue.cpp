@@ -94,7 +94,7 @@ QVariant JetValue::bound(const QVariant &value, SqlDialect target)
         return value;
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return target == SqlDialect::Postgres ? value : QVariant(value.toDate().toString(Qt::ISODate));
+        return target == SqlDialect::Postgres ? value : QVariant(JapaneseDate::iso(value.toDate()));
     case QMetaType::QDateTime: {
         // Wall-clock time, given as text so that no time zone of the driver's moves it.
         const QDateTime at = value.toDateTime();

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QVariant>
 
-// A checksum over the rows of a table that does not depend on their order: the SHA-256 of each
+// A checksum over the rows of a table that does not depend on their order: the BLAKE2b of each
 // row (every value marked null or given with its length, so that no two different rows give
 // one text) added up in four 64-bit lanes, with the count of rows. What a conversion writes is
 // summed as it goes, in the order the old file yields its rows; what the new register holds
@@ -17,11 +17,11 @@ public:
     // sums as the same.
     void add(const QVariantList &values);
     qint64 rows() const { return m_rows; }
-    bool operator==(const RowDigest &) const = default;
+    bool sameRowsAs(const RowDigest &other) const;
 
     // The text a value is summed by: dates ISO (with the time where one is kept), Yes/No as 0
     // or 1, numbers in decimal (17 digits for a double), bytes in hex, texts as they stand.
-    static QByteArray canonical(const QVariant &value);
+    static QString canonical(const QVariant &value);
 
 private:
     quint64 m_lanes[4] = {0, 0, 0, 0};

@@ -95,8 +95,11 @@ private slots:
         process.start(QStringLiteral(HARVELON_CLI), {QStringLiteral("copy"), fixture(QStringLiteral("office-2000.mdb")), target});
         QVERIFY(process.waitForStarted());
         QTest::qWait(afterMs);
-        ::kill(pid_t(process.processId()), SIGKILL);
-        QVERIFY(process.waitForFinished());
+        // A process that has ended has no id (0), and kill(0) would hit this whole group.
+        const qint64 pid = process.processId();
+        if (process.state() == QProcess::Running && pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+        process.waitForFinished();
         if (QFile::exists(target)) {
             // It had finished before the kill.
             QCOMPARE(applicationsIn(target), 2000);
