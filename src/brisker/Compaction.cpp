@@ -1,5 +1,6 @@
 #include "brisker/Compaction.h"
 
+#include "common/SafeFile.h"
 #include "common/SysIni.h"
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseBackup.h"
@@ -9,7 +10,9 @@
 #include <QLocale>
 
 Compaction::Compaction(QString databasePath, std::unique_ptr<CompactionFiles> files)
-    : m_database(std::move(databasePath))
+    // A database reached through a link is compacted where it lies, and the link stays a link
+    // to it: replacing the link would split the register in two.
+    : m_database(databasePath.isEmpty() || DatabaseAddress::isServer(databasePath) ? databasePath : SafeFile::resolved(databasePath))
     , m_temporary(temporaryPath(m_database))
     , m_files(std::move(files))
 {
@@ -55,7 +58,7 @@ QString Compaction::tidyLeftovers(const QString &databasePath)
     // A server keeps no lock file and leaves nothing beside a file.
     if (databasePath.isEmpty() || DatabaseAddress::isServer(databasePath) || lock.take(databasePath, DatabaseLock::Use::Compacting, &holder) != DatabaseLock::Outcome::Taken)
         return QString();
-    RegisterLeftovers leftovers(databasePath);
+    RegisterLeftovers leftovers(SafeFile::resolved(databasePath));
     leftovers.tidy();
     return leftovers.report();
 }
@@ -104,6 +107,10 @@ bool Compaction::run(bool backup, const QDate &today)
     // nonsense, and no desk would look for it.
     if (DatabaseAddress::isServer(m_database))
         return fail(Step::Start, QStringLiteral("サーバーのデータベースはサーバーが自ら最適化します（harvelon-cli compact で整理と統計の更新を指示できます）。"));
+    // A missing file gets no lock file made for it, unless an interrupted compaction left its
+    // data beside it.
+    if (!QFileInfo(m_database).isFile() && !RegisterLeftovers(m_database).anyFound())
+        return fail(Step::Start, refusal(RegisterFile::inspect(m_database)));
     QString holder;
     switch (m_lock.take(m_database, DatabaseLock::Use::Compacting, &holder)) {
     case DatabaseLock::Outcome::Taken:

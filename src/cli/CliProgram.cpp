@@ -4,6 +4,7 @@
 #include "cli/CliOutput.h"
 #include "cli/CompactCommand.h"
 #include "cli/CopyCommand.h"
+#include "cli/DatabaseOption.h"
 #include "cli/DeadlinesCommand.h"
 #include "cli/FeesCommand.h"
 #include "cli/FindCommand.h"
@@ -29,6 +30,16 @@ int CliProgram::run(const QStringList &arguments, CliOutput &out)
         return 0;
     }
     const QStringList rest = arguments.mid(1);
+    const int status = runCommand(command, rest, out);
+    // What was found beside the database goes to the error output, so that a job run by cron
+    // reports it.
+    if (const QString notes = DatabaseOption::takeNotes(); !notes.isEmpty())
+        out.printError(notes);
+    return status;
+}
+
+int CliProgram::runCommand(const QString &command, const QStringList &rest, CliOutput &out)
+{
     if (command == QStringLiteral("read"))
         return ReadCommand::run(rest, out);
     if (command == QStringLiteral("deadlines"))

@@ -25,4 +25,7 @@ public:
     static int run(const QStringList &arguments, CliOutput &out);
     // The usage of every subcommand.
     static QByteArray usage();
+
+private:
+    static int runCommand(const QString &command, const QStringList &rest, CliOutput &out);
 };

@@ -4,6 +4,12 @@
 #include "common/SysIni.h"
 #include "data/Connection.h"
 
+#include <utility>
+
+namespace {
+QString g_notes;
+}
+
 bool DatabaseOption::open(const QString &given, QString *error)
 {
     QString path = given;
@@ -21,9 +27,16 @@ bool DatabaseOption::open(const QString &given, QString *error)
         path = contents.databasePath;
     }
     QString reason;
-    if (!Connection::open(path, &reason)) {
+    // Every command that names its database this way only reads it.
+    if (!Connection::open(path, &reason, Connection::Verdict::AtOpen, Connection::Purpose::Reading)) {
         *error = QStringLiteral("cannot read the database %1: %2").arg(path, reason);
         return false;
     }
+    g_notes = Connection::leftoverReport();
     return true;
+}
+
+QString DatabaseOption::takeNotes()
+{
+    return std::exchange(g_notes, QString());
 }

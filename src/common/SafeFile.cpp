@@ -2,11 +2,13 @@
 
 #include "common/DiskSync.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,9 +41,23 @@ bool SafeFile::write(const QString &path, const QByteArray &bytes, QString *erro
     return writeWith(path, [&bytes](QFileDevice &file, QString *reason) { return put(file, bytes.constData(), bytes.size(), reason); }, error);
 }
 
+QString SafeFile::resolved(const QString &path)
+{
+    const QFileInfo given(path);
+    const QString canonical = given.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    return given.isSymLink() ? given.symLinkTarget() : path;
+}
+
 bool SafeFile::writeWith(const QString &path, const Fill &fill, QString *error)
 {
-    QSaveFile file(path);
+    const QString target = resolved(path);
+    // A pipe, a device or a folder would be replaced by a plain file of its name.
+    struct stat existing {};
+    if (::lstat(QFile::encodeName(target).constData(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return failed(error, QStringLiteral("「%1」は通常のファイルではないため、書き込みません（名前付きパイプ、装置やフォルダーは置き換えません）。").arg(path));
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return failed(error, file.errorString());
     QString reason;
@@ -68,5 +84,5 @@ bool SafeFile::writeWith(const QString &path, const Fill &fill, QString *error)
     if (!file.commit())
         return failed(error, file.errorString());
     // The rename itself is only kept once the folder's list of names is on the disk.
-    return DiskSync::folder(QFileInfo(path).absolutePath(), error);
+    return DiskSync::folder(QFileInfo(target).absolutePath(), error);
 }

@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "common/Failure.h"
+#include "common/SafeFile.h"
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseError.h"
 #include "data/DatabaseLock.h"
@@ -178,7 +179,7 @@ bool openServer(const QString &text, QString *error)
 
 } // namespace
 
-bool Connection::open(const QString &path, QString *error, Verdict verdict)
+bool Connection::open(const QString &path, QString *error, Verdict verdict, Purpose purpose)
 {
     close();
     g_compacting = false;
@@ -190,21 +191,12 @@ bool Connection::open(const QString &path, QString *error, Verdict verdict)
     if (!info.isFile())
         return refuse(error, QStringLiteral("ファイルではありません。"));
     QString holder;
-    switch (g_lock.take(path, DatabaseLock::Use::Working, &holder)) {
-    case DatabaseLock::Outcome::Taken: {
-        // Alone on the file: nothing else can be writing beside it, so what an interrupted
-        // compaction or copy left there is tidied, or the reason not to open the file is told.
-        RegisterLeftovers leftovers(path);
-        leftovers.tidy();
-        g_leftoverReport = leftovers.report();
-        if (leftovers.keepsDatabaseClosed()) {
-            const QString report = g_leftoverReport;
-            return refuse(error, report);
-        }
-        break;
-    }
+    const DatabaseLock::Outcome outcome = g_lock.take(path, DatabaseLock::Use::Working, &holder);
+    switch (outcome) {
+    case DatabaseLock::Outcome::Taken:
     case DatabaseLock::Outcome::Shared:
-        g_otherHolder = holder;
+        if (outcome == DatabaseLock::Outcome::Shared)
+            g_otherHolder = holder;
         break;
     case DatabaseLock::Outcome::InUse: // only a compaction is refused for programs at work
         break;
@@ -212,9 +204,35 @@ bool Connection::open(const QString &path, QString *error, Verdict verdict)
         g_compacting = true;
         return refuse(error, QStringLiteral("データベースは最適化中です（%1）。\n最適化が終わるまでお待ち下さい。").arg(holder));
     case DatabaseLock::Outcome::Unwritable:
-        // A folder where no lock file can be made is one where no compaction can work either
-        // (its copy is written beside the database), so the program goes on without the lock.
+        // A folder that this user may write is one where a compaction may replace the
+        // database: working there without the lock would let it do so under this program.
+        // Where the folder may only be read, nothing here can write the database either.
+        if (QFileInfo(QFileInfo(DatabaseLock::fileOf(path)).absolutePath()).isWritable())
+            return refuse(error, QStringLiteral("%1ため、データベースを使用中として登録できません（最適化から守られません）。\n"
+                                                "ロックファイルを作った利用者かシステムの管理者に、データベースと同じ権限とグループに直してもらうか、"
+                                                "すべてのHarvelonを終了してからロックファイルを削除して下さい。")
+                                     .arg(holder));
         break;
+    }
+    // What an interrupted compaction or copy left beside the file is judged before the file is
+    // opened, since its temporary copy may hold the only complete data. A program that writes
+    // removes what is redundant, and only while it has the file alone, so that no other program
+    // is writing a copy beside it; one that only reads names what it found. Beside other
+    // programs at work the file is open already, and there is nothing to judge.
+    // They lie beside the file itself, wherever a link to it lies.
+    const QString file = SafeFile::resolved(path);
+    if (RegisterLeftovers(file).anyFound()) {
+        const bool reading = purpose == Purpose::Reading;
+        RegisterLeftovers leftovers(file, reading ? RegisterLeftovers::Removal::Never : RegisterLeftovers::Removal::Allowed);
+        if (reading)
+            leftovers.tidy();
+        else if (g_lock.isHeld())
+            g_lock.whileAlone([&leftovers] { leftovers.tidy(); });
+        g_leftoverReport = leftovers.report();
+        if (leftovers.keepsDatabaseClosed()) {
+            const QString report = g_leftoverReport;
+            return refuse(error, report);
+        }
     }
 
     QString reason;

@@ -21,8 +21,13 @@ public:
     // thread of its own while the caller reads what it shows first, and the file is only read
     // until takeVerdict() has passed it; a file that needs upgrading waits for the verdict
     // inside open. A server has no such check.
+    //
+    // A program that writes the register tidies what an interrupted compaction or copy left
+    // beside it (RegisterLeftovers) when it is the only one at the file; one that only reads
+    // (Purpose::Reading) removes nothing and only names what it found.
     enum class Verdict { AtOpen, Later };
-    static bool open(const QString &path, QString *error, Verdict verdict = Verdict::AtOpen);
+    enum class Purpose { Writing, Reading };
+    static bool open(const QString &path, QString *error, Verdict verdict = Verdict::AtOpen, Purpose purpose = Purpose::Writing);
     // Waits for the quick check that open() left running. A damaged file is then closed and
     // false returned with the same reason open() gives for it; true when no check is pending.
     static bool takeVerdict(QString *error);

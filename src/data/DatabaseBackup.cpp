@@ -1,6 +1,8 @@
 #include "data/DatabaseBackup.h"
 
 #include "common/Failure.h"
+#include "common/FileAttributes.h"
+#include "common/SafeFile.h"
 #include "data/RegisterFile.h"
 #include "data/SqliteFile.h"
 
@@ -115,8 +117,7 @@ bool DatabaseBackup::copy(const QString &source, const QString &target, QString 
         return fail(error, QStringLiteral("ファイル「%1」がありません。").arg(source));
 
     // A link keeps pointing where it did: the file it leads to is the one replaced.
-    const QString resolved = QFileInfo(target).canonicalFilePath();
-    const QString destination = resolved.isEmpty() ? target : resolved;
+    const QString destination = SafeFile::resolved(target);
     // A journal beside the target belongs to the file of that name; SQLite would play it back
     // into whatever file takes the name.
     if (QFileInfo::exists(RegisterFile::journalOf(destination)))
@@ -132,11 +133,12 @@ bool DatabaseBackup::copy(const QString &source, const QString &target, QString 
     bool ok = false;
     if (const std::optional<TableCounts> counts = backUp(source, temporary, &reason))
         ok = verify(temporary, *counts, &reason);
-    // A file that is replaced keeps its permissions, as when it is written in place.
-    if (ok && QFileInfo::exists(destination) && !QFile::setPermissions(temporary, QFile::permissions(destination))) {
+    // A file that is replaced keeps its permissions, as when it is written in place; a new one
+    // gets the source's permissions and group, so that a backup in a group folder is the
+    // group's as its register is, whatever this user's umask.
+    QString ownerNote; // a backup whose owner is this user serves as well
+    if (ok && !FileAttributes::adopt(QFileInfo::exists(destination) ? destination : source, temporary, &ownerNote, &reason))
         ok = false;
-        reason = QStringLiteral("ファイルの属性を設定できません。");
-    }
     if (ok) {
         std::error_code renamed;
         std::filesystem::rename(nativePath(temporary), nativePath(destination), renamed);

@@ -3,14 +3,21 @@
 #include <QString>
 
 // The mark that programs are using a database file: a lock file beside it (the database's
-// resolved name followed by ".lock") on which every Harvelon holds a shared lock while it is
-// connected and the compaction an exclusive one while it works. The compaction replaces the
-// file, so it must never run while any program has the file open, and no program may open the
-// file while a compaction runs. The operating system (or the file server) lets go of a lock
-// when its program ends, however it ends, so no lock is ever left over.
+// resolved name followed by ".lock") with record locks that the operating system (or the file
+// server) lets go of when their program ends, however it ends, so no lock is ever left over.
 //
-// The file also holds a line naming the program that took it first (its process, program and
-// computer), so that a refusal can say who is at work.
+// Byte 0 of the file is the use: every working program holds a shared lock on it, so any
+// number work together; the compaction alone ever holds it exclusively, since it replaces the
+// file. Taking and leaving never hold it exclusively, even for a moment, so a working program
+// that is refused is refused by a compaction and nothing else.
+//
+// Each holder also names itself (process, program, computer) in a slot of its own: a record
+// at a place of the file that it marks by a lock of its own, so that a refusal can say who is
+// at work, and a record whose lock has gone is known to be stale without asking any computer.
+//
+// The file keeps the database's permissions and group, so that every desk that may write the
+// database may lock it. The last program to let go removes it, holding the use alone for that
+// moment, which a working program that meets it waits out.
 class DatabaseLock
 {
 public:
@@ -40,7 +47,25 @@ public:
     void release();
     bool isHeld() const { return m_fd >= 0; }
 
+    // While working: whether no other program holds the file now.
+    bool isAlone() const;
+    // While working: holds the file alone for the duration of work (which tidies what an
+    // interrupted compaction or copy left) and then shares it again. False, without running
+    // work, when another program has the file.
+    template<typename Work>
+    bool whileAlone(Work work)
+    {
+        if (!becomeAlone())
+            return false;
+        work();
+        shareAgain();
+        return true;
+    }
+
 private:
+    bool becomeAlone();
+    void shareAgain();
+
     int m_fd = -1;
     QString m_file;
 };

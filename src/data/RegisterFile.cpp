@@ -49,6 +49,21 @@ RegisterFile::Verdict RegisterFile::inspect(const QString &path)
     return verdict;
 }
 
+bool RegisterFile::sameContent(const QString &a, const Verdict &aVerdict, const QString &b, const Verdict &bVerdict)
+{
+    if (aVerdict.state != State::Sound || bVerdict.state != State::Sound || aVerdict.counts != bVerdict.counts
+        || aVerdict.schema != bVerdict.schema)
+        return false;
+    QString ignored; // a file that cannot be read through is not proven the same
+    SqliteFile first(a, SQLITE_OPEN_READONLY);
+    SqliteFile second(b, SQLITE_OPEN_READONLY);
+    if (!first.isOpen(&ignored) || !second.isOpen(&ignored))
+        return false;
+    const std::optional<QByteArray> one = first.contentDigest(&ignored);
+    const std::optional<QByteArray> other = one ? second.contentDigest(&ignored) : std::nullopt;
+    return one && other && *one == *other;
+}
+
 QString RegisterFile::applicationsText(const Verdict &verdict)
 {
     return QStringLiteral("出願 %1 件").arg(verdict.counts.value(kApplications));

@@ -28,6 +28,8 @@ public:
     };
 
     static Verdict inspect(const QString &path);
+    // Whether two sound files hold the same tables, indexes and rows, value for value.
+    static bool sameContent(const QString &a, const Verdict &aVerdict, const QString &b, const Verdict &bVerdict);
     static QString journalOf(const QString &path) { return path + QStringLiteral("-journal"); }
     // The applications of a sound file, for messages: "出願 123 件".
     static QString applicationsText(const Verdict &verdict);

@@ -7,10 +7,53 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-RegisterLeftovers::RegisterLeftovers(QString databasePath)
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether a program has the SQLite file at path open for writing now: SQLite holds record
+// locks on every file it writes, from its first change until it lets go of the file.
+bool beingWritten(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    const bool locked = ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+QStringList matching(const QDir &folder, const QRegularExpression &name)
+{
+    QStringList found;
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        if (name.match(entry).hasMatch())
+            found.append(folder.filePath(entry));
+    }
+    return found;
+}
+
+} // namespace
+
+RegisterLeftovers::RegisterLeftovers(QString databasePath, Removal removal)
     : m_database(std::move(databasePath))
     , m_temporary(temporaryPath(m_database))
+    , m_removal(removal)
 {
+}
+
+bool RegisterLeftovers::anyFound() const
+{
+    return !halfWrittenCopies().isEmpty() || !unfinishedCopies().isEmpty() || QFileInfo::exists(m_temporary)
+           || QFileInfo::exists(RegisterFile::journalOf(m_temporary));
 }
 
 QString RegisterLeftovers::temporaryPath(const QString &databasePath)
@@ -25,12 +68,16 @@ QStringList RegisterLeftovers::halfWrittenCopies() const
     // The copies of the database, of its temporary file and of its dated backups, as the
     // checked copy names them while it writes, with their journals.
     const QRegularExpression name(QStringLiteral("^%1(_temp|\\d{8})?\\.mdb\\.[0-9a-z]+\\.tmp(-journal)?$").arg(stem));
-    QStringList found;
-    const QStringList entries = database.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries) {
-        if (name.match(entry).hasMatch())
-            found.append(database.dir().filePath(entry));
-    }
+    return matching(database.dir(), name);
+}
+
+QStringList RegisterLeftovers::unfinishedCopies() const
+{
+    const QFileInfo database(m_database);
+    // The copy's own file first, its journal after it, so that a journal is never left alone.
+    const QRegularExpression name(QStringLiteral("^\\.%1\\.[0-9a-f]+\\.copying(-journal)?$").arg(QRegularExpression::escape(database.fileName())));
+    QStringList found = matching(database.dir(), name);
+    std::sort(found.begin(), found.end());
     return found;
 }
 
@@ -47,6 +94,10 @@ QStringList RegisterLeftovers::datedBackups() const
 
 void RegisterLeftovers::removeFile(const QString &path, const QString &what)
 {
+    if (m_removal == Removal::Never) {
+        m_advice.append(QStringLiteral("「%1」（%2）は不要なファイルです。Harvelonでデータベースを開くと削除します。").arg(path, what));
+        return;
+    }
     QFile file(path);
     if (file.remove()) {
         m_removed.append(QStringLiteral("「%1」（%2）").arg(path, what));
@@ -57,6 +108,13 @@ void RegisterLeftovers::removeFile(const QString &path, const QString &what)
 
 void RegisterLeftovers::tidy()
 {
+    // A copy from another register never held the only data of anything: its source lies where
+    // it was. One that a copy is still writing is passed over.
+    for (const QString &copy : unfinishedCopies()) {
+        const QString journalOwner = copy.endsWith(QStringLiteral("-journal")) ? copy.chopped(8) : copy;
+        if (!beingWritten(journalOwner))
+            removeFile(copy, QStringLiteral("中断されたコピー"));
+    }
     const QStringList copies = halfWrittenCopies();
     const bool temporaryThere = QFileInfo::exists(m_temporary) || QFileInfo::exists(RegisterFile::journalOf(m_temporary));
     // The database is read through only when there is something to judge against it.
@@ -82,7 +140,7 @@ void RegisterLeftovers::tidy()
     const RegisterFile::Verdict temporary = RegisterFile::inspect(m_temporary);
     const bool temporaryComplete = temporary.state == RegisterFile::State::Sound;
     if (sound) {
-        const bool same = temporaryComplete && temporary.counts == database.counts && temporary.schema == database.schema;
+        const bool same = temporaryComplete && RegisterFile::sameContent(m_temporary, temporary, m_database, database);
         if (!temporaryComplete || same) {
             if (QFileInfo::exists(RegisterFile::journalOf(m_temporary)))
                 removeFile(RegisterFile::journalOf(m_temporary), QStringLiteral("最適化の一時ファイルのジャーナル"));

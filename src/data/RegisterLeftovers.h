@@ -4,18 +4,25 @@
 #include <QStringList>
 
 // What an interrupted compaction or copy can leave beside a database: the compaction's
-// temporary file (the database's name less ".mdb", then "_temp.mdb") and the half-written
-// copies "<name>.<random>.tmp" of the database, its temporary file and its dated backups.
-// A leftover is removed only when it is provably redundant: a half-written copy, or a
-// temporary file that is incomplete or holds exactly the tables and rows of a sound database.
-// Anything else is named, with what it holds and what to do, and left alone.
+// temporary file (the database's name less ".mdb", then "_temp.mdb"), the half-written
+// copies "<name>.<random>.tmp" of the database, its temporary file and its dated backups, and
+// the hidden ".<name>.<random>.copying" of a register copied into a file of the database's
+// name (harvelon-cli copy), each with its journal.
+// A leftover is removed only when it is provably redundant: a half-written copy that no
+// program is writing, or a temporary file that is incomplete or holds exactly the rows of a
+// sound database, value for value. Anything else is named, with what it holds and what to do,
+// and left alone. A program that only reads removes nothing: it names what it found.
 //
 // Tidy only while no other program can be writing these files: with the database's lock held
 // alone, or as the compaction.
 class RegisterLeftovers
 {
 public:
-    explicit RegisterLeftovers(QString databasePath);
+    enum class Removal { Allowed, Never };
+    explicit RegisterLeftovers(QString databasePath, Removal removal = Removal::Allowed);
+
+    // Whether anything lies beside the database that tidy would judge.
+    bool anyFound() const;
 
     void tidy();
 
@@ -33,10 +40,12 @@ public:
 private:
     void removeFile(const QString &path, const QString &what);
     QStringList halfWrittenCopies() const;
+    QStringList unfinishedCopies() const;
     QStringList datedBackups() const;
 
     QString m_database;
     QString m_temporary;
+    Removal m_removal;
     QStringList m_removed;
     QStringList m_advice;
     bool m_keepClosed = false;

@@ -3,6 +3,7 @@
 #include "data/DatabaseError.h"
 #include "data/SqlName.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -92,6 +93,44 @@ std::optional<SqliteFile::TableCounts> SqliteFile::tableCounts(QString *error) c
         counts.insert(table, count->value(0).toLongLong());
     }
     return counts;
+}
+
+std::optional<QByteArray> SqliteFile::contentDigest(QString *error) const
+{
+    const std::optional<QStringList> tables =
+        column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"), error);
+    if (!tables)
+        return std::nullopt;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const QString &table : *tables) {
+        digest.addData(table.toUtf8());
+        sqlite3_stmt *raw = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlName::quoted(table)).toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK) {
+            *error = lastError();
+            return std::nullopt;
+        }
+        const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
+        const int columns = sqlite3_column_count(raw);
+        int stepped = SQLITE_ROW;
+        while ((stepped = sqlite3_step(raw)) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                // The kind and the length go before the bytes, so that no two rows read alike.
+                const char kind = char('0' + sqlite3_column_type(raw, c));
+                const void *bytes = sqlite3_column_blob(raw, c);
+                const qint64 size = sqlite3_column_bytes(raw, c);
+                digest.addData(QByteArrayView(&kind, 1));
+                digest.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
+                if (bytes)
+                    digest.addData(QByteArrayView(static_cast<const char *>(bytes), size));
+            }
+        }
+        if (stepped != SQLITE_DONE) {
+            *error = lastError();
+            return std::nullopt;
+        }
+    }
+    return digest.result();
 }
 
 bool SqliteFile::close(QString *error)

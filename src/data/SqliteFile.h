@@ -36,6 +36,9 @@ public:
     // The number of rows of every table of the file, by table name.
     using TableCounts = QMap<QString, qint64>;
     std::optional<TableCounts> tableCounts(QString *error) const;
+    // A digest of every row of every table, in the order of their keys, each value with its
+    // kind: two files of the same digest hold the same data.
+    std::optional<QByteArray> contentDigest(QString *error) const;
     // Closes now; a failure would mean a statement left open.
     bool close(QString *error);
 

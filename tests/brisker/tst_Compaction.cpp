@@ -205,6 +205,23 @@ private slots:
             QCOMPARE(counts(compaction.backupMade()), m_counts);
     }
 
+    // A desk's own name for the shared register, a link: the register itself is compacted,
+    // its backup lies beside it, and the link still leads to it.
+    void aLinkIsCompactedWhereItLeads()
+    {
+        QTemporaryDir desk;
+        const QString link = QDir(desk.path()).filePath(kDatabase);
+        QVERIFY(QFile::link(database(), link));
+        Compaction compaction(link);
+        QVERIFY2(compaction.run(true, kDay), qPrintable(compaction.failureText()));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).canonicalFilePath(), QFileInfo(database()).canonicalFilePath());
+        QCOMPARE(filesIn(desk.path()), QStringList{kDatabase});
+        QCOMPARE(filesIn(dataFolder()), (QStringList{kDatabase, kBackup}));
+        QVERIFY(compaction.sizeAfter() < compaction.sizeBefore());
+        QCOMPARE(counts(database()), m_counts);
+    }
+
     void theSameDayReplacesTheBackup()
     {
         {

@@ -2,12 +2,14 @@
 #include "cli/DeadlinesCommand.h"
 #include "common/JapaneseDate.h"
 #include "data/Connection.h"
+#include "data/DatabaseBackup.h"
 #include "data/RegisterCopy.h"
 #include "deadlines/CalendarReader.h"
 #include "deadlines/DeadlineFixture.h"
 #include "support/ServerDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,6 +90,22 @@ private slots:
             "A-1\t1\t2024/02/20\t2024/03/01\t山田工業株式会社\t発明A-1\t\n"
             "A-3\t3\t\t2024/04/05\t山田工業株式会社\t発明A-3\t\n");
         QCOMPARE(QString::fromUtf8(run.output), expected);
+    }
+
+    // A command that only reads removes nothing beside the database, not even a copy that is
+    // provably redundant, and says on the error output what it found.
+    void leavesLeftoversAndNamesThem()
+    {
+        if (TestDatabase::onServer())
+            QSKIP("a server keeps no files beside a register");
+        Connection::close();
+        const QString temporary = m_db->databasePath().chopped(4) + QStringLiteral("_temp.mdb");
+        QString error;
+        QVERIFY2(DatabaseBackup::copy(m_db->databasePath(), temporary, &error), qPrintable(error));
+        const Run run = runCli(QStringList{"--db", m_db->databasePath()} + kPeriod);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(QFileInfo::exists(temporary));
+        QVERIFY2(run.errorOutput.contains(temporary), qPrintable(run.errorOutput));
     }
 
     void icsIsTheCalendarOfTheListedDeadlines()

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <cstring>
 
 class TestSafeFile : public QObject
@@ -45,6 +46,53 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sys.ini")});
+    }
+
+    // A link is written through and stays a link; what is not a plain file is never replaced.
+    void writesThroughLinksAndRefusesWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("link to a file") << "link" << true;
+        QTest::newRow("link to nothing yet") << "dangling link" << true;
+        QTest::newRow("named pipe") << "fifo" << false;
+        QTest::newRow("link to a named pipe") << "link to fifo" << false;
+        QTest::newRow("folder") << "folder" << false;
+    }
+    void writesThroughLinksAndRefusesWhatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString name = dir.filePath(QStringLiteral("report.pdf"));
+        const QString target = elsewhere.filePath(QStringLiteral("shared.pdf"));
+        const QByteArray targetName = QFile::encodeName(target);
+        if (kind == QStringLiteral("link")) {
+            QVERIFY(SafeFile::write(target, "old", nullptr));
+        } else if (kind == QStringLiteral("fifo") || kind == QStringLiteral("link to fifo")) {
+            QVERIFY(::mkfifo(kind == QStringLiteral("fifo") ? QFile::encodeName(name).constData() : targetName.constData(), 0644) == 0);
+        } else if (kind == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(name));
+        }
+        if (kind.contains(QStringLiteral("link")))
+            QVERIFY(QFile::link(target, name));
+
+        QString error;
+        QCOMPARE(SafeFile::write(name, "%PDF", &error), written);
+        struct stat at {};
+        QVERIFY(::lstat(QFile::encodeName(name).constData(), &at) == 0);
+        if (written) {
+            QVERIFY(S_ISLNK(at.st_mode));
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("%PDF"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("report.pdf")});
+            QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("shared.pdf")});
+        } else {
+            QVERIFY2(error.contains(QStringLiteral("通常のファイルではない")), qPrintable(error));
+            QVERIFY(kind == QStringLiteral("folder") ? S_ISDIR(at.st_mode) : kind == QStringLiteral("fifo") ? S_ISFIFO(at.st_mode) : S_ISLNK(at.st_mode));
+        }
     }
 
     void aPlaceForNoFileSaysWhy()

@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 #include <memory>
 
 using Use = DatabaseLock::Use;
@@ -103,7 +108,7 @@ private slots:
         QString error;
         // A database in use by another Harvelon is still connected; the window tells the user.
         QVERIFY2(Connection::open(db.databasePath(), &error), qPrintable(error));
-        QVERIFY(Connection::otherHolder().contains(QStringLiteral("flock")));
+        QVERIFY(Connection::otherHolder().contains(QStringLiteral("foreign-holder")));
         QVERIFY(Connection::otherHolder().contains(QString::number(foreign.pid())));
         Connection::close();
         QCOMPARE(Connection::otherHolder(), QString());
@@ -127,6 +132,87 @@ private slots:
         compaction.ended();
         QVERIFY2(Connection::open(db.databasePath(), &error), qPrintable(error));
         QVERIFY(!Connection::refusedForCompaction());
+    }
+
+    // Programs taking and leaving the lock beside one another: only a compaction ever refuses a
+    // working program, so a read beside others never fails for a moment of another's.
+    void takingAndLeavingNeverRefusesAnother()
+    {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("MainDB.mdb"));
+        std::atomic<bool> stop = false;
+        std::atomic<int> cycles = 0;
+        std::thread other([&] {
+            DatabaseLock lock;
+            QString ignored;
+            while (!stop) {
+                if (lock.take(database, Use::Working, &ignored) != Outcome::Unwritable)
+                    ++cycles;
+                lock.release();
+            }
+        });
+        QMap<Outcome, int> outcomes;
+        for (int attempt = 0; attempt < 3000 || cycles < 3000; ++attempt) {
+            DatabaseLock lock;
+            QString holder;
+            ++outcomes[lock.take(database, Use::Working, &holder)];
+        }
+        stop = true;
+        other.join();
+        QCOMPARE(outcomes.value(Outcome::Compacting), 0);
+        QCOMPARE(outcomes.value(Outcome::Unwritable), 0);
+        QVERIFY(outcomes.value(Outcome::Shared) > 0);
+    }
+
+    // A desk whose user keeps new files to themselves (umask 077) in a group's folder makes
+    // the lock file as the register is, so that the group's other desks can lock it too.
+    void theLockFileTakesTheDatabasesModeAndGroup()
+    {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("MainDB.mdb"));
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QByteArray name = QFile::encodeName(database);
+        QVERIFY(::chmod(name.constData(), 0660) == 0);
+        // A group of this user's other than the one new files get.
+        gid_t groups[64];
+        const int count = ::getgroups(64, groups);
+        gid_t group = ::getegid();
+        for (int i = 0; i < count; ++i) {
+            if (groups[i] != ::getegid())
+                group = groups[i];
+        }
+        if (::geteuid() == 0)
+            group = ::getegid() + 1;
+        QVERIFY(::chown(name.constData(), uid_t(-1), group) == 0);
+
+        const mode_t previous = ::umask(077);
+        DatabaseLock lock;
+        QString holder;
+        const Outcome outcome = lock.take(database, Use::Working, &holder);
+        ::umask(previous);
+        QCOMPARE(outcome, Outcome::Taken);
+        struct stat made {};
+        QVERIFY(::stat(QFile::encodeName(DatabaseLock::fileOf(database)).constData(), &made) == 0);
+        QCOMPARE(made.st_mode & 0777, mode_t(0660));
+        QCOMPARE(made.st_gid, group);
+    }
+
+    // A lock file that this desk cannot open, in a folder where a compaction could replace the
+    // database: the desk says so instead of working without the lock.
+    void aLockThatCannotBeTakenIsTold()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        Connection::close();
+        // A folder of that name cannot be opened as the lock file by anyone, the superuser too.
+        QVERIFY(QDir().mkdir(DatabaseLock::fileOf(db.databasePath())));
+        QString error;
+        QVERIFY(!Connection::open(db.databasePath(), &error));
+        QVERIFY2(error.contains(DatabaseLock::fileOf(db.databasePath())) && error.contains(QStringLiteral("最適化から守られません")),
+                 qPrintable(error));
+        QVERIFY(!Connection::isOpen());
     }
 
     void aRefusedFileLeavesNoLock()
