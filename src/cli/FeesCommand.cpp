@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <optional>
@@ -104,23 +103,12 @@ struct FeesOptions
     }
 };
 
-QString yen(qint64 amount)
-{
-    return QLocale(QLocale::English).toString(amount) + QStringLiteral("円");
-}
-
-QString yearsText(const FeeLine &line)
-{
-    return line.firstYear == line.lastYear ? QStringLiteral("第%1年分").arg(line.firstYear)
-                                           : QStringLiteral("第%1〜%2年分").arg(line.firstYear).arg(line.lastYear);
-}
-
 QByteArray asText(const FeeStatement &fee)
 {
     QString out;
     for (const FeeLine &line : fee.lines)
-        out += yearsText(line) + u'\t' + yen(line.amount) + u'\n';
-    out += QStringLiteral("合計\t") + yen(fee.total) + u'\n';
+        out += OfficialFee::yearsText(line.firstYear, line.lastYear) + u'\t' + OfficialFee::yen(line.amount) + u'\n';
+    out += QStringLiteral("合計\t") + OfficialFee::yen(fee.total) + u'\n';
     return out.toUtf8();
 }
 
@@ -154,14 +142,14 @@ int FeesCommand::run(const QStringList &arguments, CliOutput &out)
     } else {
         const std::optional<QDate> on = JapaneseDate::parse(options.onText);
         if (!on)
-            return out.fail(QStringLiteral("'%1' is not a date: no such day is in the calendar").arg(options.onText));
+            return out.fail(QStringLiteral("「%1」は日付ではありません（暦にない日です）。").arg(options.onText));
         options.request.on = *on;
     }
     QString why;
     OfficialFee::Refusal refusal = OfficialFee::Refusal::Usage;
     const std::optional<FeeStatement> fee = OfficialFee::of(options.request, &why, &refusal);
     if (!fee)
-        return refusal == OfficialFee::Refusal::Usage ? out.usage(why, kUsage) : out.fail(why + u'.');
+        return refusal == OfficialFee::Refusal::Usage ? out.usage(why, kUsage) : out.fail(why);
     out.print(options.format == QStringLiteral("json") ? asJson(*fee) : asText(*fee));
     return 0;
 }

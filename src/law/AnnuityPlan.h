@@ -48,7 +48,7 @@ public:
     // The official fee of payment when paid on paidOn (null: not yet paid, priced on its
     // deadline's schedule), without the surcharge of a late payment. count: the claims (a
     // trademark's classes); examinationRequested: a patent's request, null when not known. None,
-    // with *why (an English sentence), when it cannot be priced.
+    // with *why (one Japanese sentence), when it cannot be priced.
     static std::optional<qint64> fee(LawKind law, int count, QDate examinationRequested, const DuePayment &payment,
                                      QDate paidOn, QString *why);
     // Whether a payment made on paidOn is late: after its deadline, within its late payment.

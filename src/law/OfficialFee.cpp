@@ -2,6 +2,8 @@
 
 #include "law/FeeSchedule.h"
 
+#include <QLocale>
+
 namespace {
 
 qint64 reduced(qint64 fee, int reduction)
@@ -58,17 +60,28 @@ QString lawName(LawKind law)
 {
     switch (law) {
     case LawKind::UtilityModel:
-        return QStringLiteral("a utility model");
+        return QStringLiteral("実用新案");
     case LawKind::Design:
-        return QStringLiteral("a design");
+        return QStringLiteral("意匠");
     case LawKind::Trademark:
-        return QStringLiteral("a trademark");
+        return QStringLiteral("商標");
     default:
-        return QStringLiteral("a patent");
+        return QStringLiteral("特許");
     }
 }
 
 } // namespace
+
+QString OfficialFee::yen(qint64 amount)
+{
+    return QLocale(QLocale::English).toString(amount) + QStringLiteral("円");
+}
+
+QString OfficialFee::yearsText(int firstYear, int lastYear)
+{
+    return firstYear == lastYear ? QStringLiteral("第%1年分").arg(firstYear)
+                                 : QStringLiteral("第%1〜%2年分").arg(firstYear).arg(lastYear);
+}
 
 int OfficialFee::lastYear(LawKind law)
 {
@@ -97,8 +110,8 @@ std::optional<FeeStatement> OfficialFee::of(const FeeRequest &request, QString *
     if (request.law == LawKind::Undetermined)
         return refuse(QStringLiteral("no law is given"), Refusal::Usage, why, refusal);
     if (request.count < (request.law == LawKind::Design ? 0 : 1))
-        return refuse(request.law == LawKind::Trademark ? QStringLiteral("a trademark has at least one class")
-                                                        : QStringLiteral("%1 has at least one claim").arg(lawName(request.law)),
+        return refuse(request.law == LawKind::Trademark ? QStringLiteral("区分の数がありません（1以上の数が要ります）。")
+                                                        : QStringLiteral("請求項数がありません（1以上の数が要ります）。"),
                       Refusal::Usage, why, refusal);
     if (request.reduction < 1 || request.reduction > 3)
         return refuse(QStringLiteral("the reduction is one half or one third"), Refusal::Usage, why, refusal);
@@ -107,25 +120,25 @@ std::optional<FeeStatement> OfficialFee::of(const FeeRequest &request, QString *
                       why, refusal);
     const int last = lastYear(request.law);
     if (last > 0 && request.lastYear > last)
-        return refuse(QStringLiteral("%1 has no fee for year %2: its fees end with year %3")
+        return refuse(QStringLiteral("%1の料金は第%2年分までで、第%3年分はありません。")
                           .arg(lawName(request.law))
-                          .arg(request.lastYear)
-                          .arg(last),
+                          .arg(last)
+                          .arg(request.lastYear),
                       Refusal::Usage, why, refusal);
     if (request.renewal && request.law != LawKind::Trademark)
         return refuse(QStringLiteral("only a trademark is renewed"), Refusal::Usage, why, refusal);
     if (!request.on.isValid())
-        return refuse(QStringLiteral("the payment has no date"), Refusal::NotCovered, why, refusal);
+        return refuse(QStringLiteral("納付の日付がありません。"), Refusal::NotCovered, why, refusal);
 
     const FeeSchedule *schedule = FeeSchedules::inForce(request.law, request.on);
     if (!schedule)
-        return refuse(QStringLiteral("no fee schedule of %1 is known for %2: the known schedules begin on %3")
+        return refuse(QStringLiteral("%2の%1の料金表は分かりません（分かる料金表は%3からです）。")
                           .arg(lawName(request.law), request.on.toString(Qt::ISODate),
                                FeeSchedules::knownFrom(request.law).toString(Qt::ISODate)),
                       Refusal::NotCovered, why, refusal);
     if (request.law == LawKind::Patent && request.examinationRequested.isValid()
         && request.examinationRequested < FeeSchedules::patentRequestsFrom())
-        return refuse(QStringLiteral("the fees of a patent whose examination was requested before %1 are not known")
+        return refuse(QStringLiteral("%1より前に審査請求をした特許の料金表は分かりません。")
                           .arg(FeeSchedules::patentRequestsFrom().toString(Qt::ISODate)),
                       Refusal::NotCovered, why, refusal);
 

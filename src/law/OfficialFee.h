@@ -50,7 +50,8 @@ public:
         NotCovered, // a date no known schedule covers
     };
 
-    // None, with *why (an English sentence) and *refusal, when the payment cannot be priced.
+    // None, with *why and *refusal, when the payment cannot be priced: a Japanese sentence where
+    // a window or a list shows it (a date or a count that has no fee), English for a usage error.
     static std::optional<FeeStatement> of(const FeeRequest &request, QString *why, Refusal *refusal = nullptr);
 
     // The date whose schedule prices a payment: the day it is paid, but a payment made after its
@@ -59,6 +60,11 @@ public:
     // trademark's second half keeps the schedule of its first half (firstHalfPaid, null when
     // not a second half). Null dates are left out.
     static QDate scheduleDate(QDate paidOn, QDate legalDeadline, QDate firstHalfPaid = QDate());
+
+    // An amount as the outputs write it: "14,700円".
+    static QString yen(qint64 amount);
+    // Years as the outputs write them: "第4年分", "第1〜10年分".
+    static QString yearsText(int firstYear, int lastYear);
 
     // The highest year of law a fee is known for (a trademark's terms are renewable: none).
     static int lastYear(LawKind law);

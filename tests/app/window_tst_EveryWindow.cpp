@@ -498,6 +498,11 @@ class TestEveryWindow : public QObject
     {
         const AnnuityContext annuities{QStringLiteral("P2005-0001"), QStringLiteral("特許願"), QStringLiteral("20"), 2,
                                        QStringLiteral("2027/6/5(土)")};
+        AnnuityContext assisted = annuities;
+        assisted.registration = QStringLiteral("2017/02/24");
+        assisted.filing = QStringLiteral("2015/04/01");
+        assisted.form = QStringLiteral("分割");
+        assisted.originalFiling = QStringLiteral("2013/10/01");
         return {
             {QStringLiteral("MainApp, a registered patent"), mainWindow(1, 0, false)},
             {QStringLiteral("MainApp, editing"), mainWindow(1, 0, true)},
@@ -525,6 +530,13 @@ class TestEveryWindow : public QObject
                  auto window = std::make_unique<frmNenkin>(annuities);
                  fill(window.get(), {{"txt納付期限日", "2027/06/05"}, {"txt納付日", "2027/05/20"}, {"txt納付金額", "1,234,500"},
                                      {"txt次回納付期限日", "2028/06/05"}});
+                 return window;
+             }},
+            {QStringLiteral("frmNenkin, the assistant late and past the stored deadline"),
+             [assisted] {
+                 auto window = std::make_unique<frmNenkin>(assisted);
+                 window->findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("3"));
+                 fill(window.get(), {{"txt納付期限日", "2021/02/23"}, {"txt納付日", "2021/05/20"}});
                  return window;
              }},
             {QStringLiteral("Allpre, applications"), [] { return listWindow(0); }},

@@ -78,11 +78,11 @@ void TestFeesCommand::refusals_data()
     QTest::addColumn<QString>("says");
 
     QTest::newRow("before any known schedule") << QStringList{"特許", "--claims", "1", "--years", "4", "--on", "2016/3/31"} << 1
-                                               << "no fee schedule of a patent is known for 2016-03-31";
+                                               << "2016-03-31の特許の料金表は分かりません";
     QTest::newRow("no such day") << QStringList{"特許", "--claims", "1", "--years", "4", "--on", "2026/2/30"} << 1
-                                 << "'2026/2/30' is not a date";
+                                 << "「2026/2/30」は日付ではありません";
     QTest::newRow("not a date at all") << QStringList{"特許", "--claims", "1", "--years", "4", "--on", "soon"} << 1
-                                       << "'soon' is not a date";
+                                       << "「soon」は日付ではありません";
     QTest::newRow("unknown law") << QStringList{"特許権", "--claims", "1", "--years", "4"} << 2 << "unknown LAW";
     QTest::newRow("no law") << QStringList{} << 2 << "no LAW";
     QTest::newRow("classes of a patent") << QStringList{"特許", "--classes", "1", "--years", "4"} << 2 << "counts --claims";
@@ -90,7 +90,7 @@ void TestFeesCommand::refusals_data()
     QTest::newRow("no claims") << QStringList{"特許", "--years", "4"} << 2 << "no --claims";
     QTest::newRow("no years") << QStringList{"特許", "--claims", "1"} << 2 << "no --years";
     QTest::newRow("years not a range") << QStringList{"特許", "--claims", "1", "--years", "4-"} << 2 << "--years is A or A-B";
-    QTest::newRow("a year beyond the fees") << QStringList{"実用新案", "--claims", "1", "--years", "11"} << 2 << "year 11";
+    QTest::newRow("a year beyond the fees") << QStringList{"実用新案", "--claims", "1", "--years", "11"} << 2 << "第11年分はありません";
     QTest::newRow("a trademark's odd years") << QStringList{"商標", "--classes", "1", "--years", "2-6"} << 2 << "5-year halves";
     QTest::newRow("a patent renewed") << QStringList{"特許", "--claims", "1", "--years", "4", "--renewal"} << 2
                                       << "only a trademark";

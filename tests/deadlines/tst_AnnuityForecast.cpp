@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(got, expected);
         const QList<AnnuityForecast::Row> &rows = forecast.rows();
         QCOMPARE(rows.at(3).note, QStringLiteral("6/1は閉庁日のため 6/2(月)"));
-        QVERIFY2(rows.at(2).note.contains(QStringLiteral("claim")), qPrintable(rows.at(2).note));
+        QVERIFY2(rows.at(2).note.contains(QStringLiteral("請求項数がありません")), qPrintable(rows.at(2).note));
         QCOMPARE(rows.at(1).law, QStringLiteral("特許願"));
         QCOMPARE(rows.at(1).registrationNumber, QStringLiteral("第6000002号"));
         QCOMPARE(rows.at(1).applicationId, 2);

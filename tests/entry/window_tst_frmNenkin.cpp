@@ -10,6 +10,7 @@
 #include "support/WindowInput.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -107,6 +108,52 @@ private slots:
         d.type("txt納付日", QStringLiteral("2026/2/1"));
         d.click("Command2");
         QCOMPARE(rows(), QStringLiteral("P'7,特許,3,5,2025-02-20,12,600,2025-03-01 / P'7,特許,,7,2026-02-01,,2026-03-01"));
+    }
+
+    // The assistant reads the years paid from the register, fills the amount and the next
+    // deadline on request (both still typed over), and tells a right past its term.
+    void assistantFillsTheFeeAndTheNextDeadline()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::annuities, {{"整理番号", kDocket}, {"納付年分", "3"}, {"納付日", "2015/5/20"}});
+        TestDatabase::insert(Schema::annuities, {{"整理番号", kDocket}, {"納付年分", "7"}, {"納付日", "2018/5/28"}});
+        TestDatabase::insert(Schema::annuities, {{"整理番号", kDocket}, {"納付期限日", "2025/6/1"}});
+        AnnuityContext context = application(QStringLiteral("2"));
+        context.registration = QStringLiteral("2015/06/01");
+        context.filing = QStringLiteral("2010/03/10");
+        context.form = QStringLiteral("通常");
+        Dialog d(context);
+        auto *advice = d.window.findChild<QLabel *>(QStringLiteral("lblAssistant"));
+        auto *fill = d.window.findChild<QPushButton *>(QStringLiteral("cmdAssistant"));
+        QVERIFY(advice && fill);
+        QVERIFY2(advice->text().contains(QStringLiteral("第11年分")), qPrintable(advice->text()));
+        QVERIFY(advice->text().contains(QStringLiteral("登録されている納付期限日 2025/6/1 は法定の期限日 2025/6/2 と異なります。")));
+
+        d.window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("1"));
+        d.type("txt納付日", QStringLiteral("2025/7/1"));
+        QVERIFY(advice->text().contains(QStringLiteral("倍額 137,200円")));
+        fill->click();
+        QCOMPARE(d.text("txt納付金額"), QStringLiteral("137200"));
+        QCOMPARE(d.text("txt次回納付期限日"), QStringLiteral("2026/6/1"));
+        d.type("txt納付金額", QStringLiteral("140,000"));
+        d.click("Command2");
+        QCOMPARE(d.stored.count(), 1);
+        QVERIFY(rows().endsWith(QStringLiteral("P'7,,1,2,2025-07-01,140,000,2025-06-01 / P'7,特許,,,,,2026-06-01")));
+    }
+
+    void assistantTellsARightPastItsTerm()
+    {
+        TestDatabase db;
+        TestDatabase::insert(Schema::annuities, {{"整理番号", kDocket}, {"納付年分", "16"}, {"納付日", "2024/5/20"}});
+        TestDatabase::insert(Schema::annuities, {{"整理番号", kDocket}, {"納付期限日", "2025/6/2"}});
+        AnnuityContext context = application(QStringLiteral("2"));
+        context.registration = QStringLiteral("2009/6/1");
+        context.filing = QStringLiteral("2005/4/1");
+        Dialog d(context);
+        const QString told = d.window.findChild<QLabel *>(QStringLiteral("lblAssistant"))->text();
+        QVERIFY2(told.contains(QStringLiteral("存続期間は 2025/4/1 に満了します。")), qPrintable(told));
+        QVERIFY(!told.contains(QStringLiteral("公定料金")));
+        QVERIFY(!d.window.findChild<QPushButton *>(QStringLiteral("cmdAssistant"))->isEnabled());
     }
 
     void paidRowKeepsItsOwnKindAndTheNextRowTakesTheApplications()

@@ -659,6 +659,12 @@ void MainApp::addAnnuityPayment()
     application.claims = boxText(QStringLiteral("請求項数"));
     application.currentRowKey = qint32(m_subLists->currentAnnuityKey());
     application.nextDueText = m_view->nextDue()->text();
+    application.registration = boxText(QStringLiteral("登録日"));
+    application.filing = boxText(QStringLiteral("出願日"));
+    application.form = boxText(QStringLiteral("分類"));
+    application.originalFiling = boxText(QStringLiteral("優先日"));
+    application.finalDisposition = boxText(QStringLiteral("最終処分日"));
+    application.examinationRequest = boxText(QStringLiteral("審査請求日"));
     frmNenkin dialog(application, this);
     connect(&dialog, &frmNenkin::stored, this, &MainApp::Ext_nenkin);
     dialog.exec();
