@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "records/JoinedQuery.h"
 #include "support/PageDamage.h"
 #include "support/SecondDesk.h"
 #include "support/SideConnection.h"
@@ -403,6 +404,52 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("他の端末で変更されています")), qPrintable(error));
         QCOMPARE(TestDatabase::joined("select 内容 from 中間処理管理 order by rowid", ""), QStringLiteral("aB"));
         QVERIFY(mine->hasPendingChanges());
+    }
+
+    // A set that lists an application once for each of its annuities (the annuity report's
+    // step): a store through one of its rows shows in every row of the application, and a
+    // store through another row after it is no conflict.
+    void aStoreThroughOneRowOfAJoinedSetReachesItsSiblingRows_data()
+    {
+        QTest::addColumn<bool>("lazily");
+        QTest::newRow("read whole") << false;
+        QTest::newRow("read by pages") << true;
+    }
+    void aStoreThroughOneRowOfAJoinedSetReachesItsSiblingRows()
+    {
+        QFETCH(bool, lazily);
+        TestDatabase db;
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}, {"発明の名称", "名称"}});
+        for (const char *due : {"2030/1/1", "2031/1/1", "2032/1/1"})
+            TestDatabase::insert(Schema::annuities, {{"整理番号", "K1"}, {"納付期限日", due}});
+        const QString statement = JoinedQuery::annuitySelectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE 納付期限日 Is Not Null");
+        RowSet::Source source{statement, Schema::applications, QStringLiteral("Ord.rowid")};
+        source.orderedBy = QStringLiteral("納付期限日");
+        if (lazily) {
+            source.keysStatement = JoinedQuery::keysStatement(statement);
+            source.distinctBy = JoinedQuery::annuityColumns();
+        }
+        QString error;
+        auto rows = RowSet::open(Connection::name, source, &error);
+        QVERIFY2(rows, qPrintable(error));
+        QCOMPARE(rows->count(), 3);
+        const int remarks = rows->columnIndex(QStringLiteral("備考"));
+        const int title = rows->columnIndex(QStringLiteral("発明の名称"));
+
+        QVERIFY(rows->moveFirst());
+        rows->setValue(QStringLiteral("備考"), QStringLiteral("一行目から"));
+        QVERIFY2(rows->update(&error), qPrintable(error));
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(rows->valueAt(r, remarks).toString(), QStringLiteral("一行目から"));
+
+        QVERIFY(rows->moveLast());
+        rows->setValue(QStringLiteral("発明の名称"), QStringLiteral("三行目から"));
+        QVERIFY2(rows->update(&error), qPrintable(error));
+        QCOMPARE(TestDatabase::scalar("select 備考 || '/' || 発明の名称 from 出願管理").toString(), QStringLiteral("一行目から/三行目から"));
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(rows->valueAt(r, title).toString(), QStringLiteral("三行目から"));
+            QCOMPARE(rows->valueAt(r, rows->columnIndex(QStringLiteral("納付期限日"))).toString(), QStringLiteral("20%1-01-01").arg(30 + r));
+        }
     }
 
     void refusedStatementReportsError()
