@@ -1048,6 +1048,107 @@ QList<RowSet::PendingRow> RowSet::pendingRows() const
     return pending;
 }
 
+bool RowSet::readCurrent(const QVector<int> &rows, QVector<Current> *current, QString *error) const
+{
+    const QVector<int> columns = ownColumns();
+    QStringList read{quotedName(keyColumn()), quotedName(Schema::versionColumn)};
+    for (int c : columns)
+        read.append(quotedName(m_columns[c]));
+    // On the server each row read is held against other writers until the transaction ends; a
+    // file's writing transaction holds the whole file already.
+    const QString hold = m_dialect == SqlDialect::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+    const int kBatch = 500;
+    current->clear();
+    current->reserve(rows.size());
+    for (qsizetype first = 0; first < rows.size(); first += kBatch) {
+        const qsizetype last = std::min<qsizetype>(rows.size(), first + kBatch);
+        QVariantList identities;
+        QHash<qint64, qsizetype> waiting;
+        for (qsizetype i = first; i < last; ++i) {
+            Current entry;
+            entry.row = rows[i];
+            current->append(entry);
+            identities.append(m_rows[rows[i]].identity);
+            waiting.insert(m_rows[rows[i]].identity, current->size() - 1);
+        }
+        const auto reader = RowReader::on(m_connectionName);
+        QString failure;
+        if (!reader->exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)%5")
+                              .arg(read.join(QStringLiteral(", ")), quotedName(m_source.table), quotedName(keyColumn()),
+                                   StatementTranslator::placeholders(identities.size()), hold),
+                          identities, &failure))
+            return fail(error, failure);
+        while (reader->next()) {
+            const auto at = waiting.constFind(reader->integer(0));
+            if (at == waiting.cend())
+                continue;
+            Current &entry = (*current)[*at];
+            entry.found = true;
+            entry.version = reader->integer(1);
+            entry.values = QVector<QVariant>(m_columns.size());
+            for (int i = 0; i < columns.size(); ++i)
+                entry.values[columns[i]] = reader->value(i + 2);
+        }
+        if (!reader->failure().isEmpty())
+            return fail(error, reader->failure());
+    }
+    return true;
+}
+
+bool RowSet::writeCurrent(Current &current, const QHash<int, QVariant> &changes, QString *error) const
+{
+    QStringList sets;
+    QVariantList bound;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        QString conversionError;
+        const QVariant stored = storageValue(m_columns[it.key()], it.value(), &conversionError);
+        if (!conversionError.isEmpty())
+            return fail(error, conversionError);
+        sets.append(quotedName(m_columns[it.key()]) + QStringLiteral(" = ?"));
+        bound.append(stored);
+        current.values[it.key()] = stored;
+    }
+    if (sets.isEmpty())
+        return true;
+    sets.append(QStringLiteral("%1 = %1 + 1").arg(quotedName(Schema::versionColumn)));
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                           .arg(quotedName(m_source.table), sets.join(QStringLiteral(", ")), quotedName(keyColumn()))))
+        return fail(error, DatabaseError::describe(query.lastError()));
+    for (const QVariant &value : bound)
+        query.addBindValue(value);
+    query.addBindValue(m_rows[current.row].identity);
+    if (!query.exec())
+        return fail(error, DatabaseError::describe(query.lastError()));
+    ++current.version;
+    return true;
+}
+
+bool RowSet::removeCurrent(const Current &current, QString *error) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedName(m_source.table), quotedName(keyColumn()))))
+        return fail(error, DatabaseError::describe(query.lastError()));
+    query.addBindValue(m_rows[current.row].identity);
+    if (!query.exec())
+        return fail(error, DatabaseError::describe(query.lastError()));
+    return true;
+}
+
+void RowSet::acceptCurrent(const QVector<Current> &written, QVector<int> gone)
+{
+    for (const Current &current : written) {
+        Stored stored;
+        stored.found = true;
+        stored.version = current.version;
+        stored.values = current.values;
+        showStored(current.row, stored);
+    }
+    std::sort(gone.begin(), gone.end(), std::greater<int>());
+    for (int row : gone)
+        dropRow(row);
+}
+
 bool RowSet::holdCurrent(QString *error)
 {
     if (!hasCurrent() || m_rows[m_position].state == Row::State::New)

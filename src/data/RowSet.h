@@ -194,6 +194,24 @@ public:
     // For a store of rows that belong to it (the sub-lists of an application).
     bool holdCurrent(QString *error);
 
+    // For a change to many rows that goes by what the database holds when it runs rather than
+    // by what the set read (a bulk command while other desks edit). Inside a transaction that
+    // the caller holds (RowSetTransaction::begin): readCurrent reads rows as their table holds
+    // them now, by column as columns() names them, and holds them until the transaction ends;
+    // writeCurrent and removeCurrent change a row by key whatever its version. After the commit
+    // acceptCurrent shows each written row as stored and takes the rows that are gone out.
+    struct Current
+    {
+        int row = -1;
+        bool found = false;
+        qint64 version = 0;
+        QVector<QVariant> values; // by column; only the base table's own columns are filled
+    };
+    bool readCurrent(const QVector<int> &rows, QVector<Current> *current, QString *error) const;
+    bool writeCurrent(Current &current, const QHash<int, QVariant> &changes, QString *error) const;
+    bool removeCurrent(const Current &current, QString *error) const;
+    void acceptCurrent(const QVector<Current> &written, QVector<int> gone);
+
     // The same rows in the same order, for a reader that must not follow what is done to this
     // set afterwards (a report being previewed). A row added and not stored is left out, and so
     // is a row of a lazily read set that another desk deleted since (or that no longer meets a

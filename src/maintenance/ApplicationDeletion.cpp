@@ -5,13 +5,11 @@
 
 int ApplicationDeletion::run(RowSet &rows, QString *error)
 {
-    const int count = rows.count();
-    const bool stored = BulkChange::apply(rows, [](RowSet &set) {
-        // From the last row back, the current row stays where it is until it goes itself, so
-        // the windows bound to the rows do not show every row on the way.
-        set.moveFirst();
-        for (int row = set.count() - 1; row >= 0; --row)
-            set.removeAt(row);
+    int deleted = 0;
+    // The set lets go of the deleted rows only once all of them are stored.
+    const bool stored = BulkChange::apply(rows, [&](int, const QVector<QVariant> &) {
+        ++deleted;
+        return BulkChange::Step{BulkChange::Step::Kind::Delete, {}};
     }, error);
-    return stored ? count : -1;
+    return stored ? deleted : -1;
 }

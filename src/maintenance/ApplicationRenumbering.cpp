@@ -10,9 +10,12 @@ bool ApplicationRenumbering::run(RowSet &rows, QString *error)
         *error = QStringLiteral("選択に出願IDの列がありません。");
         return false;
     }
-    const bool stored = BulkChange::apply(rows, [column](RowSet &set) {
-        for (int row = 0; row < set.count(); ++row)
-            set.setValueAt(row, column, row + 1);
+    // Rows deleted elsewhere meanwhile take no number: the numbers stay without gaps.
+    int number = 0;
+    const bool stored = BulkChange::apply(rows, [&](int, const QVector<QVariant> &) {
+        BulkChange::Step step{BulkChange::Step::Kind::Change, {}};
+        step.changes.insert(column, ++number);
+        return step;
     }, error);
     if (stored)
         rows.moveLast();

@@ -1,25 +1,52 @@
 #include "maintenance/BulkChange.h"
 
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
 
-bool BulkChange::apply(RowSet &rows, const std::function<void(RowSet &)> &change, QString *error)
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include <numeric>
+
+bool BulkChange::apply(RowSet &rows, const RowStep &step, QString *error)
 {
-    // In batch mode neither a move nor a deletion writes anything until the one transaction.
-    const bool batch = rows.isBatch();
-    const bool hadCurrent = rows.hasCurrent();
-    const RowSet::Bookmark shown = rows.bookmark();
-    rows.setBatch(true);
-    change(rows);
-    const bool stored = RowSetTransaction::storeTogether({&rows}, Connection::name, error);
-    if (!stored) {
-        rows.cancelUpdate();
-        // A refused change leaves the user on the application shown before, not on the place
-        // the walk had reached (after deleting every row, none).
-        if (hadCurrent)
-            rows.moveToBookmark(shown);
+    QSqlDatabase db = QSqlDatabase::database(Connection::name, false);
+    if (!RowSetTransaction::begin(db, error))
+        return false;
+    QVector<int> all(rows.count());
+    std::iota(all.begin(), all.end(), 0);
+    QVector<RowSet::Current> current;
+    QVector<RowSet::Current> written;
+    QVector<int> gone;
+    bool ok = rows.readCurrent(all, &current, error);
+    for (qsizetype i = 0; ok && i < current.size(); ++i) {
+        RowSet::Current &row = current[i];
+        if (!row.found) {
+            gone.append(row.row);
+            continue;
+        }
+        const Step next = step(row.row, row.values);
+        if (next.kind == Step::Kind::Stop)
+            break;
+        if (next.kind == Step::Kind::Change) {
+            ok = rows.writeCurrent(row, next.changes, error);
+            written.append(row);
+        } else if (next.kind == Step::Kind::Delete) {
+            ok = rows.removeCurrent(row, error);
+            gone.append(row.row);
+        }
     }
-    rows.setBatch(batch);
-    return stored;
+    if (ok && !db.commit()) {
+        ok = false;
+        if (error)
+            *error = DatabaseError::describe(db.lastError());
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    rows.acceptCurrent(written, gone);
+    return true;
 }

@@ -49,24 +49,28 @@ FileLinkChange::Outcome FileLinkChange::run(RowSet &rows, const QString &folder)
         outcome.error = QStringLiteral("選択にリンク先の列がありません。");
         return outcome;
     }
-    outcome.stored = BulkChange::apply(rows, [&](RowSet &set) {
-        for (int row = 0; row < set.count(); ++row) {
-            const QVariant link = set.valueAt(row, column);
-            if (link.isNull())
-                continue;
-            const std::optional<QString> moved = relinked(link.toString(), folder);
-            if (!moved) {
-                outcome.invalidRow = row;
-                return;
-            }
-            set.setValueAt(row, column, *moved);
-            ++outcome.changed;
+    qint64 invalid = 0;
+    outcome.stored = BulkChange::apply(rows, [&](int row, const QVector<QVariant> &stored) {
+        // The link as it is stored now, which another desk may have changed since it was read.
+        const QVariant link = stored.value(column);
+        if (link.isNull())
+            return BulkChange::Step{};
+        const std::optional<QString> moved = relinked(link.toString(), folder);
+        if (!moved) {
+            invalid = rows.identityAt(row);
+            return BulkChange::Step{BulkChange::Step::Kind::Stop, {}};
         }
+        ++outcome.changed;
+        BulkChange::Step step{BulkChange::Step::Kind::Change, {}};
+        step.changes.insert(column, *moved);
+        return step;
     }, &outcome.error);
     if (!outcome.stored)
         outcome.changed = 0;
-    if (outcome.stored)
+    if (outcome.stored) {
+        outcome.invalidRow = invalid != 0 ? rows.rowOfIdentity(invalid) : -1;
         rows.moveTo(outcome.invalidRow >= 0 ? outcome.invalidRow : rows.count() - 1);
+    }
     return outcome;
 }
 

@@ -5,6 +5,7 @@
 #include "maintenance/ApplicationRenumbering.h"
 #include "maintenance/FileLinkChange.h"
 #include "records/Selection.h"
+#include "support/SecondDesk.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlError>
@@ -209,6 +210,73 @@ private slots:
         QVERIFY(!rows.isBatch());
         QCOMPARE(rows.valueAt(0, rows.columnIndex(QStringLiteral("出願ID"))).toInt(), 10);
         QCOMPARE(rows.valueAt(2, rows.columnIndex(QStringLiteral("リンク先"))).toString(), QStringLiteral("/old/P-30/a.htm"));
+    }
+
+    // Other desks stored, and one deleted, after the selection was read: each command changes
+    // the rows as they stand when it runs, keeps what the other desks stored in the columns it
+    // does not change, and passes over the row that is gone.
+    void aCommandChangesTheRowsAsTheyStandWhenItRuns_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected"); // 出願ID:整理番号:リンク先:備考 of every row left, by 整理番号
+        QTest::newRow("renumbering") << "renumber"
+                                     << "1:P-10:/old/P-10/a.htm:-,2:P-20:/theirs/P-21/b.htm:-,3:P-40:/old/P-40/a.htm:他の端末";
+        QTest::newRow("file links") << "links"
+                                    << "10:P-10:/new/P-10/a.htm:-,20:P-20:/new/P-21/b.htm:-,40:P-40:/new/P-40/a.htm:他の端末";
+        QTest::newRow("deleting all") << "delete" << "";
+    }
+    void aCommandChangesTheRowsAsTheyStandWhenItRuns()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        for (int id : {10, 20, 30, 40})
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"整理番号", QStringLiteral("P-%1").arg(id)},
+                                                        {"リンク先", QStringLiteral("/old/P-%1/a.htm").arg(id)}});
+        RowSet &rows = allApplications();
+        QCOMPARE(rows.count(), 4);
+        {
+            SecondDesk other(m_db->databasePath());
+            QVERIFY(other.isOpen());
+            QSqlQuery theirs(QSqlDatabase::database(other.name()));
+            QVERIFY(theirs.exec(QStringLiteral("UPDATE 出願管理 SET リンク先 = '/theirs/P-21/b.htm', rowversion = rowversion + 1 WHERE 出願ID = 20")));
+            QVERIFY(theirs.exec(QStringLiteral("UPDATE 出願管理 SET 備考 = '他の端末', rowversion = rowversion + 1 WHERE 出願ID = 40")));
+            QVERIFY(theirs.exec(QStringLiteral("DELETE FROM 出願管理 WHERE 出願ID = 30")));
+        }
+
+        QString error;
+        bool changed = false;
+        if (command == QStringLiteral("renumber")) {
+            changed = ApplicationRenumbering::run(rows, &error);
+        } else if (command == QStringLiteral("links")) {
+            const FileLinkChange::Outcome outcome = FileLinkChange::run(rows, QStringLiteral("/new"));
+            changed = outcome.stored && outcome.invalidRow < 0;
+            error = outcome.error;
+        } else {
+            changed = ApplicationDeletion::run(rows, &error) == 3;
+        }
+        QVERIFY2(changed, qPrintable(error));
+        const QString line = QStringLiteral("出願ID || ':' || 整理番号 || ':' || リンク先 || ':' || coalesce(備考, '-')");
+        QCOMPARE(TestDatabase::joined(QStringLiteral("SELECT %1 FROM 出願管理 ORDER BY 整理番号").arg(line)), expected);
+        // The selection shows the same, without the row that is gone, and nothing waits.
+        QStringList shown;
+        for (int r = 0; r < rows.count(); ++r) {
+            QStringList cells;
+            for (const char *column : {"出願ID", "整理番号", "リンク先"})
+                cells.append(rows.valueAt(r, rows.columnIndex(QString::fromUtf8(column))).toString());
+            const QVariant remark = rows.valueAt(r, rows.columnIndex(QStringLiteral("備考")));
+            cells.append(remark.isNull() ? QStringLiteral("-") : remark.toString());
+            shown.append(cells.join(u':'));
+        }
+        shown.sort();
+        QCOMPARE(shown.join(u','), expected);
+        QVERIFY(!rows.hasPendingChanges());
+
+        // Storing through the selection afterwards meets no conflict of its own making.
+        if (rows.count() > 0) {
+            QVERIFY(rows.moveFirst());
+            rows.setValue(QStringLiteral("備考"), QStringLiteral("後で"));
+            QVERIFY2(rows.update(&error), qPrintable(error));
+        }
     }
 };
 
