@@ -132,7 +132,8 @@ QByteArray ICalendarWriter::write(const QList<DeadlineEvent> &events, int alarmD
     line(QStringLiteral("VERSION:2.0"));
     line(QStringLiteral("PRODID:-//Harvelon//Harvelon " HARVELON_VERSION "//JA"));
     line(QStringLiteral("CALSCALE:GREGORIAN"));
-    line(QStringLiteral("METHOD:PUBLISH"));
+    // No METHOD: the file is a calendar to import, not a scheduling message, and a published
+    // one would need an ORGANIZER in every event, which a register of deadlines has none of.
     line(QStringLiteral("X-WR-CALNAME:") + escaped(QStringLiteral("Harvelon 期限")));
     for (const DeadlineEvent &event : events) {
         const QString title = escaped(summary(event));

@@ -29,10 +29,23 @@ inline QList<ParsedEvent> parse(const QByteArray &calendar, QString *problem)
         *problem = QStringLiteral("not a calendar");
         return events;
     }
+    // The rules of RFC 5546 for the calendar's METHOD (PUBLISH needs an ORGANIZER in every
+    // event, for one): a calendar that breaks them is refused by strict readers.
+    if (!icalrestriction_check(root)) {
+        *problem = QStringLiteral("libical's restriction check failed: ");
+        const auto errorsOf = [problem](icalcomponent *c) {
+            for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+                 p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY))
+                *problem += QString::fromUtf8(icalproperty_get_xlicerror(p)) + u' ';
+        };
+        errorsOf(root);
+        if (icalcomponent *e = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT))
+            errorsOf(e);
+    }
     for (icalcomponent *e = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
         // Any property libical could not read is marked with an X-LIC-ERROR.
-        if (icalcomponent_count_errors(e) > 0)
+        if (icalcomponent_count_errors(e) > 0 && problem->isEmpty())
             *problem = QStringLiteral("libical found errors in an event");
         ParsedEvent p;
         p.uid = QString::fromUtf8(icalcomponent_get_uid(e));
