@@ -9,8 +9,8 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n
   postgresql
-  libsqlite3-dev libpq-dev zlib1g-dev
-  libical-dev python3 poppler-utils
+  libsqlite3-dev libpq-dev zlib1g-dev libharfbuzz-dev
+  libical-dev python3 python3-fonttools poppler-utils mupdf-tools
   mdbtools-dev mdbtools sqlite3
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth

@@ -211,24 +211,46 @@ int PdfReportWriter::fontOf(const QRawFont &font)
 
 void PdfReportWriter::drawGlyphs(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions)
 {
+    drawGlyphsOf(font, 0, glyphs, positions);
+}
+
+void PdfReportWriter::drawTwins(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions,
+                                const QList<char32_t> &drawnAs)
+{
+    // Glyphs one after another that draw from one font of the file are drawn together.
+    PdfFontSubset &subset = *m_faces[fontOf(font)];
+    qsizetype from = 0;
+    int variant = 0;
+    for (qsizetype i = 0; i <= glyphs.size(); ++i) {
+        const int next = i == glyphs.size() ? -1 : drawnAs.at(i) == 0 ? 0 : subset.variantOf(glyphs.at(i), drawnAs.at(i));
+        if (i > from && next != variant) {
+            drawGlyphsOf(font, variant, glyphs.mid(from, i - from), positions.mid(from, i - from));
+            from = i;
+        }
+        variant = next;
+    }
+}
+
+void PdfReportWriter::drawGlyphsOf(const QRawFont &font, int variant, const QList<quint32> &glyphs, const QList<QPointF> &positions)
+{
     if (glyphs.isEmpty())
         return;
     const int face = fontOf(font);
     PdfFontSubset &subset = *m_faces[face];
     const double size = font.pixelSize();
-    if (!m_inText) {
-        m_content += "BT\n";
-        m_inText = true;
-        m_textFace = -1;
-        m_lineSet = false;
-    }
-    if (face != m_textFace || size != m_textSize) {
+    beginText();
+    const int textFont = face | variant << 16;
+    if (textFont != m_textFont || size != m_textSize) {
         m_content += "/F";
         appendInteger(m_content, face);
+        if (variant > 0) {
+            m_content += '_';
+            appendInteger(m_content, variant);
+        }
         m_content += ' ';
         appendNumber(m_content, size);
         m_content += " Tf\n";
-        m_textFace = face;
+        m_textFont = textFont;
         m_textSize = size;
     }
     // A line of glyphs is one array: each glyph follows the one before it by its advance, unless
@@ -256,11 +278,21 @@ void PdfReportWriter::drawGlyphs(const QRawFont &font, const QList<quint32> &gly
                 pen -= shift * size / 1000;
             }
         }
-        const quint16 number = subset.numberOf(glyphs.at(i));
-        appendGlyph(m_content, number);
-        advance = subset.advanceOf(number);
+        // A glyph's code is its index in the face, which the file keeps as its CID.
+        appendGlyph(m_content, quint16(glyphs.at(i)));
+        advance = subset.use(glyphs.at(i));
     }
     m_content += ">] TJ\n";
+}
+
+void PdfReportWriter::beginText()
+{
+    if (m_inText)
+        return;
+    m_content += "BT\n";
+    m_inText = true;
+    m_textFont = -1;
+    m_lineSet = false;
 }
 
 void PdfReportWriter::moveLineTo(const QPointF &at)
@@ -323,27 +355,43 @@ void PdfReportWriter::drawRect(const QRectF &rect)
     m_content += " re S\n";
 }
 
-bool PdfReportWriter::finish(const QList<char32_t> &drawn, QString *error)
+bool PdfReportWriter::finish(QString *error)
 {
     QByteArray fonts;
-    for (std::size_t face = 0; face < m_faces.size(); ++face) {
+    for (std::size_t face = 0; face < m_faces.size() && m_failure.isEmpty(); ++face) {
         const PdfFontSubset &subset = *m_faces[face];
-        const QByteArray name = '/' + subset.baseFont(int(face));
+        PdfFontSubset::Embedding embedding;
+        if (!subset.embed(&embedding, &m_failure))
+            break;
+        const QByteArray name = '/' + embedding.baseFont;
         const int descendant = reserveObject();
         const int descriptor = reserveObject();
         const int program = reserveObject();
         const int toUnicode = reserveObject();
-        const PdfFontSubset::Embedding embedding = subset.embedding();
+        const int cidToGid = embedding.cidToGidMap.isEmpty() ? 0 : reserveObject();
         writeObject(m_faceObjects.at(qsizetype(face)), "<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts ["
                                                           + reference(descendant) + "] /ToUnicode " + reference(toUnicode) + " >>");
-        writeObject(descendant, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
+        writeObject(descendant, "<< /Type /Font /Subtype " + embedding.cidFontSubtype + " /BaseFont " + name
                                     + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-                                    + reference(descriptor) + " /CIDToGIDMap /Identity /W " + subset.widths() + " >>");
-        writeObject(descriptor, "<< /Type /FontDescriptor /FontName " + name + ' ' + embedding.descriptorEntries + " /FontFile2 "
-                                    + reference(program) + " >>");
-        writeStream(program, " /Length1 " + QByteArray::number(embedding.program.size()), embedding.program);
-        writeStream(toUnicode, QByteArray(), subset.toUnicode(drawn));
+                                    + reference(descriptor) + (cidToGid ? " /CIDToGIDMap " + reference(cidToGid) : QByteArray()) + " /W "
+                                    + subset.widths() + " >>");
+        writeObject(descriptor, "<< /Type /FontDescriptor /FontName " + name + ' ' + embedding.descriptorEntries + ' ' + embedding.programKey
+                                    + ' ' + reference(program) + " >>");
+        writeStream(program, embedding.programEntries, embedding.program);
+        writeStream(toUnicode, QByteArray(), subset.toUnicode(0));
+        if (cidToGid)
+            writeStream(cidToGid, QByteArray(), embedding.cidToGidMap);
         fonts += " /F" + QByteArray::number(qulonglong(face)) + ' ' + reference(m_faceObjects.at(qsizetype(face)));
+        // A twin of a glyph is the same glyph of the same program, under a map that names it
+        // for the other character.
+        for (int variant = 1; variant <= subset.variantCount(); ++variant) {
+            const int font = reserveObject();
+            const int variantMap = reserveObject();
+            writeObject(font, "<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts ["
+                                  + reference(descendant) + "] /ToUnicode " + reference(variantMap) + " >>");
+            writeStream(variantMap, QByteArray(), subset.toUnicode(variant));
+            fonts += " /F" + QByteArray::number(qulonglong(face)) + '_' + QByteArray::number(variant) + ' ' + reference(font);
+        }
     }
     writeObject(kResources, "<< /Font <<" + fonts + " >> /ProcSet [/PDF /Text] >>");
     QByteArray kids;

@@ -29,15 +29,17 @@ public:
 
     // Ends the page painted since the last: writes it.
     void endPage();
-    // Writes what follows the pages; drawn: every character painted, for the text maps. False
-    // with the system's reason when any write failed.
-    bool finish(const QList<char32_t> &drawn, QString *error);
+    // Writes what follows the pages: the fonts, the list of pages, the cross-reference table.
+    // False with the reason when any write failed, or a font could not be subset.
+    bool finish(QString *error);
     // Whether every write so far succeeded: painting on after a failure is wasted.
     bool isWriting() const { return m_failure.isEmpty(); }
 
     void drawGlyphs(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions) override;
     void drawLines(const QLineF *lines, qsizetype count) override;
     void drawRect(const QRectF &rect) override;
+    void drawTwins(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions,
+                   const QList<char32_t> &drawnAs) override;
 
 private:
     int reserveObject();
@@ -47,6 +49,10 @@ private:
     void flush();
     QByteArray compressed(const QByteArray &data);
     void beginPageContent();
+    // Glyphs of a font of the file: the face's own (variant 0), or one that names twins.
+    void drawGlyphsOf(const QRawFont &font, int variant, const QList<quint32> &glyphs, const QList<QPointF> &positions);
+    // Opens a text object, if none is open.
+    void beginText();
     // Starts a line of text at a point; the text object must be open.
     void moveLineTo(const QPointF &at);
     // Closes the open text object, if any: lines are drawn outside.
@@ -64,9 +70,10 @@ private:
     int m_infoObject = 0;
 
     QByteArray m_content; // of the page being painted
-    // The text object open on the page, its font and size, and the start of its line in twips.
+    // The text object open on the page, its font (the face, and its variant above 16 bits) and
+    // size, and the start of its line in twips.
     bool m_inText = false;
-    int m_textFace = -1;
+    int m_textFont = -1;
     double m_textSize = 0;
     bool m_lineSet = false;
     QPointF m_line;

@@ -22,4 +22,13 @@ public:
     virtual void drawGlyphs(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions) = 0;
     virtual void drawLines(const QLineF *lines, qsizetype count) = 0;
     virtual void drawRect(const QRectF &rect) = 0;
+    // Glyphs of which some draw another character than the one their glyph names (GlyphNames):
+    // drawnAs holds, for each glyph, that character, or 0 where the glyph's name is right. A
+    // painter has no text to give back.
+    virtual void drawTwins(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions,
+                           const QList<char32_t> &drawnAs)
+    {
+        Q_UNUSED(drawnAs);
+        drawGlyphs(font, glyphs, positions);
+    }
 };

@@ -43,6 +43,9 @@ public:
             QRawFont font;
             QList<quint32> indexes;
             QList<QPointF> positions;
+            // Empty, or for each glyph the character it draws where its glyph names another
+            // (〜 drawn with the glyph that names ～), 0 elsewhere.
+            QList<char32_t> drawnAs;
         };
         QList<Run> runs;
         double height = 0;

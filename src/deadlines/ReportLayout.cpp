@@ -43,8 +43,16 @@ public:
     void add(const ReportCell::Glyphs &glyphs, const QPointF &at)
     {
         for (const ReportCell::Glyphs::Run &run : glyphs.runs) {
-            if (!m_glyphs.isEmpty() && !(run.font == m_font))
+            if (!m_glyphs.isEmpty() && (!run.drawnAs.isEmpty() || !(run.font == m_font)))
                 flush();
+            if (!run.drawnAs.isEmpty()) {
+                // Rare: a run that draws twins is drawn on its own.
+                QList<QPointF> positions = run.positions;
+                for (QPointF &p : positions)
+                    p += at;
+                m_canvas.drawTwins(run.font, run.indexes, positions, run.drawnAs);
+                continue;
+            }
             if (m_glyphs.isEmpty())
                 m_font = run.font;
             m_glyphs.append(run.indexes);
@@ -102,7 +110,7 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     m_detailFont.setPixelSize(ReportCell::fittingPixelSize(m_detailFont, dates));
     m_pageHeaderFont.setPixelSize(ReportCell::fittingPixelSize(m_pageHeaderFont, headers));
     for (const Report::Column &c : report.columns) {
-        const ReportCell header(noteDrawn(c.header), m_pageHeaderFont, x(c.width) - 30, true);
+        const ReportCell header(c.header, m_pageHeaderFont, x(c.width) - 30, true);
         m_pageHeaderHeight = std::max(m_pageHeaderHeight, header.height() + kBandMargin);
         m_headerGlyphs.append(header.glyphs(Qt::AlignLeft));
     }
@@ -211,29 +219,6 @@ int ReportLayout::pageCount() const
     return int(m_pageFirstRow.size());
 }
 
-const QString &ReportLayout::noteDrawn(const QString &text) const
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
-        }
-        m_drawn.setBit(qsizetype(c));
-    }
-    return text;
-}
-
-QList<char32_t> ReportLayout::drawnCharacters() const
-{
-    QList<char32_t> drawn;
-    for (qsizetype c = 0; c < m_drawn.size(); ++c) {
-        if (m_drawn.testBit(c))
-            drawn.append(char32_t(c));
-    }
-    return drawn;
-}
-
 QRectF ReportLayout::headerBox(const Report::Text &t) const
 {
     QRectF box(x(t.left), t.top, x(t.width), 0);
@@ -263,7 +248,7 @@ void ReportLayout::paintPage(ReportCanvas &canvas, int page) const
         for (const Report::Text &t : m_report.header) {
             QRectF box = headerBox(t);
             box.setHeight(m_headerHeight - t.top);
-            ReportCell(noteDrawn(t.text), fontOf(t.points, t.bold), box.width(), false)
+            ReportCell(t.text, fontOf(t.points, t.bold), box.width(), false)
                 .paint(canvas, box, (t.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         }
         y += m_headerHeight;
@@ -294,7 +279,7 @@ void ReportLayout::paintPage(ReportCanvas &canvas, int page) const
                 if (it == known.constEnd()) {
                     if (known.size() >= kLaidOutTexts)
                         known.clear();
-                    const ReportCell value(noteDrawn(m_report.cell(r, i)), m_detailFont, cell.width(), !c.twoLines);
+                    const ReportCell value(m_report.cell(r, i), m_detailFont, cell.width(), !c.twoLines);
                     it = known.insert(stored, value.glyphs(align));
                 }
                 glyphs.add(*it, it->origin(cell, align));
@@ -309,7 +294,7 @@ void ReportLayout::paintPage(ReportCanvas &canvas, int page) const
     canvas.drawLines(lines.constData(), lines.size());
 
     if (m_report.totalInFooter && last) {
-        const QString total = noteDrawn(m_report.totalText());
+        const QString total = m_report.totalText();
         const QFont font = fontOf(10, true);
         const double width = QFontMetricsF(font).horizontalAdvance(total) + 240;
         const QRectF frame(m_printable.width() - width, y + 120, width, reportFooterTwips - 180);
@@ -320,6 +305,6 @@ void ReportLayout::paintPage(ReportCanvas &canvas, int page) const
     // Page footer: the page number, in the values' size.
     const double footerTop = m_printable.height() - pageFooterTwips;
     const QRectF footer(x(m_report.pageNumberLeft), footerTop, x(m_report.designWidth - m_report.pageNumberLeft), pageFooterTwips);
-    ReportCell(noteDrawn(QString::number(page + 1) + m_report.pageNumberSuffix), m_detailFont, footer.width(), true)
+    ReportCell(QString::number(page + 1) + m_report.pageNumberSuffix, m_detailFont, footer.width(), true)
         .paint(canvas, footer, Qt::AlignLeft | Qt::AlignVCenter);
 }

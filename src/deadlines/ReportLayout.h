@@ -3,7 +3,6 @@
 #include "deadlines/Report.h"
 #include "deadlines/ReportCell.h"
 
-#include <QBitArray>
 #include <QFont>
 #include <QHash>
 #include <QSizeF>
@@ -42,10 +41,6 @@ public:
     // printable area's top left.
     void paintPage(QPainter &painter, int page) const;
 
-    // Every character on the pages painted so far, each once, in code order: what the text
-    // layer of a PDF must name.
-    QList<char32_t> drawnCharacters() const;
-
     // The reports' font at a size in points, its pixels being twips (the painter's units).
     static QFont fontOf(int points, bool bold = false);
 
@@ -69,7 +64,6 @@ private:
     // Lays out the next page; false when the last is laid out already.
     bool layOutNextPage() const;
     bool fitsAtOnce(const QString &text, const Report::Column &column) const;
-    const QString &noteDrawn(const QString &text) const;
 
     const Report &m_report;
     QSizeF m_printable;
@@ -94,7 +88,6 @@ private:
     // a register of unique long values does not fill the memory.
     mutable QHash<char16_t, double> m_advances;
     mutable QList<QHash<QString, double>> m_measured;
-    mutable QBitArray m_drawn{0x110000};
     // The glyphs of the page-header texts, and of the values by column as they are stored
     // (cleared as above when they grow large); the values repeat over a register.
     QList<ReportCell::Glyphs> m_headerGlyphs;

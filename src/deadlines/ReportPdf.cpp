@@ -69,7 +69,7 @@ bool ReportPdf::write(const Report &report, const QString &path, QString *error,
                     return false;
                 }
             }
-            return pdf.finish(layout.drawnCharacters(), failure);
+            return pdf.finish(failure);
         },
         &reason);
     if (!written && error)

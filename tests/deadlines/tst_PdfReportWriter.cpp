@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,6 +82,72 @@ double sharedInk(const QList<QPoint> &points, const QImage &other)
     return points.isEmpty() ? 0 : double(shared) / double(points.size());
 }
 
+// Draws a page of a PDF at a resolution in gray, with poppler or with mupdf.
+QImage drawnPage(const QString &consumer, const QString &path, int page, int dpi, const QString &out, QString *complaint)
+{
+    QProcess drawing;
+    const QString number = QString::number(page + 1);
+    QString image = out + QStringLiteral(".pgm");
+    if (consumer == QStringLiteral("poppler"))
+        drawing.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-f"), number,
+                                                   QStringLiteral("-l"), number, QStringLiteral("-singlefile"), path, out});
+    else
+        drawing.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-N"), QStringLiteral("-A"), QStringLiteral("0"), QStringLiteral("-r"), QString::number(dpi),
+                                                 QStringLiteral("-c"), QStringLiteral("gray"), QStringLiteral("-o"), image, path, number});
+    if (!drawing.waitForFinished() || drawing.exitCode() != 0) {
+        *complaint = consumer + QStringLiteral(" failed: ") + QString::fromUtf8(drawing.readAllStandardError());
+        return {};
+    }
+    *complaint = QString::fromUtf8(drawing.readAllStandardError());
+    return QImage(image);
+}
+
+// The python of Debian, which has fontTools, before any other on the path.
+QString python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
+
+// Reads every font program in a folder with fontTools: each table of a TrueType font, each
+// glyph's outline of a CFF; a line a font: its kind, its glyphs, whether it holds hints.
+const char *const kReadFonts = R"(
+import glob, io, sys
+from fontTools.ttLib import TTFont
+from fontTools.cffLib import CFFFontSet
+from fontTools.pens.boundsPen import BoundsPen
+for path in sorted(glob.glob(sys.argv[1] + '/font-*')):
+    if path.endswith('.ttf'):
+        font = TTFont(path)
+        for tag in font.keys():
+            font[tag]
+        glyf = font['glyf']
+        inked = 0
+        for name in font.getGlyphOrder():
+            coordinates, ends, flags = glyf[name].getCoordinates(glyf)
+            inked += len(coordinates) > 0
+        assert font['maxp'].numGlyphs == len(font.getGlyphOrder())
+        assert font['head'].created > 0 and font['head'].modified > 0
+        hinted = 'fpgm' in font and 'prep' in font
+        print('truetype', len(font.getGlyphOrder()), inked, int(hinted))
+    elif path.endswith('.cid') or path.endswith('.cff'):
+        cff = CFFFontSet()
+        cff.decompile(io.BytesIO(open(path, 'rb').read()), None)
+        top = cff.topDictIndex[0]
+        assert hasattr(top, 'ROS'), 'not keyed by CIDs'
+        inked = 0
+        hinted = False
+        for name in top.charset:
+            charstring = top.CharStrings[name]
+            pen = BoundsPen(None)
+            charstring.draw(pen)
+            inked += pen.bounds is not None
+            hinted = hinted or any(op in charstring.program for op in ('hstem', 'vstem', 'hstemhm', 'vstemhm', 'hintmask'))
+        blues = all(hasattr(fd.Private, 'BlueValues') for fd in top.FDArray)
+        print('cff', len(top.charset), inked, int(hinted and blues))
+    else:
+        print('other', path)
+)";
+
 } // namespace
 
 class TestPdfReportWriter : public QObject
@@ -94,14 +161,18 @@ private slots:
     // the same places, the same lines. poppler draws the file at 100 dpi, the painter the page.
     void pagesDrawAsThePreviewPaintsThem_data()
     {
+        QTest::addColumn<QString>("consumer");
         QTest::addColumn<bool>("landscape");
         QTest::addColumn<bool>("lastPage");
-        QTest::newRow("first page, with the report header") << false << false;
-        QTest::newRow("last page, with the total") << false << true;
-        QTest::newRow("landscape") << true << false;
+        for (const QString &consumer : {QStringLiteral("poppler"), QStringLiteral("mupdf")}) {
+            QTest::addRow("%s: first page, with the report header", qPrintable(consumer)) << consumer << false << false;
+            QTest::addRow("%s: last page, with the total", qPrintable(consumer)) << consumer << false << true;
+            QTest::addRow("%s: landscape", qPrintable(consumer)) << consumer << true << false;
+        }
     }
     void pagesDrawAsThePreviewPaintsThem()
     {
+        QFETCH(QString, consumer);
         QFETCH(bool, landscape);
         QFETCH(bool, lastPage);
         const Report report = register_(45, landscape);
@@ -115,15 +186,9 @@ private slots:
         QVERIFY2(ReportPdf::write(report, path, &error), qPrintable(error));
 
         const int dpi = 100;
-        QProcess pdftoppm;
-        const QString drawnPath = m_out.filePath(QStringLiteral("drawn"));
-        pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-f"),
-                                                    QString::number(page + 1), QStringLiteral("-l"), QString::number(page + 1),
-                                                    QStringLiteral("-singlefile"), path, drawnPath});
-        QVERIFY(pdftoppm.waitForFinished());
-        QCOMPARE(pdftoppm.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(pdftoppm.readAllStandardError()), QString());
-        const QImage drawn(drawnPath + QStringLiteral(".pgm"));
+        QString complaint;
+        const QImage drawn = drawnPage(consumer, path, page, dpi, m_out.filePath(QStringLiteral("drawn")), &complaint);
+        QCOMPARE(complaint, QString());
         QVERIFY(!drawn.isNull());
 
         const QRectF full = layout.fullRect(QPageLayout::Point);
@@ -143,6 +208,70 @@ private slots:
         const double ofDrawn = sharedInk(drawnInk, painted);
         const double ofPainted = sharedInk(paintedInk, drawn);
         QVERIFY2(ofDrawn > 0.97 && ofPainted > 0.97, qPrintable(QStringLiteral("%1 %2").arg(ofDrawn).arg(ofPainted)));
+    }
+
+    // Every font the file embeds is a font program that fontTools reads whole: the TrueType
+    // face with its tables, hints and every glyph's points, the CFF faces keyed by CIDs with
+    // every outline and their hints. Each subset is named by its own tag.
+    void embeddedFontsAreWholeFontPrograms()
+    {
+        const QString path = m_out.filePath(QStringLiteral("fonts.pdf"));
+        QString error;
+        QVERIFY2(ReportPdf::write(register_(45, false), path, &error), qPrintable(error));
+        const QString fonts = m_out.filePath(QStringLiteral("fonts"));
+        QVERIFY(QDir().mkpath(fonts));
+        QProcess extract;
+        extract.setWorkingDirectory(fonts);
+        extract.start(QStringLiteral("mutool"), {QStringLiteral("extract"), path});
+        QVERIFY(extract.waitForFinished());
+        QCOMPARE(extract.exitCode(), 0);
+        QProcess reading;
+        reading.start(python(), {QStringLiteral("-c"), QString::fromUtf8(kReadFonts), fonts});
+        QVERIFY(reading.waitForFinished(60000));
+        QVERIFY2(reading.exitCode() == 0, reading.readAllStandardError().constData());
+        const QStringList read = QString::fromUtf8(reading.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        // DejaVu Sans regular and bold (the total), Noto Sans CJK JP regular and bold.
+        QVERIFY2(read.size() == 4, qPrintable(read.join(u'|')));
+        int cff = 0;
+        for (const QString &font : read) {
+            const QStringList fields = font.split(u' ');
+            QVERIFY2(fields.size() == 4 && fields.at(0) != QStringLiteral("other"), qPrintable(font));
+            cff += fields.at(0) == QStringLiteral("cff");
+            // The glyphs drawn and the missing glyph, each with its outline but the spaces.
+            QVERIFY2(fields.at(1).toInt() > 2 && fields.at(2).toInt() >= fields.at(1).toInt() - 3, qPrintable(font));
+            QVERIFY2(fields.at(3) == QStringLiteral("1"), qPrintable(font + QStringLiteral(": no hints")));
+        }
+        QCOMPARE(cff, 2);
+
+        // The tags: the same subset gives the same, another subset of the same face another.
+        const auto baseFonts = [](const QString &file) {
+            QProcess pdffonts;
+            pdffonts.start(QStringLiteral("pdffonts"), {file});
+            pdffonts.waitForFinished();
+            QStringList names;
+            const QStringList lines = QString::fromUtf8(pdffonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            for (const QString &line : lines.mid(2))
+                names.append(line.section(u' ', 0, 0));
+            names.sort();
+            return names;
+        };
+        const QStringList names = baseFonts(path);
+        QCOMPARE(names.size(), 4);
+        for (const QString &name : names)
+            QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+[A-Za-z-]+$")).match(name).hasMatch(), qPrintable(name));
+        const QString again = m_out.filePath(QStringLiteral("again.pdf"));
+        const QString other = m_out.filePath(QStringLiteral("other.pdf"));
+        QVERIFY(ReportPdf::write(register_(45, false), again, &error));
+        // The other draws a few more glyphs of each face.
+        Report more = register_(45, false);
+        more.header.append({QStringLiteral("別件 Zq"), 6000, 0, 3000, 10, false, false});
+        more.header.append({QStringLiteral("別件 Zq"), 6000, 300, 3000, 10, true, false});
+        QVERIFY(ReportPdf::write(more, other, &error));
+        QCOMPARE(baseFonts(again), names);
+        const QStringList otherNames = baseFonts(other);
+        QCOMPARE(otherNames.size(), 4);
+        for (const QString &name : otherNames)
+            QVERIFY2(!names.contains(name), qPrintable(name));
     }
 };
 

@@ -54,6 +54,17 @@ QString pdfComplaints(const QString &path)
     return QString::fromUtf8(pdftotext.readAllStandardError());
 }
 
+// The text of a PDF as mupdf extracts it.
+QString mupdfText(const QString &path)
+{
+    QProcess mutool;
+    mutool.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+                                            QStringLiteral("-o"), QStringLiteral("-"), path});
+    if (!mutool.waitForFinished() || mutool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(mutool.readAllStandardOutput());
+}
+
 bool hasRadical(const QString &text)
 {
     for (QChar c : text) {
@@ -110,6 +121,31 @@ private slots:
         for (const QString &line : lines)
             QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" / ") + text));
         QVERIFY2(!hasRadical(text), qPrintable(text));
+        QCOMPARE(pdfComplaints(path), QString());
+    }
+
+    // Characters that a face draws with one glyph each read back as the one drawn, both twins
+    // on one line and each on a line of its own, in the regular and the bold face.
+    void twinsOfOneGlyphReadBackAsDrawn()
+    {
+        const QStringList lines{QStringLiteral("波〜と～：方と⽅、大と⼤、西と⻄"),
+                                QStringLiteral("〜 2024/1/5"),
+                                QStringLiteral("～ 2024/4/5"),
+                                QStringLiteral("⽅法"),
+                                QStringLiteral("方法"),
+                                QStringLiteral("Ω 10 kΩ, 5 K, 3 Å, µm"),
+                                QStringLiteral("Ω 10 kΩ, 5 K, 3 Å, μm"),
+                                QStringLiteral("𠮷野〜髙橋")};
+        const QString path = m_out.filePath(QStringLiteral("twins.pdf"));
+        QString error;
+        QVERIFY2(ReportPdf::write(linesReport(lines), path, &error), qPrintable(error));
+        const QString poppler = pdfText(path);
+        const QString mupdf = mupdfText(path);
+        QVERIFY(!mupdf.isEmpty());
+        for (const QString &line : lines) {
+            QVERIFY2(poppler.contains(line), qPrintable(QStringLiteral("poppler: ") + line + QStringLiteral(" / ") + poppler));
+            QVERIFY2(mupdf.contains(line), qPrintable(QStringLiteral("mupdf: ") + line + QStringLiteral(" / ") + mupdf));
+        }
         QCOMPARE(pdfComplaints(path), QString());
     }
 
