@@ -425,6 +425,9 @@ bool RowSet::readRowsOnce(const QVector<int> &rows, QString *error) const
             row.reading = read ? Row::Reading::Gone : Row::Reading::Failed;
         }
     }
+    // What is held changes, what the set is does not: the signal may leave a const reader.
+    if (read && !waiting.isEmpty())
+        emit const_cast<RowSet *>(this)->rowsGone();
     return read;
 }
 
@@ -580,6 +583,11 @@ QVariantList RowSet::columnValues(int column) const
     if (!error.isEmpty())
         reportReadFailure(error);
     return values;
+}
+
+int RowSet::goneCount() const
+{
+    return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.reading == Row::Reading::Gone; }));
 }
 
 bool RowSet::isGone(int row) const

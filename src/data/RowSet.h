@@ -100,6 +100,8 @@ public:
     // The row was deleted by another desk (or, where values are read through the statement, no
     // longer meets it) before its values were read: it shows none.
     bool isGone(int row) const;
+    // The rows found gone so far; a row not read yet is not known to be gone.
+    int goneCount() const;
     // The last failure to read values, as the user reads it; empty when none failed.
     const QString &readError() const { return m_readError; }
     // The row's identity as the statement gave it (the base table's rowid), and the row that
@@ -239,6 +241,8 @@ signals:
     void valueChanged(int row, int column);
     // Values that were asked for could not be read; they stay empty.
     void readFailed(const QString &error);
+    // Rows whose values were asked for were found deleted by another desk (isGone).
+    void rowsGone();
 
 private:
     RowSet(QString connectionName, Source source);

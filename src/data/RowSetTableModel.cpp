@@ -3,6 +3,8 @@
 #include "data/RowSet.h"
 #include "data/ValueText.h"
 
+#include <QColor>
+
 RowSetTableModel::RowSetTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -74,6 +76,12 @@ QVariant RowSetTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (role == Qt::TextAlignmentRole && m_centred.contains(index.column()))
         return int(Qt::AlignCenter);
+    // A row that another desk deleted has no values to show: it says what became of it, in
+    // whichever of its columns are shown.
+    if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && m_rows->isGone(index.row()))
+        return deletedElsewhere();
+    if (role == Qt::ForegroundRole && m_rows->isGone(index.row()))
+        return QColor(Qt::darkGray);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
     if (index.column() >= storedColumnCount())
@@ -110,7 +118,8 @@ Qt::ItemFlags RowSetTableModel::flags(const QModelIndex &index) const
 
 bool RowSetTableModel::isCellEditable(const QModelIndex &index) const
 {
-    return m_editable && m_rows && index.isValid() && index.column() < storedColumnCount() && !m_readOnly.contains(m_rows->columns().value(index.column()));
+    return m_editable && m_rows && index.isValid() && index.column() < storedColumnCount()
+        && !m_readOnly.contains(m_rows->columns().value(index.column())) && !m_rows->isGone(index.row());
 }
 
 RowSet *RowSetTableModel::rowSet() const

@@ -8,7 +8,8 @@
 
 class RowSet;
 
-// Shows a row set in a grid. Cells are edited in place only while editing is allowed.
+// Shows a row set in a grid. Cells are edited in place only while editing is allowed, and never
+// those of a row that another desk deleted.
 class RowSetTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     // A column after the row set's own, its cells worked out from each row (never edited).
     using ComputedCell = std::function<QString(const RowSet &rows, int row)>;
     void setComputedColumn(const QString &name, ComputedCell cell);
+    // What a row that another desk deleted shows in its cells.
+    static QString deletedElsewhere() { return QStringLiteral("（他の端末で削除されました）"); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -1069,6 +1069,49 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select 備考 from 出願管理").toString(), QStringLiteral("THEIR NOTE"));
     }
 
+    // An application that another desk deleted after the selection was opened, found when its
+    // page is first read: the list and the record say so, the counts leave it out, and it offers
+    // no editing (a row being edited is left for browsing, with the reason).
+    void anApplicationDeletedByAnotherDeskIsShownAsDeleted()
+    {
+        for (int id = 1; id <= 300; ++id)
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"整理番号", QStringLiteral("K%1").arg(id)}});
+        auto w = start();
+        QVERIFY(w);
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("300"));
+        SecondDesk other(db->databasePath());
+        QVERIFY(other.isOpen());
+        QVERIFY(QSqlQuery(QSqlDatabase::database(other.name())).exec(QStringLiteral("DELETE FROM 出願管理 WHERE 出願ID = 290")));
+
+        click(*w, "cmdLast"); // reads the page that holds 290
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("299"));
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("299"));
+        QTableView *table = w->listWindow().findChild<QTableView *>(QStringLiteral("DataGrid1"));
+        const QString deleted = QStringLiteral("（他の端末で削除されました）");
+        QCOMPARE(table->model()->index(289, 0).data().toString(), deleted);
+        QCOMPARE(table->model()->index(288, 0).data().toString(), QStringLiteral("289"));
+
+        click(*w, "Command7");
+        QVERIFY(!box(*w, "整理番号")->isReadOnly());
+        for (int step = 0; step < 10; ++step) // from 300 onto 290, with the menu that works while editing
+            w->action(QStringLiteral("mnuPrevious"))->trigger();
+        QCOMPARE(w->selection().rows()->position(), 289);
+        QCOMPARE(label(*w, "Label2"), deleted);
+        QVERIFY(box(*w, "整理番号")->isReadOnly());
+        QVERIFY(box(*w, "整理番号")->text().isEmpty());
+        for (const char *offered : {"cmdDelete", "Command7", "cmdUpdate", "cmdCancel"})
+            QVERIFY2(!w->findChild<QPushButton *>(QString::fromLatin1(offered))->isEnabled(), offered);
+        QVERIFY(w->findChild<QPushButton *>(QStringLiteral("cmdPrevious"))->isEnabled());
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(messages.texts().first().contains(QStringLiteral("他の端末で削除")));
+
+        // Moving on shows the next application as usual.
+        click(*w, "cmdNext");
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("K291"));
+        QVERIFY(w->findChild<QPushButton *>(QStringLiteral("cmdDelete"))->isEnabled());
+        QCOMPARE(label(*w, "Label2"), QString());
+    }
+
     // A sub-list keeps its pending changes when another desk changed one of its rows: the
     // message says how to see the latest rows, and 取消 reads them again.
     void subListChangedByAnotherDeskIsReloadedByCancel()

@@ -26,6 +26,7 @@
 #include "customers/gui/MainCus.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
+#include "data/RowSetTableModel.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
 #include "entry/AnnuityContext.h"
@@ -234,7 +235,7 @@ bool MainApp::startUp()
         if (!firstReadError.isEmpty())
             warnUnreadApplications(firstReadError);
     }
-    m_state.setTotalCount(m_selection->matchCount());
+    m_state.setTotalCount(shownCount());
     showCounts();
     setConnectedCaption();
     showMode();
@@ -263,7 +264,7 @@ void MainApp::adoptDatabase(const QString &path)
     warnOfOtherUser();
     followServerRights();
     RecordAllreset();
-    m_state.setTotalCount(m_selection->matchCount());
+    m_state.setTotalCount(shownCount());
     showCounts();
     m_databasePath = path;
     setConnectedCaption();
@@ -515,6 +516,10 @@ void MainApp::reportSelectionError(const QString &error)
 
 void MainApp::afterSelectionReplaced()
 {
+    // The new rows were read after every deletion counted so far.
+    m_goneCounted = 0;
+    if (RowSet *rows = m_selection->rows())
+        connect(rows, &RowSet::rowsGone, this, &MainApp::countGoneRows, Qt::UniqueConnection);
     m_connectionFrame->setCondition(m_selection->history().condition());
     showCounts();
     recordset_setting();
@@ -522,9 +527,29 @@ void MainApp::afterSelectionReplaced()
     showState();
 }
 
+int MainApp::goneCount() const
+{
+    const RowSet *rows = m_selection->rows();
+    return rows ? rows->goneCount() : 0;
+}
+
+int MainApp::shownCount() const
+{
+    return m_selection->matchCount() - goneCount();
+}
+
+void MainApp::countGoneRows()
+{
+    // An application that another desk deleted is no longer one of the database's.
+    const int gone = goneCount();
+    m_state.deleted(gone - m_goneCounted);
+    m_goneCounted = gone;
+    showCounts();
+}
+
 void MainApp::showCounts()
 {
-    m_connectionFrame->setCounts(m_selection->matchCount(), m_state.totalCount());
+    m_connectionFrame->setCounts(shownCount(), m_state.totalCount());
 }
 
 QString MainApp::boxText(const QString &column) const
@@ -543,12 +568,21 @@ void MainApp::recordset_setting()
 
 // ---- derived displays and sub-lists
 
+bool MainApp::currentRowIsGone() const
+{
+    const RowSet *rows = m_selection->rows();
+    return rows && rows->hasCurrent() && rows->isGone(rows->position());
+}
+
 void MainApp::Data_refresh()
 {
     const StatusLine::Result status = StatusLine::of({boxText(QStringLiteral("出願番号")), boxText(QStringLiteral("公開日")),
                                                       boxText(QStringLiteral("審査請求日")), boxText(QStringLiteral("登録日")),
                                                       boxText(QStringLiteral("最終処分内容"))});
-    m_view->showStatus(status.text, status.mark);
+    if (currentRowIsGone())
+        m_view->showStatus(RowSetTableModel::deletedElsewhere(), 0xC0C0C0); // grey: no stage of an application
+    else
+        m_view->showStatus(status.text, status.mark);
     m_view->examinationRuleLabel()->clear();
     Ext_chukan();
     Ext_nenkin();
@@ -674,8 +708,9 @@ void MainApp::addAnnuityPayment()
 
 bool MainApp::hasCurrentRow() const
 {
+    // A row that another desk deleted is shown, but is no application to edit or delete.
     const RowSet *rows = m_selection->rows();
-    return rows && rows->hasCurrent();
+    return rows && rows->hasCurrent() && !currentRowIsGone();
 }
 
 bool MainApp::isLocked() const
@@ -686,6 +721,13 @@ bool MainApp::isLocked() const
 
 void MainApp::showState()
 {
+    // The menu moves on while editing, also onto a row that another desk deleted: there is
+    // nothing there to edit.
+    if (m_state.phase() == RecordWindowState::Phase::Editing && currentRowIsGone()) {
+        m_state.switchEditing();
+        UiServices::messages().warn(QStringLiteral("この出願は他の端末で削除されたため、編集できません。"),
+                                    QStringLiteral("他の端末による変更"));
+    }
     const RowSet *rows = m_selection->rows();
     const RecordWindowState::Offers offers = m_state.offers(rows && rows->count() > 0, hasCurrentRow());
     m_binder->setLocked(!offers.boxesUnlocked);
@@ -917,7 +959,7 @@ void MainApp::cancelRecord()
 void MainApp::deleteRecord()
 {
     RowSet *rows = m_selection->rows();
-    if (!rows || !rows->hasCurrent())
+    if (!rows || !hasCurrentRow())
         return;
     QApplication::beep();
     Messages &messages = UiServices::messages();

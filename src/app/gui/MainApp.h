@@ -117,6 +117,11 @@ private:
     void reportSelectionError(const QString &error);
     void warnUnreadApplications(const QString &error);
     void showCounts();
+    // The rows of the selection found deleted by another desk, and the others.
+    int goneCount() const;
+    int shownCount() const;
+    void countGoneRows();
+    bool currentRowIsGone() const;
     QString boxText(const QString &column) const;
     void applyLawFromBox();
     void showState();
@@ -169,6 +174,8 @@ private:
     LawKind m_lawKind = LawKind::Undetermined;
     bool m_closingForShutdown = false;
     bool m_shownOnce = false;
+    // The selection's rows found deleted elsewhere that the total already leaves out.
+    int m_goneCounted = 0;
     QPointer<Allpre> m_allpre;
     KeywordMemory m_keywords;
 
