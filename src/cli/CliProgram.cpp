@@ -1,6 +1,7 @@
 #include "cli/CliProgram.h"
 
 #include "cli/AnnuitiesCommand.h"
+#include "cli/CheckCommand.h"
 #include "cli/CliOutput.h"
 #include "cli/CompactCommand.h"
 #include "cli/CopyCommand.h"
@@ -15,7 +16,7 @@ QByteArray CliProgram::usage()
 {
     return ReadCommand::usage() + DeadlinesCommand::usage() + ReportCommand::usage() + CompactCommand::usage()
            + FindCommand::usage() + CopyCommand::usage() + FeesCommand::usage()
-           + AnnuitiesCommand::usage();
+           + AnnuitiesCommand::usage() + CheckCommand::usage();
 }
 
 int CliProgram::run(const QStringList &arguments, CliOutput &out)
@@ -56,5 +57,7 @@ int CliProgram::runCommand(const QString &command, const QStringList &rest, CliO
         return FeesCommand::run(rest, out);
     if (command == QStringLiteral("annuities"))
         return AnnuitiesCommand::run(rest, out);
+    if (command == QStringLiteral("check"))
+        return CheckCommand::run(rest, out);
     return out.usage(QStringLiteral("unknown command '%1'").arg(command), usage());
 }

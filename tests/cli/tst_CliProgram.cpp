@@ -37,7 +37,7 @@ private slots:
         QCOMPARE((onTheOutput ? run.errorOutput : QString::fromUtf8(run.output)), QString());
         QCOMPARE(run.errorOutput.section(u'\n', 0, 0), firstLine);
         // Every subcommand is told of.
-        for (const char *command : {"read", "deadlines", "report", "compact", "find"})
+        for (const char *command : {"read", "deadlines", "report", "compact", "find", "check"})
             QVERIFY2(usage.contains(QStringLiteral("usage: harvelon-cli %1 ").arg(QLatin1String(command))), command);
     }
 
