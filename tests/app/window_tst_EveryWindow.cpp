@@ -15,6 +15,7 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "deadlines/gui/Allpre.h"
+#include "deadlines/gui/RegisterCheckWindow.h"
 #include "deadlines/gui/ReportPreview.h"
 #include "deadlines/gui/frmReportW.h"
 #include "entry/AnnuityContext.h"
@@ -557,6 +558,12 @@ class TestEveryWindow : public QObject
                                                  QStringLiteral("審査請求期限日： 2026/12/15 ～ 2027/12/15"), QDate(2026, 12, 15)));
              }},
             {QStringLiteral("DateInput"), [] { return std::make_unique<DateInput>(); }},
+            {QStringLiteral("RegisterCheckWindow"),
+             [] {
+                 auto window = std::make_unique<RegisterCheckWindow>();
+                 window->check();
+                 return window;
+             }},
             {QStringLiteral("MainCus"), customerWindow(false)},
             {QStringLiteral("MainCus, editing"), customerWindow(true)},
             {QStringLiteral("Brisker"), briskerWindow(true)},

@@ -210,6 +210,7 @@ private:
             {QStringLiteral("mnukigenAll"), [](MainApp &w, const DialogActs &) { QVERIFY(w.selection().deadlineListActive()); }},
             {QStringLiteral("mnuReport"), dialog(QStringLiteral("frmReportW"))},
             {QStringLiteral("mnuRepo2"), told(QStringLiteral("［期限一覧］の絞り込みがされていないので"))},
+            {QStringLiteral("mnuCheck"), window(QStringLiteral("RegisterCheckWindow"))},
             {QStringLiteral("mnu_modechange"),
              [](MainApp &w, const DialogActs &) { QCOMPARE(w.windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】")); }},
             {QStringLiteral("mnu_reAppID"), told(QStringLiteral("出願IDを昇順に欠番なく付け直します。"))},

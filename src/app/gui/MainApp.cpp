@@ -32,6 +32,7 @@
 #include "entry/AnnuityContext.h"
 #include "deadlines/gui/Allpre.h"
 #include "deadlines/Report.h"
+#include "deadlines/gui/RegisterCheckWindow.h"
 #include "deadlines/gui/ReportPreview.h"
 #include "deadlines/gui/frmReportW.h"
 #include "entry/gui/DateInput.h"
@@ -162,6 +163,7 @@ void MainApp::connectCommands()
         {QStringLiteral("mnukigenAll"), [this] { listWindow().openDeadlines(*this); }},
         {QStringLiteral("mnuRepo2"), [this] { showDeadlineReports(); }},
         {QStringLiteral("mnuReport"), [this] { openDetailedReport(); }},
+        {QStringLiteral("mnuCheck"), [this] { RegisterCheckWindow::open(this); }},
         {QStringLiteral("mnuHelp"), [this] { showHelp(QString()); }},
         {QStringLiteral("mnu_reAppID"), [this] { maintain(MaintenanceCommands::Command::Renumber); }},
         {QStringLiteral("mnu_filerink"), [this] { maintain(MaintenanceCommands::Command::ChangeLinks); }},

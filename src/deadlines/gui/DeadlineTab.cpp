@@ -355,6 +355,14 @@ void DeadlineTab::showList(Panel &p)
         const int docketWidth = p.grid->fontMetrics().horizontalAdvance(QStringLiteral("P2024-0000-XX")) + 12;
         p.grid->setColumnWidth(0, qMax(p.grid->columnWidth(0), docketWidth));
     }
+    // The legal deadline, the model's last column, stands beside the stored one it names.
+    const int date = rows ? rows->columnIndex(DeadlineKindInfo::of(p.kind).dateColumn) : -1;
+    if (date >= 0) {
+        const int legal = p.model->columnCount() - 1;
+        QHeaderView *header = p.grid->horizontalHeader();
+        header->moveSection(header->visualIndex(legal), header->visualIndex(date) + 1);
+        p.grid->setColumnWidth(legal, p.grid->columnWidth(date));
+    }
 }
 
 void DeadlineTab::choose(Panel &p, int option)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+// 期限の点検: the stored deadlines of the register that disagree with the law, one a row with
+// the stored and the computed day and the rule, checked again at will and exported as CSV.
+class RegisterCheckWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RegisterCheckWindow(QWidget *parent = nullptr);
+
+    // Shows the window beside owner and checks the register: the open one is brought forward and
+    // checks again. The window deletes itself when closed.
+    static RegisterCheckWindow *open(QWidget *owner);
+
+    // Checks the register on the program's connection; a long check shows its progress and can
+    // be stopped, which keeps the rows of the last check.
+    void check();
+
+private:
+    void exportRows();
+
+    QLabel *m_summary;
+    QTableView *m_grid;
+    QStandardItemModel *m_model;
+    QPushButton *m_checkButton;
+    QPushButton *m_exportButton;
+    QPushButton *m_closeButton;
+};
