@@ -1,5 +1,6 @@
 #include "app/DatabaseFiles.h"
 
+#include "app/AccessConversionOffer.h"
 #include "app/DatabaseFileName.h"
 #include "app/DatabaseStartup.h"
 #include "common/Messages.h"
@@ -11,6 +12,7 @@
 #include "data/ServerBackup.h"
 #include "data/ServerRegister.h"
 #include "data/TemplateDatabase.h"
+#include "jet/JetSignature.h"
 
 #include <QFileInfo>
 
@@ -173,7 +175,11 @@ DatabaseFiles::SwitchOutcome DatabaseFiles::switchTo(const QString &currentPath,
     request.filters = databaseFilters();
     request.preselectedFilter = 1;
     request.acceptsAddress = true;
-    const QString path = UiServices::pickers().openFile(request);
+    QString path = UiServices::pickers().openFile(request);
+    // An office's Access register is converted into a new register first, which is then the
+    // one connected.
+    if (!path.isEmpty() && !DatabaseAddress::isServer(path) && JetSignature::isAccessFile(path))
+        path = AccessConversionOffer::offer(path, request.title);
     if (path.isEmpty())
         return SwitchOutcome::Cancelled;
 

@@ -1,5 +1,6 @@
 #include "app/DatabaseStartup.h"
 
+#include "app/AccessConversionOffer.h"
 #include "app/DatabaseFileName.h"
 #include "app/DatabaseFiles.h"
 #include "common/Messages.h"
@@ -11,6 +12,7 @@
 #include "data/DatabaseBackup.h"
 #include "data/RegisterLeftovers.h"
 #include "data/TemplateDatabase.h"
+#include "jet/JetSignature.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -67,6 +69,14 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
     }
     if (outcome.databasePath.isEmpty())
         outcome.databasePath = templatePath;
+    // sys.ini may still name the office's Access register: converted, the new register is the
+    // one in use from now on (sys.ini names it at the close). Declined, the file is refused
+    // below as any file that does not open.
+    if (!onServer && outcome.databasePath != templatePath && JetSignature::isAccessFile(outcome.databasePath)) {
+        const QString converted = AccessConversionOffer::offer(outcome.databasePath, kConnectTitle);
+        if (!converted.isEmpty())
+            outcome.databasePath = converted;
+    }
 
     QString error;
     while (outcome.databasePath != templatePath
@@ -138,7 +148,9 @@ bool DatabaseStartup::recoverWithoutTemplate(Outcome &outcome, const AppFolder &
         request.filters = DatabaseFiles::databaseFilters();
         request.preselectedFilter = 1;
         request.title = create ? QStringLiteral("新規データベースの作成") : QStringLiteral("連結データベースの変更");
-        const QString path = create ? UiServices::pickers().saveFile(request) : UiServices::pickers().openFile(request);
+        QString path = create ? UiServices::pickers().saveFile(request) : UiServices::pickers().openFile(request);
+        if (!create && !path.isEmpty() && JetSignature::isAccessFile(path))
+            path = AccessConversionOffer::offer(path, request.title);
         if (path.isEmpty())
             return false;
         QString error;

@@ -5,6 +5,7 @@
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseBackup.h"
 #include "data/RegisterLeftovers.h"
+#include "jet/JetSignature.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -89,6 +90,10 @@ QString Compaction::refusal(const RegisterFile::Verdict &database) const
     case RegisterFile::State::Damaged:
         break;
     }
+    if (JetSignature::isAccessFile(m_database))
+        return QStringLiteral("「%1」はAccessのデータベースです。最適化する前に、Harvelonのデータベースに変換して下さい"
+                              "（Harvelonの「連結データベース変更」で選ぶと変換します）。")
+            .arg(m_database);
     const QString why = database.state == RegisterFile::State::Empty ? QStringLiteral("空のファイルです")
                         : database.state == RegisterFile::State::Damaged ? QStringLiteral("壊れています：%1").arg(database.detail)
                                                                          : database.detail;

@@ -1,7 +1,6 @@
 #include "jet/ConversionSummary.h"
 
 #include <QDir>
-#include <QLocale>
 
 qint64 ConversionSummary::rows() const
 {
@@ -12,6 +11,11 @@ qint64 ConversionSummary::rows() const
 }
 
 QString ConversionSummary::text() const
+{
+    return overview() + droppedTimeList();
+}
+
+QString ConversionSummary::overview() const
 {
     QString out = QStringLiteral("「%1」を「%2」に変換しました（%3 表、%4 行、%5 秒）。\n")
                       .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to))
@@ -30,12 +34,17 @@ QString ConversionSummary::text() const
         out += QStringLiteral("Harvelonにない列をそのまま移しました: %1\n").arg(carriedColumns.join(QStringLiteral("、")));
     if (!createdColumns.isEmpty())
         out += QStringLiteral("元のファイルにない列を空で作りました: %1\n").arg(createdColumns.join(QStringLiteral("、")));
-    if (droppedTimes.isEmpty()) {
+    if (droppedTimes.isEmpty())
         out += QStringLiteral("時刻を切り捨てた日付はありません。\n");
-    } else {
+    else
         out += QStringLiteral("日付の列に入っていた時刻を切り捨てました（%1 件）:\n").arg(droppedTimes.size());
-        for (const DroppedTime &d : droppedTimes)
-            out += QStringLiteral("  %1 %2 %3: %4\n").arg(d.table, d.row, d.column, d.value);
-    }
+    return out;
+}
+
+QString ConversionSummary::droppedTimeList() const
+{
+    QString out;
+    for (const DroppedTime &d : droppedTimes)
+        out += QStringLiteral("  %1 %2 %3: %4\n").arg(d.table, d.row, d.column, d.value);
     return out;
 }

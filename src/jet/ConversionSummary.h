@@ -37,6 +37,10 @@ struct ConversionSummary
     qint64 elapsedMs = 0;
 
     qint64 rows() const;
-    // The summary in Japanese, one fact a line.
+    // The summary in Japanese, one fact a line: the overview, then every time of day dropped.
     QString text() const;
+    // Tables, rows, what was carried along or made, and how many times of day were dropped.
+    QString overview() const;
+    // Every time of day dropped, a line each ("表 行 列: 値"); empty when none was.
+    QString droppedTimeList() const;
 };

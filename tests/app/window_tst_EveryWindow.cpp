@@ -1,6 +1,7 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "common/gui/HelpWindow.h"
+#include "app/gui/ConversionProgressDialog.h"
 #include "app/gui/MainApp.h"
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"
@@ -49,6 +50,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -588,6 +590,12 @@ class TestEveryWindow : public QObject
             {QStringLiteral("frmSort"), [] { return sort(); }},
             {QStringLiteral("frmAbout"), [] { return std::make_unique<frmAbout>(); }},
             {QStringLiteral("frmSplash"), [] { return std::make_unique<frmSplash>(); }},
+            {QStringLiteral("ConversionProgressDialog"), [] {
+                 auto dialog = ConversionProgressDialog::make(QStringLiteral("「特許出願管理台帳（東京本所・知的財産部）2003年度版.mdb」を変換しています…"),
+                                                              QStringLiteral("連結データベースの変更"), nullptr);
+                 dialog->setValue(420);
+                 return dialog;
+             }},
             {QStringLiteral("HelpWindow"), [this] {
                  const QString page = m_db->folder() + QStringLiteral("/HarvelonHelp.html");
                  {

@@ -325,6 +325,8 @@ private slots:
                                      << "Harvelonのデータベースではありません";
         QTest::newRow("a database of another program") << kDatabase << QByteArray("other") << QString()
                                                        << "Harvelonのデータベースではありません";
+        QTest::newRow("an Access register") << kDatabase << QByteArray("access") << QString()
+                                            << "はAccessのデータベースです。最適化する前に、Harvelonのデータベースに変換して下さい";
     }
     void refusedBeforeAnyStep()
     {
@@ -337,6 +339,10 @@ private slots:
             SqliteFile other(database(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             QString error;
             QVERIFY(other.exec(QStringLiteral("CREATE TABLE notes(text); INSERT INTO notes VALUES ('x')"), &error));
+        } else if (replacement == "access") {
+            QFile access(QStringLiteral(HARVELON_FIXTURES "/jet/older-schema.mdb"));
+            QVERIFY(access.open(QIODevice::ReadOnly));
+            writeFile(database(), access.readAll());
         } else if (replacement != "-") {
             writeFile(database(), replacement);
         }

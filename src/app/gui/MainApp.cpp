@@ -1,10 +1,12 @@
 #include "app/gui/MainApp.h"
 
+#include "app/AccessConversionOffer.h"
 #include "app/DatabaseFileName.h"
 #include "app/DatabaseFiles.h"
 #include "app/DatabaseStartup.h"
 #include "common/SysIni.h"
 #include "app/gui/ConnectionFrame.h"
+#include "app/gui/ConversionProgressDialog.h"
 #include "common/gui/HelpKey.h"
 #include "common/gui/HelpWindow.h"
 #include "app/gui/MainMenus.h"
@@ -91,6 +93,8 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainApp"));
     setWindowTitle(Messages::applicationTitle());
+    m_conversionProgress = std::make_unique<ConversionProgressDialog>(this);
+    AccessConversionOffer::setProgressView(m_conversionProgress.get());
     setAcceptDrops(true);
 
     auto *central = new QWidget;
@@ -131,6 +135,7 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
 MainApp::~MainApp()
 {
     m_binder->bind(nullptr);
+    AccessConversionOffer::setProgressView(nullptr);
 }
 
 void MainApp::connectCommands()

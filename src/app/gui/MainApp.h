@@ -17,6 +17,7 @@
 class Allpre;
 class QAction;
 class ConnectionFrame;
+class ConversionProgressDialog;
 class ExtractionStep;
 class ImportCommands;
 class RecordBinder;
@@ -183,6 +184,8 @@ private:
     FieldSearch m_fieldSearch;
     DetailedReportFlow m_detailedReport;
     std::unique_ptr<ImportCommands> m_imports;
+    // Where a conversion of an Access register chosen in this window shows its progress.
+    std::unique_ptr<ConversionProgressDialog> m_conversionProgress;
     RecordBinder *m_binder = nullptr;
     RecordView *m_view = nullptr;
     SubLists *m_subLists = nullptr;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Where the windows show how far a conversion of an Access register has come, with a way to
+// stop it. The windowed program installs one (a progress dialog); without one a conversion
+// runs unseen to its end.
+class ConversionProgressView
+{
+public:
+    virtual ~ConversionProgressView() = default;
+    virtual void begin(const QString &text, const QString &title) = 0;
+    // rows done of total; false once the user has asked to stop.
+    virtual bool step(qint64 done, qint64 total) = 0;
+    virtual void end() = 0;
+};

@@ -1,0 +1,51 @@
+#include "app/gui/ConversionProgressDialog.h"
+
+#include <QProgressDialog>
+
+namespace {
+// In steps of a thousandth, set at most every 20 ms.
+const int kSteps = 1000;
+const int kEveryMs = 20;
+} // namespace
+
+ConversionProgressDialog::ConversionProgressDialog(QWidget *parent)
+    : m_parent(parent)
+{
+}
+
+ConversionProgressDialog::~ConversionProgressDialog() = default;
+
+std::unique_ptr<QProgressDialog> ConversionProgressDialog::make(const QString &text, const QString &title, QWidget *parent)
+{
+    auto dialog = std::make_unique<QProgressDialog>(text, QStringLiteral("中止"), 0, kSteps, parent);
+    dialog->setObjectName(QStringLiteral("ConversionProgress"));
+    dialog->setWindowTitle(title);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    return dialog;
+}
+
+void ConversionProgressDialog::begin(const QString &text, const QString &title)
+{
+    m_dialog = make(text, title, m_parent);
+    m_dialog->setValue(0);
+    m_sinceShown.start();
+}
+
+bool ConversionProgressDialog::step(qint64 done, qint64 total)
+{
+    if (!m_dialog)
+        return true;
+    if (m_sinceShown.elapsed() >= kEveryMs) {
+        m_dialog->setValue(total > 0 ? int(std::min<qint64>(done, total) * kSteps / total) : 0);
+        m_sinceShown.restart();
+    }
+    return !m_dialog->wasCanceled();
+}
+
+void ConversionProgressDialog::end()
+{
+    m_dialog.reset();
+}
