@@ -190,7 +190,24 @@ std::pair<int, bool> ReportCell::largestFitting(const QFont &font, const QList<s
     return {size, fits};
 }
 
+int ReportCell::lineCount() const
+{
+    return m_wrap ? m_layout->lineCount() : 1;
+}
+
+double ReportCell::lineTop(int line) const
+{
+    if (line >= lineCount())
+        return m_height;
+    return m_wrap ? m_layout->lineAt(line).y() : 0;
+}
+
 ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align) const
+{
+    return glyphs(align, 0, lineCount());
+}
+
+ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align, int fromLine, int toLine) const
 {
     std::shared_ptr<QTextLayout> lines = m_layout;
     if (!lines) {
@@ -199,8 +216,9 @@ ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align) const
     }
     const QTextLayout &layout = *lines;
     Glyphs laidOut;
-    laidOut.height = m_height;
-    for (int i = 0; i < layout.lineCount(); ++i) {
+    laidOut.height = lineTop(toLine) - lineTop(fromLine);
+    const double top = lineTop(fromLine);
+    for (int i = fromLine; i < std::min(toLine, layout.lineCount()); ++i) {
         const QTextLine line = layout.lineAt(i);
         double left = 0;
         if (align & Qt::AlignHCenter)
@@ -211,7 +229,7 @@ ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align) const
         for (const QGlyphRun &run : line.glyphRuns()) {
             QList<QPointF> positions = run.positions();
             for (QPointF &p : positions)
-                p.rx() += left - line.x();
+                p += QPointF(left - line.x(), -top);
             laidOut.runs.append({run.rawFont(), run.glyphIndexes(), positions, {}});
         }
         markTwins(m_text.mid(line.textStart(), line.textLength()), laidOut.runs, firstRun);

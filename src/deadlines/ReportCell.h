@@ -54,6 +54,13 @@ public:
         void paint(ReportCanvas &canvas, const QRectF &cell, Qt::Alignment align) const;
     };
     Glyphs glyphs(Qt::Alignment align) const;
+    // The glyphs of some of its lines alone, from the top of the first: a row too tall for a
+    // page goes on over the next, its cells split between lines.
+    Glyphs glyphs(Qt::Alignment align, int fromLine, int toLine) const;
+    // The lines the text is painted in, and the top of each below the text's top; the top of
+    // the line after the last is the text's height.
+    int lineCount() const;
+    double lineTop(int line) const;
 
     // No character is much wider than the size: a short value on one line fits without being
     // measured, which spares a long report the measuring of most of its cells.

@@ -96,6 +96,7 @@ ReportLayout::ReportLayout(const Report &report, const QSizeF &printable)
     , m_pageHeaderFont(fontOf(kDetailPoints))
     , m_rowCount(report.rows.size())
     , m_pageFirstRow{0}
+    , m_pageFirstPart{-1}
     , m_measured(report.columns.size())
     , m_valueGlyphs(report.columns.size())
 {
@@ -177,20 +178,86 @@ double ReportLayout::rowHeight(int row) const
     return height;
 }
 
+double ReportLayout::roomOf(int page) const
+{
+    // Rows fill a page until the next would run into the page footer.
+    const double body = m_printable.height() - m_pageHeaderHeight - pageFooterTwips;
+    return page == 0 ? body - m_headerHeight : body;
+}
+
+const ReportLayout::TallRow &ReportLayout::tallRow(int row, int firstPage) const
+{
+    if (m_tall.row == row && m_tall.firstPage == firstPage)
+        return m_tall;
+    m_tall = TallRow{row, firstPage, {}, {}, {}, {}};
+    const double firstRoom = roomOf(firstPage) - kBandMargin;
+    const double room = roomOf(firstPage + 1) - kBandMargin;
+    // A cell that fits a part whole is shown whole on every part: the row's keys (its docket,
+    // its dates) stay beside each part of the long value. The others go on line after line.
+    QList<int> nextLine;
+    for (int i = 0; i < m_report.columns.size(); ++i) {
+        const Report::Column &c = m_report.columns.at(i);
+        m_tall.cells.append(ReportCell(m_report.cell(row, i), m_detailFont, cellWidth(c), !c.twoLines));
+        m_tall.repeated.append(m_tall.cells.last().height() <= std::min(firstRoom, room));
+        nextLine.append(0);
+    }
+    for (bool more = true; more;) {
+        const double partRoom = m_tall.parts.isEmpty() ? firstRoom : room;
+        QList<std::pair<int, int>> lines;
+        double height = m_leastRowHeight - kBandMargin;
+        more = false;
+        for (int i = 0; i < m_report.columns.size(); ++i) {
+            const ReportCell &cell = m_tall.cells.at(i);
+            if (m_tall.repeated.at(i)) {
+                lines.append({0, cell.lineCount()});
+                height = std::max(height, cell.height());
+                continue;
+            }
+            const int from = nextLine.at(i);
+            int to = from;
+            // Whole lines, at least one, as many as the part has room for.
+            while (to < cell.lineCount() && (to == from || cell.lineTop(to + 1) - cell.lineTop(from) <= partRoom))
+                ++to;
+            lines.append({from, to});
+            height = std::max(height, cell.lineTop(to) - cell.lineTop(from));
+            nextLine[i] = to;
+            more = more || to < cell.lineCount();
+        }
+        m_tall.parts.append(lines);
+        m_tall.heights.append(height + kBandMargin);
+    }
+    return m_tall;
+}
+
 bool ReportLayout::layOutNextPage() const
 {
     if (m_complete)
         return false;
-    // Rows fill a page until the next would run into the page footer.
-    const double body = m_printable.height() - m_pageHeaderHeight - pageFooterTwips;
-    const double room = m_pageFirstRow.size() == 1 ? body - m_headerHeight : body;
+    const int page = int(m_pageFirstRow.size()) - 1;
+    const double room = roomOf(page);
     double used = 0;
-    m_measuredPage = int(m_pageFirstRow.size()) - 1;
+    m_measuredPage = page;
     m_measuredHeights.clear();
-    for (int r = m_pageFirstRow.last(); r < m_rowCount; ++r) {
+    int r = m_pageFirstRow.last();
+    // A row that does not fit an empty page goes on over the pages after it, a part a page.
+    if (m_pageFirstPart.last() < 0 && r < m_rowCount && rowHeight(r) > room)
+        m_pageFirstPart.last() = 0;
+    if (const int part = m_pageFirstPart.last(); part >= 0) {
+        const TallRow &tall = tallRow(r, page - part);
+        used = tall.heights.at(part);
+        m_measuredHeights.append(used);
+        if (part + 1 < tall.heights.size()) {
+            m_pageFirstRow.append(r);
+            m_pageFirstPart.append(part + 1);
+            return true;
+        }
+        ++r;
+    }
+    for (; r < m_rowCount; ++r) {
         const double height = rowHeight(r);
         if (used > 0 && used + height > room) {
             m_pageFirstRow.append(r);
+            m_pageFirstPart.append(-1);
             return true;
         }
         used += height;
@@ -199,6 +266,7 @@ bool ReportLayout::layOutNextPage() const
     // The total follows the last row; where the last page has no room left, it takes a page.
     if (m_report.totalInFooter && used + reportFooterTwips > room && (m_pageFirstRow.size() == 1 || m_pageFirstRow.last() < m_rowCount)) {
         m_pageFirstRow.append(m_rowCount);
+        m_pageFirstPart.append(-1);
         return true;
     }
     m_complete = true;
@@ -241,7 +309,9 @@ void ReportLayout::paintPage(ReportCanvas &canvas, int page) const
     // The page's last row is known once the next page's first is, or the last page is found.
     const bool last = !hasPage(page + 1);
     const int first = m_pageFirstRow.at(page);
-    const int end = last ? m_rowCount : m_pageFirstRow.at(page + 1);
+    const int firstPart = m_pageFirstPart.at(page);
+    // A page that holds a part of a tall row ends with it when the row goes on.
+    const int end = last ? m_rowCount : std::max(m_pageFirstRow.at(page + 1), firstPart >= 0 ? first + 1 : first);
     double y = 0;
 
     if (page == 0) {
@@ -268,11 +338,24 @@ void ReportLayout::paintPage(ReportCanvas &canvas, int page) const
     {
         GlyphBatch glyphs(canvas);
         for (int r = first; r < end; ++r) {
-            const double height = m_measuredPage == page ? m_measuredHeights.at(r - first) : rowHeight(r);
+            const bool isPart = r == first && firstPart >= 0;
+            const TallRow *tall = isPart ? &tallRow(r, page - firstPart) : nullptr;
+            const double height = isPart ? tall->heights.at(firstPart) : m_measuredPage == page ? m_measuredHeights.at(r - first) : rowHeight(r);
             for (int i = 0; i < m_report.columns.size(); ++i) {
                 const Report::Column &c = m_report.columns.at(i);
                 const QRectF cell(x(c.left) + 30, y + kBandMargin / 2, cellWidth(c), height - kBandMargin);
                 const Qt::Alignment align = (c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+                if (m_report.columnLines && i > 0)
+                    lines.append(QLineF(x(c.left) - 15, y, x(c.left) - 15, y + height));
+                if (isPart) {
+                    // A part of a value split between lines starts at the top of its cell.
+                    const ReportCell &value = tall->cells.at(i);
+                    const auto [from, to] = tall->parts.at(firstPart).at(i);
+                    const Qt::Alignment partAlign = tall->repeated.at(i) ? align : (align & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+                    const ReportCell::Glyphs part = value.glyphs(partAlign, from, to);
+                    glyphs.add(part, part.origin(cell, partAlign));
+                    continue;
+                }
                 QHash<QString, ReportCell::Glyphs> &known = m_valueGlyphs[i];
                 const QString stored = m_report.rows.value(r, i).toString();
                 auto it = known.constFind(stored);
@@ -283,8 +366,6 @@ void ReportLayout::paintPage(ReportCanvas &canvas, int page) const
                     it = known.insert(stored, value.glyphs(align));
                 }
                 glyphs.add(*it, it->origin(cell, align));
-                if (m_report.columnLines && i > 0)
-                    lines.append(QLineF(x(c.left) - 15, y, x(c.left) - 15, y + height));
             }
             y += height;
             if (m_report.rowRule.width > 0)

@@ -63,6 +63,20 @@ private:
     QRectF headerBox(const Report::Text &text) const;
     // Lays out the next page; false when the last is laid out already.
     bool layOutNextPage() const;
+    // The room for rows on a page.
+    double roomOf(int page) const;
+    // A row too tall for an empty page, split into parts of a page each. For each part, the
+    // lines of each column's cell it shows.
+    struct TallRow
+    {
+        int row = -1;
+        int firstPage = -1; // where its first part is
+        QList<ReportCell> cells;
+        QList<bool> repeated; // a cell that fits a part is shown whole on each
+        QList<QList<std::pair<int, int>>> parts;
+        QList<double> heights; // of the parts' bands
+    };
+    const TallRow &tallRow(int row, int firstPage) const;
     bool fitsAtOnce(const QString &text, const Report::Column &column) const;
 
     const Report &m_report;
@@ -79,6 +93,10 @@ private:
     // What is laid out so far: the first row of each page (a last page may hold the total
     // alone), and whether the last page is among them.
     mutable QVector<int> m_pageFirstRow;
+    // The part of a tall row that a page begins with; -1 for a page that begins with a whole row.
+    mutable QVector<int> m_pageFirstPart;
+    // The tall row laid out last.
+    mutable TallRow m_tall;
     mutable bool m_complete = false;
     // The heights of the rows of the page laid out last: the page that is painted next.
     mutable int m_measuredPage = -1;

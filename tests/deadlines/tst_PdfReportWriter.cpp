@@ -16,7 +16,7 @@ namespace {
 // A register's list with what a page of it can hold: Latin and Japanese in one value, a value
 // set smaller to fit, an applicant on two lines, rules between the rows and the columns, and the
 // total on the last page.
-Report register_(int rows, bool landscape)
+Report register_(int rows, bool landscape, const QString &thirdTitle = QString())
 {
     Report report;
     report.name = QStringLiteral("DataReport1");
@@ -42,7 +42,7 @@ Report register_(int rows, bool landscape)
         const QString applicant = row % 3 == 0 ? QStringLiteral("株式会社アルファテクノ\n大和化学工業株式会社 (Yamato Chemical)")
                                                : QStringLiteral("𠮷野産業株式会社 方");
         const QString title = row % 2 ? QStringLiteral("樹脂組成物及びその製造方法並びに記録媒体と情報処理用プログラム") : QStringLiteral("Office efficiency ～ 燃料電池");
-        values.append({QStringLiteral("P2024-%1").arg(row, 4, 10, QLatin1Char('0')), applicant, title, row % 10 + 1,
+        values.append({QStringLiteral("P2024-%1").arg(row, 4, 10, QLatin1Char('0')), applicant, row == 2 && !thirdTitle.isEmpty() ? thirdTitle : title, row % 10 + 1,
                        QStringLiteral("2026-%1-15").arg(row % 12 + 1, 2, 10, QLatin1Char('0'))});
     }
     report.rows = ReportRows(std::make_shared<ListReportRows>(values));
@@ -208,6 +208,75 @@ private slots:
         const double ofDrawn = sharedInk(drawnInk, painted);
         const double ofPainted = sharedInk(paintedInk, drawn);
         QVERIFY2(ofDrawn > 0.97 && ofPainted > 0.97, qPrintable(QStringLiteral("%1 %2").arg(ofDrawn).arg(ofPainted)));
+    }
+
+    // A value of some 4,000 characters makes a row taller than a page: it goes on over the
+    // next pages, its cells split between lines, the row's docket and dates beside each part;
+    // every word lies inside the printable area, above the page footer, and the rows after it
+    // follow it.
+    void aRowTallerThanAPageGoesOnOverTheNext()
+    {
+        // Hiragana that no other text of the report holds, in an order that never repeats
+        // itself over a line: the value reads back in its order or not at all.
+        const QString kana = QStringLiteral("あいうえおかきくけこさしすせたちつてなぬねはひふへほまみむめもやゆよらりるれろわをん");
+        QString value;
+        for (int i = 0; value.size() < 4000; ++i)
+            value += kana.at(i % kana.size()) + QString(kana.at((i * 7 + i / kana.size()) % kana.size()));
+        const Report report = register_(6, false, value);
+        const QString path = m_out.filePath(QStringLiteral("tall.pdf"));
+        QString error;
+        QVERIFY2(ReportPdf::write(report, path, &error), qPrintable(error));
+
+        const QPageLayout page = ReportPdf::pageLayout(report);
+        const QRectF printable = page.paintRect(QPageLayout::Point);
+        const double footerTop = printable.bottom() - ReportLayout::pageFooterTwips / 20.0;
+        QProcess bbox;
+        bbox.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        QVERIFY(bbox.waitForFinished());
+        const QString words = QString::fromUtf8(bbox.readAllStandardOutput());
+        const QRegularExpression pageTag(QStringLiteral("<page "));
+        const int pages = int(words.count(pageTag));
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        QString read;
+        QList<int> docketPages;
+        int pageNumber = 0;
+        const QRegularExpression word(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+        for (auto it = word.globalMatch(words); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(0) == QStringLiteral("<page ")) {
+                ++pageNumber;
+                continue;
+            }
+            const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+            const QString text = m.captured(5);
+            QVERIFY2(printable.adjusted(-1, -1, 1, 1).contains(box), qPrintable(text));
+            if (text.contains(QStringLiteral("P2024-0002")))
+                docketPages.append(pageNumber);
+            for (QChar c : text) {
+                if (kana.contains(c)) {
+                    QVERIFY2(box.bottom() <= footerTop + 1, qPrintable(text));
+                    read += c;
+                }
+            }
+        }
+        int same = 0;
+        while (same < read.size() && same < value.size() && read.at(same) == value.at(same))
+            ++same;
+        QVERIFY2(read == value, qPrintable(QStringLiteral("%1 of %2 read, the same up to %3: %4 / %5").arg(read.size()).arg(value.size()).arg(same).arg(read.mid(same, 30), value.mid(same, 30))));
+        // The docket of the tall row beside each of its parts, and the rows after it.
+        // The first page holds the two rows before it, the last the rows after it.
+        QList<int> partPages;
+        for (int p = 2; p < pages; ++p)
+            partPages.append(p);
+        QVERIFY2(partPages.size() >= 2, qPrintable(QString::number(pages)));
+        QCOMPARE(docketPages, partPages);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString all = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString &docket : {QStringLiteral("P2024-0001"), QStringLiteral("P2024-0003"), QStringLiteral("P2024-0005")})
+            QVERIFY2(all.contains(docket), qPrintable(docket));
+        QVERIFY(all.indexOf(QStringLiteral("P2024-0003")) > all.lastIndexOf(QStringLiteral("P2024-0002")));
     }
 
     // Every font the file embeds is a font program that fontTools reads whole: the TrueType
