@@ -2,10 +2,10 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "data/Connection.h"
+#include "support/FileDigest.h"
 #include "support/MainWindowFixture.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -15,16 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray sha256Of(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
 
 const QString kQuestion = QStringLiteral("「%1」はAccessのデータベースです。Harvelonのデータベースに変換しますか？\n元のファイルは読むだけで、変更しません。");
 

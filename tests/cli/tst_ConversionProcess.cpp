@@ -1,8 +1,8 @@
 #include "CliRun.h"
 #include "data/OwnConnection.h"
 #include "data/Schema.h"
+#include "support/FileDigest.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,16 +17,6 @@ namespace {
 QString fixture(const QString &name)
 {
     return QStringLiteral(HARVELON_FIXTURES "/jet/") + name;
-}
-
-QByteArray sha256Of(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
 }
 
 qint64 applicationsIn(const QString &path)
