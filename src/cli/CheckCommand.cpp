@@ -63,17 +63,12 @@ QByteArray asText(const RegisterCheck &check)
     return out.toUtf8();
 }
 
-QJsonValue orNull(const QString &text)
-{
-    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
-}
-
 QByteArray asJson(const RegisterCheck &check)
 {
     QJsonArray rows;
     for (const RegisterCheck::Finding &finding : check.findings()) {
         rows.append(QJsonObject{{"出願ID", finding.applicationId ? QJsonValue(finding.applicationId) : QJsonValue()},
-                                {"整理番号", orNull(finding.docket)},
+                                {"整理番号", finding.docket.isEmpty() ? QJsonValue() : QJsonValue(finding.docket)},
                                 {"項目", finding.item},
                                 {"登録値", finding.stored},
                                 {"計算値", finding.computed.isValid() ? QJsonValue(finding.computed.toString(Qt::ISODate)) : QJsonValue()},

@@ -1,3 +1,4 @@
+#include "support/CsvReadBack.h"
 #include "CliRun.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
@@ -6,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 // harvelon-cli annuities over a small register whose payments fall due in 2034 (far enough
@@ -73,16 +73,8 @@ private slots:
         const CliRun run = annuities(period + QStringList{"--format", "csv"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errorOutput));
         QVERIFY(run.output.startsWith("\xEF\xBB\xBF"));
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"), QStringLiteral("import csv, io, json, sys\n"
-                                                           "text = sys.stdin.buffer.read().decode('utf-8-sig')\n"
-                                                           "print(json.dumps(list(csv.reader(io.StringIO(text, newline='')))))")});
-        QVERIFY(python.waitForStarted());
-        python.write(run.output);
-        python.closeWriteChannel();
-        QVERIFY(python.waitForFinished());
-        const QJsonArray lines = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        const QJsonArray lines = CsvReadBack::lines(run.output);
+        QVERIFY(!lines.isEmpty());
         QCOMPARE(lines.at(1).toArray().at(6).toString(), QStringLiteral("納付期限日"));
         QCOMPARE(lines.at(3).toArray().at(4).toString(), QStringLiteral("鈴木商事株式会社, 佐藤"));
         QCOMPARE(lines.at(3).toArray().at(8).toString(), QStringLiteral("87200"));

@@ -1,3 +1,4 @@
+#include "support/CsvReadBack.h"
 #include "CalendarReader.h"
 #include "DeadlineFixture.h"
 
@@ -10,7 +11,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -215,16 +215,8 @@ private slots:
         const QByteArray csv = RowSetCsv::of(*rows);
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         // Python's csv module reads it back; the test compares every cell.
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"), QStringLiteral("import csv, io, json, sys\n"
-                                                           "text = sys.stdin.buffer.read().decode('utf-8-sig')\n"
-                                                           "print(json.dumps(list(csv.reader(io.StringIO(text, newline='')))))")});
-        QVERIFY(python.waitForStarted());
-        python.write(csv);
-        python.closeWriteChannel();
-        QVERIFY(python.waitForFinished());
-        const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        const QJsonArray read = CsvReadBack::lines(csv);
+        QVERIFY(!read.isEmpty());
         QCOMPARE(read.size(), rows->count() + 1);
         QCOMPARE(read.at(0).toArray().at(3).toString(), QStringLiteral("備考"));
         for (int r = 0; r < rows->count(); ++r) {

@@ -1,3 +1,4 @@
+#include "support/CsvReadBack.h"
 #include "support/MainWindowFixture.h"
 
 #include "data/Schema.h"
@@ -6,9 +7,7 @@
 #include <QAction>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -66,16 +65,8 @@ private slots:
         window->findChild<QPushButton *>(QStringLiteral("cmdExport"))->click();
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"), QStringLiteral("import csv, io, json, sys\n"
-                                                           "text = sys.stdin.buffer.read().decode('utf-8-sig')\n"
-                                                           "print(json.dumps(list(csv.reader(io.StringIO(text, newline='')))))")});
-        QVERIFY(python.waitForStarted());
-        python.write(file.readAll());
-        python.closeWriteChannel();
-        QVERIFY(python.waitForFinished());
-        const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        const QJsonArray read = CsvReadBack::lines(file.readAll());
+        QVERIFY(!read.isEmpty());
         QCOMPARE(read.size(), 2);
         QCOMPARE(read.at(0).toArray().at(3).toString(), QStringLiteral("登録値"));
         QCOMPARE(read.at(1).toArray().at(1).toString(), QStringLiteral("D-1"));
