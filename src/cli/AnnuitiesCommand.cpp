@@ -4,7 +4,6 @@
 #include "cli/DatabaseOption.h"
 #include "cli/DeadlineOptions.h"
 #include "common/Clock.h"
-#include "common/CsvText.h"
 #include "data/Connection.h"
 #include "deadlines/AnnuityForecast.h"
 #include "deadlines/DeadlineSearch.h"
@@ -23,14 +22,9 @@ const char kUsage[] =
     "  late payment and its official fee on the schedule in force on the deadline; then the\n"
     "  total and the totals per calendar year and per 特許出願人.\n";
 
-QString periodText(const AnnuityForecast &forecast)
-{
-    return forecast.from().toString(Qt::ISODate) + QStringLiteral(" ～ ") + forecast.to().toString(Qt::ISODate);
-}
-
 QByteArray asText(const AnnuityForecast &forecast)
 {
-    QString out = QStringLiteral("期間 ") + periodText(forecast) + u'\n';
+    QString out = QStringLiteral("期間 ") + forecast.periodText() + u'\n';
     out += AnnuityForecast::columns().join(u'\t') + u'\n';
     for (const AnnuityForecast::Row &row : forecast.rows())
         out += AnnuityForecast::cells(row).join(u'\t') + u'\n';
@@ -40,26 +34,6 @@ QByteArray asText(const AnnuityForecast &forecast)
     for (auto it = forecast.totalsByApplicant().begin(); it != forecast.totalsByApplicant().end(); ++it)
         out += it.key() + u'\t' + QString::number(it.value()) + u'\n';
     return out.toUtf8();
-}
-
-QByteArray asCsv(const AnnuityForecast &forecast)
-{
-    CsvText csv;
-    csv.addLine({QStringLiteral("期間"), periodText(forecast)});
-    csv.addLine(AnnuityForecast::columns());
-    for (const AnnuityForecast::Row &row : forecast.rows())
-        csv.addLine(AnnuityForecast::cells(row));
-    csv.addEmptyLine();
-    csv.addLine({QStringLiteral("合計"), QString::number(forecast.total())});
-    csv.addEmptyLine();
-    csv.addLine({QStringLiteral("年"), QStringLiteral("金額")});
-    for (auto it = forecast.totalsByYear().begin(); it != forecast.totalsByYear().end(); ++it)
-        csv.addLine({QString::number(it.key()), QString::number(it.value())});
-    csv.addEmptyLine();
-    csv.addLine({QStringLiteral("特許出願人"), QStringLiteral("金額")});
-    for (auto it = forecast.totalsByApplicant().begin(); it != forecast.totalsByApplicant().end(); ++it)
-        csv.addLine({it.key(), QString::number(it.value())});
-    return csv.bytes();
 }
 
 QJsonValue orNull(const QString &text)
@@ -135,7 +109,7 @@ int AnnuitiesCommand::run(const QStringList &arguments, CliOutput &out)
     if (!done)
         return out.fail(QStringLiteral("the register could not be read: ") + error);
     if (options.format == QStringLiteral("csv"))
-        out.print(asCsv(forecast));
+        out.print(forecast.csv());
     else if (options.format == QStringLiteral("json"))
         out.print(asJson(forecast));
     else

@@ -1,5 +1,6 @@
 #include "deadlines/AnnuityForecast.h"
 
+#include "common/CsvText.h"
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
@@ -176,4 +177,29 @@ QMap<QDate, qint64> AnnuityForecast::totalsByMonth() const
             months[QDate(row.due.year(), row.due.month(), 1)] += *row.amount;
     }
     return months;
+}
+
+QString AnnuityForecast::periodText() const
+{
+    return m_from.toString(Qt::ISODate) + QStringLiteral(" ～ ") + m_to.toString(Qt::ISODate);
+}
+
+QByteArray AnnuityForecast::csv() const
+{
+    CsvText csv;
+    csv.addLine({QStringLiteral("期間"), periodText()});
+    csv.addLine(columns());
+    for (const Row &row : m_rows)
+        csv.addLine(cells(row));
+    csv.addEmptyLine();
+    csv.addLine({QStringLiteral("合計"), QString::number(total())});
+    csv.addEmptyLine();
+    csv.addLine({QStringLiteral("年"), QStringLiteral("金額")});
+    for (auto it = totalsByYear().begin(); it != totalsByYear().end(); ++it)
+        csv.addLine({QString::number(it.key()), QString::number(it.value())});
+    csv.addEmptyLine();
+    csv.addLine({QStringLiteral("特許出願人"), QStringLiteral("金額")});
+    for (auto it = totalsByApplicant().begin(); it != totalsByApplicant().end(); ++it)
+        csv.addLine({it.key(), QString::number(it.value())});
+    return csv.bytes();
 }

@@ -49,6 +49,12 @@ public:
     // period present.
     QMap<QDate, qint64> totalsByMonth() const;
 
+    // "2025-01-01 ～ 2026-12-31".
+    QString periodText() const;
+    // The period, the rows, the total and the totals per year and per 特許出願人 as CSV (UTF-8
+    // with BOM, CR LF), as the command line and the list window write it.
+    QByteArray csv() const;
+
     // A row's cells in the order of columns(): numbers and ISO dates as text, nothing for none.
     static QStringList cells(const Row &row);
 

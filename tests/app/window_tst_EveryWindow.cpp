@@ -419,6 +419,11 @@ class TestEveryWindow : public QObject
         }
         if (state == 2)
             window->findChild<QRadioButton *>(QStringLiteral("Option4(2)"))->click();
+        if (state == 3) {
+            window->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
+            window->findChild<QComboBox *>(QStringLiteral("cboAnnuityCount"))->setEditText(QStringLiteral("30"));
+            window->findChild<QPushButton *>(QStringLiteral("cmdAnnuityForecast"))->click();
+        }
         return window;
     }
 
@@ -545,6 +550,7 @@ class TestEveryWindow : public QObject
             {QStringLiteral("Allpre, applications"), [] { return listWindow(0); }},
             {QStringLiteral("Allpre, deadlines searched"), [] { return listWindow(1); }},
             {QStringLiteral("Allpre, deadlines, one kind"), [] { return listWindow(2); }},
+            {QStringLiteral("Allpre, 年金の予定 of 30 years"), [] { return listWindow(3); }},
             {QStringLiteral("frmReportW"), [this] { return std::make_unique<frmReportW>(); }},
             {QStringLiteral("ReportPreview, a simple report"),
              []() -> std::unique_ptr<QWidget> {

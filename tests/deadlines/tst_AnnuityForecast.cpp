@@ -1,6 +1,12 @@
 #include "AnnuityRegister.h"
 #include "data/Connection.h"
 #include "deadlines/AnnuityForecast.h"
+#include "deadlines/AnnuityForecastReport.h"
+#include "deadlines/ReportPdf.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -70,6 +76,27 @@ private slots:
         QCOMPARE(months.value(QDate(2025, 3, 1)), qint64(0));
     }
 
+    // The printed forecast: its rows and totals as the PDF's text, read back by poppler.
+    void reportPrintsRowsAndTotals()
+    {
+        AnnuityForecast forecast;
+        QString error;
+        QVERIFY(forecast.run(Connection::name, QDate(2025, 1, 1), QDate(2026, 12, 31), AnnuityRegister::today, &error));
+        const Report report = AnnuityForecastReport::of(forecast, AnnuityRegister::today);
+        QCOMPARE(report.rows.size(), 9 + 1 + 2 + 3); // the rows, the total, two years, three applicants
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("年金の予定.pdf"));
+        QVERIFY2(ReportPdf::write(report, path, &error), qPrintable(error));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished() && pdftotext.exitCode() == 0);
+        static const QRegularExpression space(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(space);
+        for (const char *printed : {"［年金の予定］", "合計338,600円", "P-1", "第11年分", "2025/6/2", "68,600円", "第11〜20年分",
+                                    "87,200円", "2026年", "189,100円", "鈴木商事株式会社", "103,600円"})
+            QVERIFY2(text.contains(QString::fromUtf8(printed)), qPrintable(text));
+    }
+
     // A period's ends are included; a later today ends a right whose payment went unpaid.
     void periodEndsAndLapses()
     {
@@ -89,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAnnuityForecast)
+QTEST_MAIN(TestAnnuityForecast)
 #include "tst_AnnuityForecast.moc"

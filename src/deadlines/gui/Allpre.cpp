@@ -7,6 +7,7 @@
 #include "data/RowSet.h"
 #include "data/RowSetCsv.h"
 #include "data/RowSetTableModel.h"
+#include "deadlines/gui/AnnuityForecastTab.h"
 #include "deadlines/gui/DeadlineTab.h"
 #include "records/Selection.h"
 
@@ -77,6 +78,8 @@ Allpre::Allpre(Selection &selection, QWidget *parent)
     deadlinePage->setWidgetResizable(true);
     deadlinePage->setWidget(m_deadlineTab);
     m_tabs->addTab(deadlinePage, QStringLiteral("期限一覧"));
+    m_annuityTab = new AnnuityForecastTab;
+    m_tabs->addTab(m_annuityTab, QStringLiteral("年金の予定"));
     layout->addWidget(m_tabs);
 
     connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, &Allpre::tabClicked);
@@ -235,9 +238,9 @@ void Allpre::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (isMinimized())
         return;
-    // The applications tab grows with the window; the deadline tab keeps its size, so a window
-    // of any other size shows the applications.
-    if (event->size() != deadlineTabSize())
+    // The applications tab and 年金の予定 grow with the window; the deadline tab keeps its size,
+    // so a window of any other size shows the applications instead.
+    if (m_tabs->currentIndex() == 1 && event->size() != deadlineTabSize())
         m_tabs->setCurrentIndex(0);
     if (m_view == View::Docket)
         setView(View::Docket);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AnnuityForecastTab;
 class DeadlineTab;
 class QAction;
 class QTabWidget;
@@ -10,7 +11,7 @@ class RowSetTableModel;
 class Selection;
 
 // The list window beside the main window: the applications of the current selection as a
-// table, and the deadline search with its three lists. Choosing a row here asks the main
+// table, the deadline search with its three lists, and the annuities forecast (年金の予定). Choosing a row here asks the main
 // window to show that application; the main window decides whether its record may be left.
 class Allpre : public QWidget
 {
@@ -60,6 +61,7 @@ private:
     QTableView *m_applications = nullptr;
     RowSetTableModel *m_model = nullptr;
     DeadlineTab *m_deadlineTab = nullptr;
+    AnnuityForecastTab *m_annuityTab = nullptr;
     View m_view = View::All;
     bool m_followingSelection = false;
     // A deadline list is searched again once, after any number of deletions.
