@@ -68,6 +68,7 @@
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 int g_splashMilliseconds = 1000;
@@ -426,9 +427,32 @@ void MainApp::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (m_shownOnce)
         return;
-    // The list window opens beside the main window once that has its place on the screen.
+    // The list window opens beside the main window once that has its place on the screen, and
+    // again once the window system has framed the main window, whose frame it must touch: it has
+    // when it first shows the window.
     m_shownOnce = true;
-    listWindow().placeBeside(*this);
+    placeListWindow();
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool MainApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        placeListWindow();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainApp::placeListWindow()
+{
+    // A screen too narrow for both side by side gets the list at its right edge, under the main
+    // window, whose record stays readable; the list's menu entries bring it forward.
+    if (!listWindow().placeBeside(*this)) {
+        raise();
+        activateWindow();
+    }
 }
 
 void MainApp::resizeEvent(QResizeEvent *event)

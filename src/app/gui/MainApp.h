@@ -84,6 +84,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -118,6 +119,7 @@ private:
     void reportSelectionError(const QString &error);
     void warnUnreadApplications(const QString &error);
     void showCounts();
+    void placeListWindow();
     // The rows of the selection found deleted by another desk, and the others.
     int goneCount() const;
     int shownCount() const;

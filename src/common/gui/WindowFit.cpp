@@ -11,17 +11,31 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
+// The frame of a window that the window system has framed; nothing before. The platform's
+// window is asked, since the widget keeps the frame it was told of first, often none.
+std::optional<QMargins> knownFrameOf(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!window->isVisible() || !handle || handle->frameMargins().isNull())
+        return std::nullopt;
+    return handle->frameMargins();
+}
+
 // The frame that the window system puts around the window: known once the window is shown
-// with a frame, else as wide as a usual title bar and border.
+// with a frame; before, that of its owner, which the same window system framed; else as wide
+// as a usual title bar and border.
 QMargins frameOf(const QWidget *window)
 {
-    const QRect frame = window->frameGeometry();
-    const QRect inside = window->geometry();
-    if (window->isVisible() && frame != inside)
-        return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-                        frame.bottom() - inside.bottom());
+    if (const auto known = knownFrameOf(window))
+        return *known;
+    if (const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (const auto ownerFrame = knownFrameOf(owner))
+            return *ownerFrame;
+    }
     const int border = 4;
     return QMargins(border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border, border, border);
 }
@@ -85,18 +99,45 @@ QSize WindowFit::contentsNeed(const QWidget *window)
     return need;
 }
 
-void WindowFit::bringOnScreen(QWidget *window)
+QMargins WindowFit::frameMargins(const QWidget *window)
+{
+    return frameOf(window);
+}
+
+QRect WindowFit::frameRect(const QWidget *window)
+{
+    return window->geometry().marginsAdded(frameOf(window));
+}
+
+void WindowFit::placeFrame(QWidget *window, const QPoint &frameTopLeft)
+{
+    // A window's position is that of its frame, but until the window system has framed it the
+    // toolkit takes the frame as none and would put the inside where the frame belongs, the
+    // title bar then above it: the inside is placed where it lies in the frame.
+    const QMargins frame = frameOf(window);
+    const QRect inside(frameTopLeft + QPoint(frame.left(), frame.top()), window->size());
+    if (inside != window->geometry())
+        window->setGeometry(inside);
+}
+
+QRect WindowFit::frameOnScreen(const QWidget *window, QRect outer)
 {
     const QRect area = screenArea(window);
     if (!area.isValid())
-        return;
-    const QMargins frame = frameOf(window);
-    QRect outer = window->geometry().marginsAdded(frame);
+        return outer;
     outer.moveLeft(qMax(area.left(), qMin(outer.left(), area.right() + 1 - outer.width())));
     outer.moveTop(qMax(area.top(), qMin(outer.top(), area.bottom() + 1 - outer.height())));
-    // A window's position is that of its frame.
-    if (outer.topLeft() != window->frameGeometry().topLeft())
-        window->move(outer.topLeft());
+    return outer;
+}
+
+void WindowFit::bringOnScreen(QWidget *window)
+{
+    if (!screenArea(window).isValid())
+        return;
+    const QRect outer = frameRect(window);
+    const QRect placed = frameOnScreen(window, outer);
+    if (placed.topLeft() != outer.topLeft())
+        placeFrame(window, placed.topLeft());
 }
 
 void WindowFit::apply()

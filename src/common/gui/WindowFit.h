@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -28,6 +29,15 @@ public:
     static QRect screenArea(const QWidget *window);
     // The largest size of the window's inside whose frame fits on the screen's free area.
     static QSize largestInside(const QWidget *window);
+    // The frame around the window's inside: the window system's once it has framed the window,
+    // before that the one it gave the window's owner, else an estimate.
+    static QMargins frameMargins(const QWidget *window);
+    // The window's frame on the screen, by those margins.
+    static QRect frameRect(const QWidget *window);
+    // Puts the window so that its frame's top-left corner is at a point, framed or not yet.
+    static void placeFrame(QWidget *window, const QPoint &frameTopLeft);
+    // A frame rectangle moved, as little as it takes, onto the free area of the window's screen.
+    static QRect frameOnScreen(const QWidget *window, QRect outer);
     // Moves the window, as little as it takes, so that its frame lies on the free area.
     static void bringOnScreen(QWidget *window);
     // What the window needs to show its contents whole, scroll areas unscrolled.

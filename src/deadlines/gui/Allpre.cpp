@@ -185,15 +185,18 @@ void Allpre::exportApplications()
     ExportFile::save(request);
 }
 
-void Allpre::placeBeside(const QWidget &mainWindow)
+bool Allpre::placeBeside(const QWidget &mainWindow)
 {
     // Shown first: only a shown window knows its frame, which must touch the main window's.
     show();
-    const QRect frame = mainWindow.frameGeometry();
-    move(frame.x() + frame.width(), frame.y());
     resize(width(), deadlineTabSize().height());
-    // Where the main window leaves no room to its right, the list goes over it.
-    WindowFit::bringOnScreen(this);
+    const QRect mainFrame = WindowFit::frameRect(&mainWindow);
+    const QRect beside(QPoint(mainFrame.right() + 1, mainFrame.top()), size().grownBy(WindowFit::frameMargins(this)));
+    // Where the main window leaves no room to its right, the list keeps to the screen's right
+    // edge, over the main window.
+    const QRect placed = WindowFit::frameOnScreen(this, beside);
+    WindowFit::placeFrame(this, placed.topLeft());
+    return placed.left() > mainFrame.right();
 }
 
 void Allpre::openApplications(const QWidget &mainWindow)

@@ -26,7 +26,9 @@ public:
     // main window (the deadline tab then runs its search).
     void openApplications(const QWidget &mainWindow);
     void openDeadlines(const QWidget &mainWindow);
-    void placeBeside(const QWidget &mainWindow);
+    // False when the screen has no room for the list beside the main window, which it then
+    // partly covers.
+    bool placeBeside(const QWidget &mainWindow);
     void setView(View view);
     // Marks the selection's current row in the applications table.
     void showCurrentRow();
