@@ -87,7 +87,7 @@ struct BareSearch
             const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
             // The six read the list in the search's order.
             add({QStringLiteral("select ") + info.listList + tail(info, start, end) + (twelve ? QString() : QStringLiteral(" ORDER BY Ord.rowid")),
-                 true, nullptr, QByteArray(), &listed[int(kind)], info.identity});
+                 true, nullptr, QByteArray(), &listed[int(kind)], info.entryKey});
         }
     }
 

@@ -110,11 +110,10 @@ bool DeadlineOptions::search(DeadlineSearch &search, const std::vector<DeadlineK
     }
     if (!DatabaseOption::open(database, error))
         return false;
-    bool searched = search.run(0, QString(), error);
-    if (shown != DeadlineSearch::Show::All) {
-        for (DeadlineKind kind : shownKinds)
-            searched = searched && search.show(kind, shown, error);
-    }
+    // The choice made before the search only records it, so that each list is read once.
+    for (DeadlineKind kind : shownKinds)
+        search.show(kind, shown, error);
+    const bool searched = search.run(0, QString(), shownKinds, error);
     if (!searched)
         *error = QStringLiteral("the search failed: ") + *error;
     return searched;

@@ -180,9 +180,7 @@ std::unique_ptr<RowSet> RowSet::openOnce(const QString &connectionName, const So
         }
         set->m_keysSql = withoutEnd(StatementTranslator::withLeadingColumn(keys, leading));
     }
-    // The first row of each identity is the first in the statement's order, which only a read
-    // of the whole statement tells.
-    const bool read = source.firstOfEachIdentity ? set->readAll(error) : set->readKeys(error);
+    const bool read = source.readAtOnce ? set->readAll(error) : set->readKeys(error);
     if (!read)
         return nullptr;
     if (!source.orderedBy.isEmpty())
@@ -317,15 +315,9 @@ bool RowSet::readAll(QString *error)
     if (!reader->exec(m_sql, m_source.parameters, error))
         return false;
     takeColumns(reader->fieldNames());
-    QSet<qint64> seen;
     while (reader->next()) {
         Row row;
         row.identity = reader->integer(0);
-        if (m_source.firstOfEachIdentity) {
-            if (seen.contains(row.identity))
-                continue;
-            seen.insert(row.identity);
-        }
         if (m_versioned)
             row.version = reader->integer(1);
         row.values.resize(m_fields.size());

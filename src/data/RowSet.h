@@ -46,9 +46,10 @@ public:
         QString table;             // base table that writes go to
         QString identity = {};     // expression of the base table's key; empty: the key itself
         QVariantList parameters = {}; // bound to the statement's "?" in order
-        // For a list that is only read: the first row of each identity stands for the others,
-        // which differ only in columns joined from elsewhere.
-        bool firstOfEachIdentity = false;
+        // For a list that is only read, whose identities are unique: every row is read in one
+        // pass at the open, where reading the keys first and each page of values again by its
+        // identities would cost the statement once more.
+        bool readAtOnce = false;
         QString version = {};      // expression of the row version; empty: the column of the key's table
         // A sort key as sort() takes it, applied at the open: its columns are read with the keys,
         // so that the order needs no reading of its own.

@@ -14,6 +14,11 @@
 
 namespace {
 
+// The names the list statement gives its own columns, which no table column has.
+const QString kApplication = QStringLiteral("deadline_application");
+const QString kEntry = QStringLiteral("deadline_entry");
+const QString kRank = QStringLiteral("deadline_rank");
+
 } // namespace
 
 DeadlineSearch::DeadlineSearch(QString connectionName)
@@ -74,6 +79,17 @@ RowSet *DeadlineSearch::list(DeadlineKind kind) const
     return m_kinds[index(kind)].rows.get();
 }
 
+DeadlineSearch::Counts DeadlineSearch::countsOf(DeadlineKind kind, const RowSet &rows)
+{
+    const int doneColumn = rows.columnIndex(DeadlineKindInfo::of(kind).doneColumn);
+    Counts counts;
+    counts.all = rows.count();
+    for (int r = 0; r < rows.count(); ++r)
+        ++(rows.valueAt(r, doneColumn).isNull() ? counts.open : counts.done);
+    counts.filled = true;
+    return counts;
+}
+
 bool DeadlineSearch::countKind(DeadlineKind kind, const QString &tail, QString *error)
 {
     const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
@@ -105,6 +121,11 @@ bool DeadlineSearch::countKind(DeadlineKind kind, const QString &tail, QString *
 
 bool DeadlineSearch::run(int filterLevel, const QString &currentStatement, QString *error)
 {
+    return run(filterLevel, currentStatement, {DeadlineKindInfo::all().begin(), DeadlineKindInfo::all().end()}, error);
+}
+
+bool DeadlineSearch::run(int filterLevel, const QString &currentStatement, const std::vector<DeadlineKind> &kinds, QString *error)
+{
     const QString a = JapaneseDate::sqlLiteral(m_start);
     const QString b = JapaneseDate::sqlLiteral(m_end);
     std::array<QString, 3> tails;
@@ -118,14 +139,18 @@ bool DeadlineSearch::run(int filterLevel, const QString &currentStatement, QStri
         tails[index(kind)] = JoinedQuery::fromOn(base);
         if (tails[index(kind)].isEmpty())
             return fail(error, QStringLiteral("絞り込みの文にFROM句がありません。"));
-        if (!countKind(kind, tails[index(kind)], error))
-            return false;
     }
-    for (DeadlineKind kind : DeadlineKindInfo::all()) {
+    for (DeadlineKind kind : kinds) {
         KindState &state = m_kinds[index(kind)];
         state.listQuery = QStringLiteral("select ") + DeadlineKindInfo::of(kind).listList + tails[index(kind)];
+        state.readTail = readTail(kind, tails[index(kind)]);
+        // A list of all the deadlines is its own count; a list of a part of them is not.
+        if (state.shown != Show::All && !countKind(kind, state.readTail, error))
+            return false;
         if (!show(kind, state.shown, error))
             return false;
+        if (state.shown == Show::All)
+            state.counts = countsOf(kind, *state.rows);
     }
     m_searched = true;
     return true;
@@ -138,21 +163,13 @@ bool DeadlineSearch::show(DeadlineKind kind, Show choice, QString *error)
     if (state.listQuery.isEmpty())
         return true;
     const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+    const QString condition = choice == Show::Done ? info.doneCondition : choice == Show::Open ? info.openCondition : QString();
     RowSet::Source source;
-    source.statement = state.listQuery;
-    if (choice == Show::Done)
-        source.statement += info.doneCondition;
-    else if (choice == Show::Open)
-        source.statement += info.openCondition;
-    // The list is only read, and no table takes writes from it. A row is a deadline: the
-    // deadline's own row is its identity, so that two applications whose listed values agree
-    // stay two rows, and a sub-row that the join repeats for each application of a shared
-    // docket is listed once, with the first of them (which also leaves out what DISTINCT
-    // would, without the server's rule that DISTINCT orders only by listed columns).
-    source.statement += QStringLiteral(" ORDER BY Ord.rowid");
+    source.statement = listStatement(kind, state.readTail, condition);
+    // The list is only read, and no table takes writes from it: it is read in one pass.
     source.table.clear();
-    source.identity = info.identity;
-    source.firstOfEachIdentity = true;
+    source.identity = kEntry;
+    source.readAtOnce = true;
     // A list that cannot be read shows no rows rather than those of an earlier period.
     state.rows.reset();
     state.rows = RowSet::open(m_connectionName, source, error);
@@ -165,8 +182,29 @@ bool DeadlineSearch::show(DeadlineKind kind, Show choice, QString *error)
 
 QString DeadlineSearch::countStatement(DeadlineKind kind, const QString &tail)
 {
+    return QStringLiteral("select distinct ") + DeadlineKindInfo::of(kind).sameEntry + tail;
+}
+
+QString DeadlineSearch::listStatement(DeadlineKind kind, const QString &tail, const QString &condition)
+{
     const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
-    return QStringLiteral("select distinct ") + info.identity + QStringLiteral(", ") + info.doneColumn + tail;
+    // The join repeats a deadline for every row of the other tables and, for an entry of a
+    // docket that several applications share, for each of them; identical entries of one docket
+    // are one deadline too. Each deadline is the first of its rows in the order of the
+    // applications and their entries, found in one pass that either engine runs from an index
+    // or one sort, and the list is in the order it is shown, ties by application and entry.
+    QStringList listed;
+    for (const QString &column : info.listList.split(QStringLiteral(", ")))
+        listed.append(column.section(u'.', -1));
+    return QStringLiteral("SELECT %1 FROM (select Ord.rowid AS %2, %3 AS %4, ROW_NUMBER() OVER (PARTITION BY %5 ORDER BY Ord.rowid, %3) AS %6, %7%8%9) AS deadlines WHERE %6 = 1 ORDER BY %10, %2, %4")
+        .arg(listed.join(QStringLiteral(", ")), kApplication, info.entryKey, kEntry, info.sameEntry, kRank, info.listList, tail,
+             condition, info.dateColumn);
+}
+
+QString DeadlineSearch::readTail(DeadlineKind kind, const QString &tail)
+{
+    const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+    return JoinedQuery::withoutUnusedJoins(tail, info.intermediateTable, info.annuityTable);
 }
 
 QString DeadlineSearch::description(int filterLevel, const QString &currentCondition) const

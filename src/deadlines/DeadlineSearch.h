@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class RowSet;
 
@@ -52,6 +53,9 @@ public:
     // Counts and lists the three kinds over the selection given by the filter history's level
     // and the statement in effect (all applications at level 0).
     bool run(int filterLevel, const QString &currentStatement, QString *error);
+    // The same for some kinds only (in the order of all()), for a caller that shows no others:
+    // the other kinds keep what they held.
+    bool run(int filterLevel, const QString &currentStatement, const std::vector<DeadlineKind> &kinds, QString *error);
 
     Counts counts(DeadlineKind kind) const { return m_kinds[index(kind)].counts; }
     // The rows as shown, sorted by the kind's deadline; read-only. Null before a search and
@@ -76,6 +80,13 @@ public:
     // The statement that counts a kind over a tail (the FROM clause and the conditions): one
     // row for each deadline, with its done column.
     static QString countStatement(DeadlineKind kind, const QString &tail);
+    // The statement of a kind's list over a tail, a done or open condition appended: the list
+    // list's columns, one row for each deadline, in the order shown, with the deadline's own
+    // key as deadline_entry.
+    static QString listStatement(DeadlineKind kind, const QString &tail, const QString &condition);
+    // The tail that the statements read: the joins of tables that neither the kind nor the
+    // conditions look at only repeat its deadlines, and are left out.
+    static QString readTail(DeadlineKind kind, const QString &tail);
 
     // The one message of every failed search.
     static QString failureMessage();
@@ -84,6 +95,7 @@ private:
     struct KindState
     {
         QString listQuery;
+        QString readTail;
         std::unique_ptr<RowSet> rows;
         Counts counts;
         Show shown = Show::All;
@@ -92,6 +104,8 @@ private:
     static int index(DeadlineKind kind) { return int(kind); }
     void setOrderedPeriod(const QDate &a, const QDate &b);
     bool countKind(DeadlineKind kind, const QString &tail, QString *error);
+    // The numbers of a list of all the deadlines of a kind: its rows with and without a done date.
+    static Counts countsOf(DeadlineKind kind, const RowSet &rows);
 
     QString m_connectionName;
     // Before any search both ends are the zero date, so a search without a period finds nothing.

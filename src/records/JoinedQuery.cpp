@@ -60,18 +60,22 @@ bool namesAnyWord(const QString &text, const QStringList &words)
     return false;
 }
 
-// Whether conditions may refer to the joined tables: by their names, their aliases in the
-// FROM clause, or a column that only they hold.
-bool mayNameJoinedTables(const QString &conditions)
+// Whether conditions may refer to a joined table: by its name, its alias in the FROM clause,
+// or a column that only it holds.
+bool mayNameTable(const QString &conditions, const QString &table, const QString &alias)
 {
-    QStringList words{QStringLiteral("odd"), QStringLiteral("Prd"), Schema::intermediate, Schema::annuities};
-    for (const QString &joined : {Schema::intermediate, Schema::annuities}) {
-        for (const Schema::Column &column : Schema::table(joined)->columns) {
-            if (!Schema::column(Schema::applications, column.name))
-                words.append(column.name);
-        }
+    QStringList words{alias, table};
+    for (const Schema::Column &column : Schema::table(table)->columns) {
+        if (!Schema::column(Schema::applications, column.name))
+            words.append(column.name);
     }
     return namesAnyWord(conditions, words);
+}
+
+bool mayNameJoinedTables(const QString &conditions)
+{
+    return mayNameTable(conditions, Schema::intermediate, QStringLiteral("odd"))
+           || mayNameTable(conditions, Schema::annuities, QStringLiteral("Prd"));
 }
 
 } // namespace
@@ -98,6 +102,19 @@ QString JoinedQuery::fromOn(const QString &stepStatement)
 {
     const qsizetype from = stepStatement.indexOf(fromClause());
     return from < 0 ? QString() : stepStatement.mid(from);
+}
+
+QString JoinedQuery::withoutUnusedJoins(const QString &tail, bool intermediate, bool annuities)
+{
+    if (!tail.startsWith(fromClause()))
+        return tail;
+    const QString conditions = tail.mid(fromClause().size());
+    QString from = QStringLiteral(" FROM 出願管理 Ord");
+    if (intermediate || mayNameTable(conditions, Schema::intermediate, QStringLiteral("odd")))
+        from += QStringLiteral(" LEFT OUTER JOIN 中間処理管理 odd ON Ord.整理番号 = odd.整理番号");
+    if (annuities || mayNameTable(conditions, Schema::annuities, QStringLiteral("Prd")))
+        from += QStringLiteral(" LEFT OUTER JOIN 年金管理 Prd ON Ord.整理番号 = Prd.整理番号");
+    return from + conditions;
 }
 
 QString JoinedQuery::allApplications()

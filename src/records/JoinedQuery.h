@@ -25,6 +25,11 @@ public:
     // A narrowing step's statement from its FROM clause on: the joins and the conditions, after
     // a select list that may have columns added (the annuity report's step has three more).
     static QString fromOn(const QString &stepStatement);
+    // A tail (fromOn) without the joins of a table that neither its conditions nor the caller
+    // need (intermediate, annuities: the caller reads that table's columns). A join that no
+    // column is taken from only repeats rows, so a list whose rows are distinct by the tables
+    // it keeps has the same rows without it. Another tail is returned as it is.
+    static QString withoutUnusedJoins(const QString &tail, bool intermediate, bool annuities);
     // The statement of all applications, the selection at level 0.
     static QString allApplications();
 };

@@ -255,7 +255,7 @@ private slots:
         TestDatabase db;
         fill(700);
         RowSet::Source source{QStringLiteral("select * FROM 出願管理"), Schema::applications};
-        source.firstOfEachIdentity = readWhole;
+        source.readAtOnce = readWhole;
         QString error;
         auto rows = RowSet::open(Connection::name, source, &error);
         QVERIFY2(rows, qPrintable(error));
