@@ -6,6 +6,8 @@
 #include "records/FilterHistory.h"
 #include "records/JoinedQuery.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(DeadlineSearch::Show)
@@ -194,6 +196,39 @@ private slots:
             QCOMPARE(search.list(kind)->count(), number);
         }
         QCOMPARE(counts.all, rows.size());
+    }
+
+    // Deadlines of one date are in the order of their applications and then of their entries'
+    // keys, on either engine, even after the first entry was changed (which a server stores
+    // after the others).
+    void tiesAreInTheOrderOfApplicationAndEntry()
+    {
+        const QVariant none;
+        for (const char *content : {"三", "一", "二"})
+            TestDatabase::insert(Schema::intermediate, DeadlineFixture::intermediate("A-3", content, "2024/3/15", none));
+        TestDatabase::insert(Schema::intermediate, DeadlineFixture::intermediate("A-1", "四", "2024/3/15", none));
+        for (const char *years : {"7", "5", "6"})
+            TestDatabase::insert(Schema::annuities, DeadlineFixture::annuity("A-3", years, "2024/3/15", none));
+        TestDatabase::insert(Schema::annuities, DeadlineFixture::annuity("A-1", "4", "2024/3/15", none));
+        QSqlQuery change(Connection::database());
+        QVERIFY2(change.exec(QStringLiteral("UPDATE 中間処理管理 SET 発生日 = '2023-11-01' WHERE 内容 = '三'")),
+                 qPrintable(change.lastError().text()));
+        QVERIFY2(change.exec(QStringLiteral("UPDATE 年金管理 SET 年金種別 = '実用' WHERE 納付年分 = '7'")),
+                 qPrintable(change.lastError().text()));
+
+        DeadlineSearch search(Connection::name);
+        QString error;
+        search.setPeriod(QDate(2024, 3, 15), QDate(2024, 3, 15));
+        QVERIFY2(search.run(0, QString(), &error), qPrintable(error));
+        const auto column = [&](DeadlineKind kind, const QString &name) {
+            QStringList values;
+            const RowSet *list = search.list(kind);
+            for (int r = 0; r < list->count(); ++r)
+                values.append(list->valueAt(r, 0).toString() + u' ' + list->valueAt(r, list->columnIndex(name)).toString());
+            return values;
+        };
+        QCOMPARE(column(DeadlineKind::Intermediate, QStringLiteral("内容")), (QStringList{"A-1 四", "A-3 三", "A-3 一", "A-3 二"}));
+        QCOMPARE(column(DeadlineKind::Annuity, QStringLiteral("納付年分")), (QStringList{"A-1 4", "A-3 7", "A-3 5", "A-3 6"}));
     }
 
     void countsOverAReportStepAreTheRowsListed_data()
