@@ -161,7 +161,8 @@ bool isIntegerColumn(const QString &name)
 
 // The length of the column name at pos when it names a column (Ord.出願日 as well) that is
 // compared with a quoted text (=, <>, Like, Not Like), and that column is a date column or, with
-// integerLiked, an integer column compared by Like; else 0.
+// integerLiked, an integer column compared by Like or with a text that spells no whole number;
+// else 0.
 qsizetype columnComparedWithText(const QString &text, qsizetype pos, bool integerLiked)
 {
     if (pos > 0 && (isWordChar(text.at(pos - 1)) || text.at(pos - 1) == u'.'))
@@ -178,20 +179,64 @@ qsizetype columnComparedWithText(const QString &text, qsizetype pos, bool intege
     qsizetype next = skipSpaces(text, end);
     if (const qsizetype n = keywordAt(text, next, u"Not"))
         next = skipSpaces(text, next + n);
-    if (const qsizetype like = keywordAt(text, next, u"Like"))
+    bool liked = false;
+    if (const qsizetype like = keywordAt(text, next, u"Like")) {
         next += like;
-    else if (!date)
-        return 0;
-    else if (QStringView(text).mid(next, 2) == u"<>")
+        liked = true;
+    } else if (QStringView(text).mid(next, 2) == u"<>") {
         next += 2;
-    else if (next < text.size() && text.at(next) == u'=')
+    } else if (next < text.size() && text.at(next) == u'=') {
         next += 1;
-    else
+    } else {
         return 0;
+    }
     next = skipSpaces(text, next);
     if (next >= text.size() || (text.at(next) != u'\'' && text.at(next) != u'"'))
         return 0;
+    if (!date && !liked) {
+        // A number equals a text that spells it; the file finds no number equal to any other
+        // text, where the server refuses the text as no number at all.
+        QString literal;
+        quotedEnd(text, next, &literal);
+        bool number = false;
+        literal.trimmed().toLongLong(&number);
+        if (number)
+            return 0;
+    }
     return end - pos;
+}
+
+// The length of Trim, LTrim or RTrim at pos when an opening parenthesis follows, else 0.
+qsizetype trimAt(const QString &text, qsizetype pos)
+{
+    for (QStringView name : {u"Trim", u"LTrim", u"RTrim"}) {
+        if (const qsizetype n = keywordAt(text, pos, name)) {
+            const qsizetype open = skipSpaces(text, pos + n);
+            return open < text.size() && text.at(open) == u'(' ? open + 1 - pos : 0;
+        }
+    }
+    return 0;
+}
+
+// The position of the first comma at pos or after that lies outside parentheses and quotes,
+// before end; end when there is none.
+qsizetype topLevelComma(const QString &text, qsizetype pos, qsizetype end)
+{
+    int depth = 0;
+    for (qsizetype i = pos; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\'' || c == u'"') {
+            QString ignored;
+            i = quotedEnd(text, i, &ignored) - 1;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            return i;
+        }
+    }
+    return end;
 }
 
 // The length of "ORDER BY" at pos (any spaces between), else 0.
@@ -349,7 +394,8 @@ public:
             } else if (const qsizetype d = columnComparedWithText(text, pos, m_server)) {
                 // The office engine compares a date with a text in the date's shown form
                 // (yyyy/mm/dd); the file holds ISO text, the server dates. A number is matched
-                // by Like as its digits, which the server does only for a text.
+                // by Like as its digits, which the server does only for a text, and is compared
+                // with a text that spells no number as a text, which it never equals.
                 const QString column = text.mid(pos, d);
                 if (!Schema::isDateColumn(column))
                     *out += QStringLiteral("CAST(%1 AS TEXT)").arg(column);
@@ -358,6 +404,22 @@ public:
                 else
                     *out += QStringLiteral("replace(%1, '-', '/')").arg(column);
                 pos += d;
+            } else if (const qsizetype t = m_server ? trimAt(text, pos) : 0) {
+                // The office engine trims any value as its text (Trim of a date, IsNull(Trim(x))
+                // over every column); the server trims texts only.
+                const qsizetype close = closingParenthesis(text, pos + t - 1);
+                if (close < 0) {
+                    *out += text.mid(pos, t);
+                    pos += t;
+                    continue;
+                }
+                const qsizetype comma = topLevelComma(text, pos + t, close);
+                QString trimmed;
+                QString rest;
+                if (!run(text.mid(pos + t, comma - pos - t), &trimmed) || !run(text.mid(comma, close - comma), &rest))
+                    return false;
+                *out += text.mid(pos, t) + QStringLiteral("CAST(%1 AS TEXT)").arg(trimmed.trimmed()) + rest + u')';
+                pos = close + 1;
             } else if (const qsizetype l = m_server ? likeAt(text, pos) : 0) {
                 like(text, pos, l, out, &pos);
             } else if (const qsizetype t = keywordAt(text, pos, u"True")) {

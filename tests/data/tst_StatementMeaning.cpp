@@ -2,6 +2,7 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "records/JoinedQuery.h"
+#include "search/ExtractionStep.h"
 #include "search/FullTextSearch.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
@@ -16,7 +17,7 @@ namespace {
 // hand over the years.
 void writeApplications(const std::function<void(const QString &, const QVariantMap &)> &insert)
 {
-    insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "P2016-0001"}, {"特許出願人", "Banana Corp"}});
+    insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "P2016-0001"}, {"特許出願人", "Banana Corp"}, {"出願日", "2016/4/1"}});
     insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "P2016-0002"}, {"特許出願人", "apple Inc"}, {"備考", "  "}});
     insert(Schema::applications, {{"出願ID", 3}, {"整理番号", "Q2017-0003"}, {"特許出願人", "cherry"}, {"備考", "memo"},
                                       {"発明の名称", "C:\\docs\\Ｃｈｅｒｒｙ"}});
@@ -77,6 +78,15 @@ private slots:
                                                   << true << QList<int>{2, 1, 3};
             QTest::addRow("%sIsNull of trimmed text", file)
                 << earlier << joined(QStringLiteral("IsNull(Trim(備考)) = True")) << false << QList<int>{1};
+            QTest::addRow("%sIsNull of a trimmed date", file)
+                << earlier << joined(QStringLiteral("IsNull(Trim(出願日)) = True")) << false << QList<int>{2, 3};
+            QTest::addRow("%sa trimmed number with what to trim", file)
+                << earlier << joined(QStringLiteral("RTrim(出願ID, '3') = '' OR LTrim(出願ID) = '2'")) << false << QList<int>{2, 3};
+            QTest::addRow("%sa number equal to a text that is no number", file)
+                << earlier << joined(ExtractionStep::textStep(QStringLiteral("出願ID"), QStringLiteral("abc"), ExtractionStep::Match::Exact).condition())
+                << false << QList<int>{};
+            QTest::addRow("%sa number unequal to a text that is no number", file)
+                << earlier << joined(QStringLiteral("出願ID <> 'abc' AND 出願ID <> ' 2 '")) << false << QList<int>{1, 3};
         }
     }
     void textComparesWithoutRegardToCase()
