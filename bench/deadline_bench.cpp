@@ -3,11 +3,15 @@
 // and against the six statements the search itself runs.
 // Measured on 32,767 applications of today's profile and of the mature profile (5 events and 10
 // annuities each), with the indexes that connecting gives every database.
+// Last, the 31-year list of all kinds as harvelon-cli writes it in CSV, on the mature profile,
+// set against the three list statements as the deadline lists are written (each DISTINCT over
+// the joined tables), stepped through sqlite3 with every column read.
 // Usage: deadline_bench [RUNS]. The sample databases are made once in the temporary folder and
 // reused.
 
 #include "BareSqlite.h"
 #include "BenchTiming.h"
+#include "CliRun.h"
 #include "SampleDatabase.h"
 #include "common/JapaneseDate.h"
 #include "data/Connection.h"
@@ -35,7 +39,8 @@
 
 namespace {
 
-const double kTargetRatio = 2.5;
+const double kTargetRatio = 1.0;
+const double kTargetCsvRatio = 2.0;
 const double kTargetSeconds = 0.5;
 // Three months from a day shortly before the end of the sample's history, as the list window
 // searches when it opens: deadlines both done and still open fall in it.
@@ -209,6 +214,37 @@ Result measure(const QString &path, int runs)
     return result;
 }
 
+// The three list statements over a period, each as written: "select distinct" and the kind's
+// list over the joined tables, every column of every row read.
+Timing bareLists(const QString &path, const QDate &start, const QDate &end, int runs)
+{
+    QString error;
+    Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
+    sqlite3 *db = BareSqlite::handleOf(Connection::database());
+    QList<QByteArray> statements;
+    for (DeadlineKind kind : DeadlineKindInfo::all()) {
+        const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+        const QString sql = StatementTranslator::translate(QStringLiteral("select distinct ") + info.listList + BareSearch::tail(info, start, end), &error);
+        Timing::require(!sql.isEmpty(), QStringLiteral("translate"), error);
+        statements.append(sql.toUtf8());
+    }
+    const auto run = [&] {
+        for (const QByteArray &sql : std::as_const(statements)) {
+            sqlite3_stmt *statement = BareSqlite::prepared(db, sql);
+            const int width = sqlite3_column_count(statement);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int c = 0; c < width; ++c)
+                    sqlite3_column_text(statement, c);
+            }
+            sqlite3_finalize(statement);
+        }
+    };
+    run();
+    const Timing took = Timing::bestOf(runs, [&] { return Timing::of(run); });
+    Connection::close();
+    return took;
+}
+
 QString countsText(const Result &r)
 {
     QStringList parts;
@@ -263,6 +299,24 @@ int main(int argc, char *argv[])
                 out << "\n";
             }
         }
+        QString error;
+        const QString mature = SampleDatabase::cached(Schema::maxApplications, SampleCaseMaker::Profile::Mature, &error);
+        Timing::require(!mature.isEmpty(), QStringLiteral("sample database"), error);
+        const QDate from(2000, 1, 1);
+        const QDate to(2030, 12, 31);
+        const QStringList command{QStringLiteral("deadlines"), QStringLiteral("--db"), mature, QStringLiteral("--from"), QStringLiteral("2000/1/1"),
+                                  QStringLiteral("--to"), QStringLiteral("2030/12/31"), QStringLiteral("--format"), QStringLiteral("csv")};
+        CliRun::of(command); // untimed: the file in the page cache
+        const Timing csv = Timing::bestOf(runs, [&] { return CliRun::of(command); });
+        const Timing bare = bareLists(mature, from, to, runs);
+        const double ratio = csv.wall / bare.wall;
+        const bool csvMet = ratio <= kTargetCsvRatio;
+        allMet = allMet && csvMet;
+        out << "\nmature profile, " << JapaneseDate::written(from) << " to " << JapaneseDate::written(to) << ", all kinds\n"
+            << "    (d) harvelon-cli deadlines --format csv               " << csv.ms() << "\n"
+            << "    (e) the three list statements through sqlite3       " << bare.ms() << "\n"
+            << "    ratio (d)/(e)  " << QString::number(ratio, 'f', 2) << "x wall  target at most " << kTargetCsvRatio << "x: "
+            << Timing::verdict(csvMet) << "\n";
     } catch (const std::exception &e) {
         std::fprintf(stderr, "deadline_bench: %s\n", e.what());
         return 1;

@@ -4,12 +4,14 @@
 // of it; the time to the preview's first page, which must not lay out the other
 // pages, the pass that counts the pages for the preview, and the time to a complete PDF with its
 // pages per second and the process's peak memory before and after it (and after the PDF of a
-// tenth of the rows, which the complete one must not exceed).
+// tenth of the rows, which the complete one must not exceed). Last, the simple annuity report
+// over 31 years as harvelon-cli writes its PDF.
 // Usage: report_bench [--selection]; --selection stops before the report, for measuring the
 // selection, its sort and its copy alone. Runs on the offscreen platform unless another is chosen.
 
 #include "BareSqlite.h"
 #include "BenchTiming.h"
+#include "CliRun.h"
 #include "SampleDatabase.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
@@ -34,6 +36,7 @@
 namespace {
 const double kTargetFirstPageSeconds = 0.3;
 const double kTargetPagesPerSecond = 2000;
+const double kTargetLongReportSeconds = 5.0;
 
 // The first rows of a report's rows: a shorter report over the same values.
 class FirstRows : public ReportRows::Source
@@ -148,6 +151,17 @@ int main(int argc, char *argv[])
             << QString::number(rssAfterTenth, 'f', 1) << " MB (grew " << QString::number(rssAfterTenth - rssBefore, 'f', 1)
             << " MB); after the complete PDF: " << QString::number(rssAfter, 'f', 1) << " MB (grew "
             << QString::number(rssAfter - rssAfterTenth, 'f', 1) << " MB more)\n";
+        out.flush();
+
+        const QStringList command{QStringLiteral("report"), QStringLiteral("annuity"), QStringLiteral("--db"), sample,
+                                  QStringLiteral("--from"), QStringLiteral("2000/1/1"), QStringLiteral("--to"), QStringLiteral("2030/12/31"),
+                                  QStringLiteral("--pdf"), pdf};
+        const Timing simple = CliRun::of(command);
+        const double simpleMegabytes = QFileInfo(pdf).size() / 1048576.0;
+        QFile::remove(pdf);
+        out << "harvelon-cli report annuity --from 2000/1/1 --to 2030/12/31 (" << QString::number(simpleMegabytes, 'f', 1)
+            << " MB): " << simple.ms() << "   target under " << kTargetLongReportSeconds
+            << " s: " << Timing::verdict(simple.wall < kTargetLongReportSeconds) << "\n";
     } catch (const std::exception &e) {
         std::fprintf(stderr, "report_bench: %s\n", e.what());
         return 1;

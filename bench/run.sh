@@ -12,7 +12,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${HARVELON_BENCH_BUILD:-$source_dir/build-bench}
 
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-make -C "$build_dir" -j2 harvelon-sample-db startup_bench deadline_bench list_window_bench report_bench search_bench \
+make -C "$build_dir" -j2 harvelon-cli harvelon-sample-db startup_bench deadline_bench list_window_bench report_bench search_bench \
   server_bench
 
 scratch=$(mktemp -d)

@@ -1,11 +1,14 @@
 // The same work on a register on a PostgreSQL server (over its Unix socket) and in the SQLite
 // file it was copied from: the start-up path, the deadline search and a field search step, each
-// the best of its runs, with the server's time as a ratio to the file's. Usage: server_bench
-// SERVER_ADDRESS [RUNS], SERVER_ADDRESS naming a database the role may create databases from
-// (bench/run.sh starts a throwaway server and gives its address). The sample register is
-// copied onto the server once, into a database of its own, and reused.
+// the best of its runs, with the server's time as a ratio to the file's; then, on the mature
+// profile, the deadline search over 3 months, 1 year and 31 years, and the 31-year list of all
+// kinds as harvelon-cli writes it in CSV. Usage: server_bench SERVER_ADDRESS [RUNS],
+// SERVER_ADDRESS naming a database the role may create databases from (bench/run.sh starts a
+// throwaway server and gives its address). Each sample register is copied onto the server
+// once, into a database of its own, and reused.
 
 #include "BenchTiming.h"
+#include "CliRun.h"
 #include "SampleDatabase.h"
 #include "data/Connection.h"
 #include "data/DatabaseAddress.h"
@@ -30,16 +33,16 @@
 namespace {
 
 const double kTargetRatio = 2.0;
+const double kTargetLongListRatio = 1.5;
 const double kTargetStartupSeconds = 1.0;
-const QString kSampleDatabase = QStringLiteral("harvelon_bench_sample");
 
 QTextStream out(stdout);
 
 // The sample on the server: made once by copying the file, then reused.
-QString serverSample(const QString &admin, const QString &file)
+QString serverSample(const QString &admin, const QString &file, const QString &database)
 {
     QUrl url(admin);
-    url.setPath(u'/' + kSampleDatabase);
+    url.setPath(u'/' + database);
     const QString address = url.toString();
     QString error;
     if (Connection::open(address, &error)) {
@@ -53,8 +56,8 @@ QString serverSample(const QString &admin, const QString &file)
         parsed->applyTo(db);
         Timing::require(db.open(), QStringLiteral("server"), db.lastError().text());
         QSqlQuery query(db);
-        query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kSampleDatabase));
-        Timing::require(query.exec(QStringLiteral("CREATE DATABASE %1").arg(kSampleDatabase)), QStringLiteral("create database"),
+        query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+        Timing::require(query.exec(QStringLiteral("CREATE DATABASE %1").arg(database)), QStringLiteral("create database"),
                         query.lastError().text());
         db.close();
     }
@@ -136,12 +139,44 @@ Figures measure(const QString &where, int runs)
     return f;
 }
 
-bool line(const char *what, const Timing &file, const Timing &server, double limitSeconds = 0)
+struct Period
+{
+    const char *name;
+    QDate from;
+    QDate to;
+};
+
+// The deadline search over each period, with the numbers it found, which both engines must share.
+QList<Timing> measurePeriods(const QString &where, const QList<Period> &periods, int runs, QList<int> *found)
+{
+    QList<Timing> timings;
+    QString error;
+    Timing::require(Connection::open(where, &error), QStringLiteral("open"), error);
+    {
+        DeadlineSearch search(Connection::name);
+        for (const Period &period : periods) {
+            const auto whole = [&] {
+                search.setPeriod(period.from, period.to);
+                Timing::require(search.run(0, QString(), &error), QStringLiteral("deadline search"), error);
+            };
+            whole(); // untimed: caches warm
+            timings.append(Timing::bestOf(runs, [&] { return Timing::of(whole); }));
+            for (DeadlineKind kind : DeadlineKindInfo::all()) {
+                const DeadlineSearch::Counts c = search.counts(kind);
+                *found << c.all << c.done << c.open;
+            }
+        }
+    }
+    Connection::close();
+    return timings;
+}
+
+bool line(const char *what, const Timing &file, const Timing &server, double limitSeconds = 0, double targetRatio = kTargetRatio)
 {
     const double ratio = server.wall / std::max(file.wall, 1e-6);
-    const bool met = ratio <= kTargetRatio && (limitSeconds <= 0 || server.wall < limitSeconds);
+    const bool met = ratio <= targetRatio && (limitSeconds <= 0 || server.wall < limitSeconds);
     out << what << "\n    file   " << file.ms() << "\n    server " << server.ms() << "\n    ratio  "
-        << QString::number(ratio, 'f', 2) << "x wall (target " << kTargetRatio << "x"
+        << QString::number(ratio, 'f', 2) << "x wall (target " << targetRatio << "x"
         << (limitSeconds > 0 ? QStringLiteral(", under %1 s").arg(limitSeconds) : QString()) << "): "
         << Timing::verdict(met) << "\n";
     return met;
@@ -161,7 +196,7 @@ int main(int argc, char *argv[])
         QString error;
         const QString file = SampleDatabase::cached(Schema::maxApplications, SampleCaseMaker::Profile::Today, &error);
         Timing::require(!file.isEmpty(), QStringLiteral("sample database"), error);
-        const QString server = serverSample(app.arguments().at(1), file);
+        const QString server = serverSample(app.arguments().at(1), file, QStringLiteral("harvelon_bench_sample"));
         out << "applications: " << SampleDatabase::applicationCount(file) << "; best of " << runs << " runs\n";
         const Figures onFile = measure(file, runs);
         const Figures onServer = measure(server, runs);
@@ -172,6 +207,37 @@ int main(int argc, char *argv[])
         met = line("deadline search (3 months, counts and the three lists)", onFile.deadlines, onServer.deadlines) && met;
         met = line(qPrintable(QStringLiteral("field search step 特許出願人 * 電機 or 化学 (%1 rows), sorted").arg(onFile.stepRows)),
                    onFile.step, onServer.step) && met;
+
+        const QString matureFile = SampleDatabase::cached(Schema::maxApplications, SampleCaseMaker::Profile::Mature, &error);
+        Timing::require(!matureFile.isEmpty(), QStringLiteral("sample database"), error);
+        const QString matureServer = serverSample(app.arguments().at(1), matureFile, QStringLiteral("harvelon_bench_mature"));
+        const QDate today = SampleCaseMaker::lastDay().addMonths(-3);
+        const QList<Period> periods{{"3 months", today, today.addMonths(3)},
+                                    {"1 year", today, today.addYears(1)},
+                                    {"31 years", QDate(2000, 1, 1), QDate(2030, 12, 31)}};
+        out << "\nmature profile: " << SampleDatabase::applicationCount(matureFile) << " applications\n";
+        QList<int> foundOnFile;
+        QList<int> foundOnServer;
+        const QList<Timing> periodsOnFile = measurePeriods(matureFile, periods, runs, &foundOnFile);
+        const QList<Timing> periodsOnServer = measurePeriods(matureServer, periods, runs, &foundOnServer);
+        Timing::require(foundOnFile == foundOnServer, QStringLiteral("comparison"), QStringLiteral("the engines found different deadlines"));
+        for (int p = 0; p < periods.size(); ++p) {
+            met = line(qPrintable(QStringLiteral("deadline search, %1 from %2 (counts and the three lists)")
+                                      .arg(QLatin1String(periods[p].name), periods[p].from.toString(Qt::ISODate))),
+                       periodsOnFile[p], periodsOnServer[p])
+                  && met;
+        }
+        const auto longList = [&](const QString &where) {
+            const QStringList command{QStringLiteral("deadlines"), QStringLiteral("--db"), where, QStringLiteral("--from"), QStringLiteral("2000/1/1"),
+                                      QStringLiteral("--to"), QStringLiteral("2030/12/31"), QStringLiteral("--format"), QStringLiteral("csv")};
+            CliRun::of(command); // untimed: caches warm
+            return Timing::bestOf(runs, [&] { return CliRun::of(command); });
+        };
+        const Timing csvOnFile = longList(matureFile);
+        const Timing csvOnServer = longList(matureServer);
+        met = line("harvelon-cli deadlines --from 2000/1/1 --to 2030/12/31 --format csv (all kinds)", csvOnFile, csvOnServer, 0,
+                   kTargetLongListRatio)
+              && met;
         out << (met ? "all targets met\n" : "a target was MISSED\n");
         return 0;
     } catch (const std::exception &e) {
