@@ -1,6 +1,6 @@
 // The deadline search as the list window runs it (nine counts and three lists) set against the
-// same twelve statements, translated, stepped through SQLite's C interface in the same process,
-// and against the six statements the search itself runs.
+// twelve statements the deadline lists are written as, translated, stepped through SQLite's C
+// interface in the same process, and against the three statements the search itself runs.
 // Measured on 32,767 applications of today's profile and of the mature profile (5 events and 10
 // annuities each), with the indexes that connecting gives every database.
 // Last, the 31-year list of all kinds as harvelon-cli writes it in CSV, on the mature profile,
@@ -28,7 +28,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSet>
 #include <QTextStream>
 #include <QUuid>
 
@@ -57,16 +56,17 @@ QDate today()
 struct Statement
 {
     QByteArray sql;
-    bool list;                // a list reads every column; a count only steps
-    DeadlineSearch::Counts *counts; // a count: where its numbers go
-    QByteArray doneColumn;    // a count that tells done from open by this column
-    int *rows;                // a list: where its row count goes
+    bool list;                      // a list reads every column; a count only steps
+    DeadlineSearch::Counts *counts; // where its numbers go: all, or all, done and open
+    int *number;                    // a count of the twelve: which of the numbers it gives
+    QByteArray doneColumn;          // a list whose rows it counts as done or open by this column
 };
 
 // The statements of the search at filter level 0, stepped through SQLite's C interface: either
-// the twelve as the deadline lists are written (three counts per kind, one with the done and
-// one with the open condition appended, and the three lists), or the six that DeadlineSearch
-// runs (one count per kind, telling done from open by the done column, and the three lists).
+// the twelve as the deadline lists are written (for each kind "select distinct" with its count
+// list, the same with the done and with the open condition appended, and "select distinct" with
+// its list list, over the joined tables), or the three that DeadlineSearch runs (each kind's
+// list, whose rows are its counts too).
 struct BareSearch
 {
     std::array<DeadlineSearch::Counts, 3> counts;
@@ -74,25 +74,26 @@ struct BareSearch
     QList<Statement> statements;
 
     BareSearch(const QDate &start, const QDate &end, bool twelve)
-        : m_twelve(twelve)
     {
         for (DeadlineKind kind : DeadlineKindInfo::all()) {
             const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
-            const QString count = DeadlineSearch::countStatement(kind, tail(info, start, end));
             DeadlineSearch::Counts *c = &counts[int(kind)];
             if (twelve) {
-                add({count, false, c, QByteArray(), &c->all});
-                add({count + info.doneCondition, false, c, QByteArray(), &c->done});
-                add({count + info.openCondition, false, c, QByteArray(), &c->open});
-            } else {
-                add({count, false, c, info.doneColumn.toUtf8(), nullptr});
+                // The count list is the list list's first four columns.
+                const QString count = QStringLiteral("select distinct ") + info.listList.section(QStringLiteral(", "), 0, 3) + tail(info, start, end);
+                add(count, false, c, &c->all);
+                add(count + info.doneCondition, false, c, &c->done);
+                add(count + info.openCondition, false, c, &c->open);
             }
         }
         for (DeadlineKind kind : DeadlineKindInfo::all()) {
             const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
-            // The six read the list in the search's order.
-            add({QStringLiteral("select ") + info.listList + tail(info, start, end) + (twelve ? QString() : QStringLiteral(" ORDER BY Ord.rowid")),
-                 true, nullptr, QByteArray(), &listed[int(kind)], info.entryKey});
+            if (twelve) {
+                add(QStringLiteral("select distinct ") + info.listList + tail(info, start, end), true, nullptr, &listed[int(kind)]);
+            } else {
+                add(DeadlineSearch::listStatement(kind, DeadlineSearch::readTail(kind, tail(info, start, end)), QString()), true,
+                    &counts[int(kind)], &listed[int(kind)], info.doneColumn.toUtf8());
+            }
         }
     }
 
@@ -102,26 +103,12 @@ struct BareSearch
                + JapaneseDate::sqlLiteral(start) + QStringLiteral(" AND ") + JapaneseDate::sqlLiteral(end);
     }
 
-    struct Written
-    {
-        QString statement;
-        bool list;
-        DeadlineSearch::Counts *counts;
-        QByteArray doneColumn;
-        int *rows;
-        QString identity = {}; // of a list's rows: a deadline is listed once, however often the join repeats it
-    };
-
-    void add(const Written &w)
+    void add(const QString &statement, bool list, DeadlineSearch::Counts *counted, int *number, const QByteArray &doneColumn = {})
     {
         QString error;
-        QString sql = StatementTranslator::translate(w.statement, &error);
+        const QString sql = StatementTranslator::translate(statement, &error);
         Timing::require(!sql.isEmpty(), QStringLiteral("translate"), error);
-        // A list's row is a deadline, which the join may repeat: its identity comes first, and
-        // only the first row of each identity counts, as in the search's lists.
-        if (w.list)
-            sql = StatementTranslator::withLeadingColumn(sql, w.identity + QStringLiteral(" AS identity"));
-        statements.append({sql.toUtf8(), w.list, w.counts, w.doneColumn, w.rows});
+        statements.append({sql.toUtf8(), list, counted, number, doneColumn});
     }
 
     void run(sqlite3 *db)
@@ -135,14 +122,7 @@ struct BareSearch
                     done = c;
             }
             DeadlineSearch::Counts counts;
-            QSet<qint64> listedIdentities;
             while (sqlite3_step(statement) == SQLITE_ROW) {
-                if (s.list) {
-                    const qint64 identity = sqlite3_column_int64(statement, 0);
-                    if (listedIdentities.contains(identity))
-                        continue;
-                    listedIdentities.insert(identity);
-                }
                 ++counts.all;
                 if (done >= 0)
                     ++(sqlite3_column_type(statement, done) == SQLITE_NULL ? counts.open : counts.done);
@@ -152,22 +132,18 @@ struct BareSearch
                     sqlite3_column_text(statement, c);
             }
             sqlite3_finalize(statement);
+            *s.number = counts.all;
             if (done >= 0)
                 *s.counts = counts;
-            else
-                *s.rows = counts.all;
         }
     }
-
-private:
-    bool m_twelve;
 };
 
 struct Result
 {
     Timing search;
     Timing twelve;
-    Timing six;
+    Timing three;
     std::array<DeadlineSearch::Counts, 3> counts;
     std::array<int, 3> listed{};
 };
@@ -187,27 +163,26 @@ Result measure(const QString &path, int runs)
         };
         const QDate end = *Add_period(today(), kCount.toInt(), kUnit);
         BareSearch twelve(today(), end, true);
-        BareSearch six(today(), end, false);
+        BareSearch three(today(), end, false);
         // Untimed runs first, so that every side reads from the page cache.
         whole();
         twelve.run(db);
-        six.run(db);
+        three.run(db);
         result.search = Timing::bestOf(runs, [&] { return Timing::of(whole); });
         result.twelve = Timing::bestOf(runs, [&] { return Timing::of([&] { twelve.run(db); }); });
-        result.six = Timing::bestOf(runs, [&] { return Timing::of([&] { six.run(db); }); });
+        result.three = Timing::bestOf(runs, [&] { return Timing::of([&] { three.run(db); }); });
 
-        // Every side must have found the same deadlines.
+        // The search found what its statements find. (The twelve tell deadlines apart by the
+        // listed values alone, so that two applications sharing a docket and their dates are
+        // one row there: their numbers are not the search's.)
         for (DeadlineKind kind : DeadlineKindInfo::all()) {
             const int k = int(kind);
             const DeadlineSearch::Counts c = search.counts(kind);
-            for (const BareSearch *bare : {&twelve, &six}) {
-                const DeadlineSearch::Counts &b = bare->counts[k];
-                Timing::require(c.all == b.all && c.done == b.done && c.open == b.open
-                                    && search.list(kind)->count() == bare->listed[k],
-                                QStringLiteral("comparison"), DeadlineKindInfo::of(kind).title + QStringLiteral(" differs"));
-            }
+            const DeadlineSearch::Counts &b = three.counts[k];
+            Timing::require(c.all == b.all && c.done == b.done && c.open == b.open && search.list(kind)->count() == three.listed[k],
+                            QStringLiteral("comparison"), DeadlineKindInfo::of(kind).title + QStringLiteral(" differs"));
             result.counts[k] = c;
-            result.listed[k] = twelve.listed[k];
+            result.listed[k] = three.listed[k];
         }
     }
     Connection::close();
@@ -281,14 +256,14 @@ int main(int argc, char *argv[])
             {
                 const Result r = measure(sample, runs);
                 const Timing ratio{r.search.wall / r.twelve.wall, r.search.cpu / r.twelve.cpu};
-                const Timing overhead{r.search.wall / r.six.wall, r.search.cpu / r.six.cpu};
+                const Timing overhead{r.search.wall / r.three.wall, r.search.cpu / r.three.cpu};
                 const bool ratioMet = ratio.cpu <= kTargetRatio;
                 const bool timeMet = !mature || r.search.wall < kTargetSeconds;
                 allMet = allMet && ratioMet && timeMet;
                 out << "    " << countsText(r) << "\n"
-                    << "    (a) DeadlineSearch, nine counts and three lists   " << r.search.ms() << "\n"
-                    << "    (b) the twelve statements through sqlite3        " << r.twelve.ms() << "\n"
-                    << "    (c) the six statements (a) runs, through sqlite3 " << r.six.ms() << "\n"
+                    << "    (a) DeadlineSearch, nine counts and three lists     " << r.search.ms() << "\n"
+                    << "    (b) the twelve statements through sqlite3          " << r.twelve.ms() << "\n"
+                    << "    (c) the three statements (a) runs, through sqlite3 " << r.three.ms() << "\n"
                     << "    ratio (a)/(b)  " << QString::number(ratio.wall, 'f', 2) << "x wall  "
                     << QString::number(ratio.cpu, 'f', 2) << "x CPU   target at most " << kTargetRatio << "x: "
                     << Timing::verdict(ratioMet) << " (CPU)";

@@ -183,6 +183,9 @@ std::unique_ptr<RowSet> RowSet::openOnce(const QString &connectionName, const So
     const bool read = source.readAtOnce ? set->readAll(error) : set->readKeys(error);
     if (!read)
         return nullptr;
+    const auto byIdentity = [](const Row &a, const Row &b) { return a.identity < b.identity; };
+    if (source.inKeyOrder && !std::is_sorted(set->m_rows.cbegin(), set->m_rows.cend(), byIdentity))
+        std::stable_sort(set->m_rows.begin(), set->m_rows.end(), byIdentity);
     if (!source.orderedBy.isEmpty())
         set->sort(source.orderedBy);
     // The first page in the order it is shown: a set none of whose values can be read is

@@ -50,6 +50,9 @@ public:
         // pass at the open, where reading the keys first and each page of values again by its
         // identities would cost the statement once more.
         bool readAtOnce = false;
+        // The rows in the order of their identities, as the file gives the rows of a table
+        // (a server gives them in the order it happens to hold them), unless orderedBy sorts them.
+        bool inKeyOrder = false;
         QString version = {};      // expression of the row version; empty: the column of the key's table
         // A sort key as sort() takes it, applied at the open: its columns are read with the keys,
         // so that the order needs no reading of its own.

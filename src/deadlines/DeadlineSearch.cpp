@@ -175,6 +175,7 @@ bool DeadlineSearch::show(DeadlineKind kind, Show choice, QString *error)
     state.rows = RowSet::open(m_connectionName, source, error);
     if (!state.rows)
         return false;
+    // The sort keeps the order of the rows of one date.
     state.rows->sort(info.dateColumn);
     state.rows->moveFirst();
     return true;
@@ -192,13 +193,15 @@ QString DeadlineSearch::listStatement(DeadlineKind kind, const QString &tail, co
     // docket that several applications share, for each of them; identical entries of one docket
     // are one deadline too. Each deadline is the first of its rows in the order of the
     // applications and their entries, found in one pass that either engine runs from an index
-    // or one sort, and the list is in the order it is shown, ties by application and entry.
+    // or one sort. The rows come in the order of their applications and entries, which the
+    // sort by date keeps for the deadlines of one date (a sort of the engine's by a date would
+    // compare it as a text, through the collation of texts).
     QStringList listed;
     for (const QString &column : info.listList.split(QStringLiteral(", ")))
         listed.append(column.section(u'.', -1));
-    return QStringLiteral("SELECT %1 FROM (select Ord.rowid AS %2, %3 AS %4, ROW_NUMBER() OVER (PARTITION BY %5 ORDER BY Ord.rowid, %3) AS %6, %7%8%9) AS deadlines WHERE %6 = 1 ORDER BY %10, %2, %4")
+    return QStringLiteral("SELECT %1 FROM (select Ord.rowid AS %2, %3 AS %4, ROW_NUMBER() OVER (PARTITION BY %5 ORDER BY Ord.rowid, %3) AS %6, %7%8%9) AS deadlines WHERE %6 = 1 ORDER BY %2, %4")
         .arg(listed.join(QStringLiteral(", ")), kApplication, info.entryKey, kEntry, info.sameEntry, kRank, info.listList, tail,
-             condition, info.dateColumn);
+             condition);
 }
 
 QString DeadlineSearch::readTail(DeadlineKind kind, const QString &tail)

@@ -81,8 +81,8 @@ public:
     // row for each deadline, with its done column.
     static QString countStatement(DeadlineKind kind, const QString &tail);
     // The statement of a kind's list over a tail, a done or open condition appended: the list
-    // list's columns, one row for each deadline, in the order shown, with the deadline's own
-    // key as deadline_entry.
+    // list's columns, one row for each deadline, in the order of their applications and
+    // entries, with the deadline's own key as deadline_entry.
     static QString listStatement(DeadlineKind kind, const QString &tail, const QString &condition);
     // The tail that the statements read: the joins of tables that neither the kind nor the
     // conditions look at only repeat its deadlines, and are left out.

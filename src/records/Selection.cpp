@@ -38,6 +38,8 @@ RowSet::Source Selection::sourceOf(const QString &statement, bool sortById)
     }
     if (sortById)
         source.orderedBy = QStringLiteral("出願ID");
+    else
+        source.inKeyOrder = true;
     return source;
 }
 

@@ -9,7 +9,11 @@
 #include "search/ValueList.h"
 #include "support/TestDatabase.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -319,6 +323,49 @@ private slots:
             QVERIFY(!SortKey::apply(rows, entry, false));
             QCOMPARE(order(), (QStringList{"3", "2", "1"}));
         }
+    }
+
+    // A step opened again by stepping back or forward is in the order of its applications'
+    // keys, on either engine, also after the first application was stored again (which a
+    // server keeps after the others); a new step is in number order.
+    void reopenedStepsAreInTheOrderOfTheKey_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("conditions on the applications") << QStringLiteral("出願ID <> 2");
+        QTest::newRow("conditions on the joined tables") << QStringLiteral("(内容 Is Null OR 内容 <> '孤立')");
+    }
+    void reopenedStepsAreInTheOrderOfTheKey()
+    {
+        QFETCH(QString, condition);
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        TestDatabase::insert(Schema::applications, {{"出願ID", 5}, {"整理番号", "P-5"}});
+        fill();
+        QSqlQuery change(Connection::database());
+        QVERIFY2(change.exec(QStringLiteral("UPDATE 出願管理 SET 備考 = '再登録' WHERE 出願ID = 5")), qPrintable(change.lastError().text()));
+        Selection selection(Connection::name);
+        QString error;
+        QVERIFY(selection.resetAll(&error));
+        const auto order = [&selection] {
+            QStringList list;
+            const RowSet *rows = selection.rows();
+            for (int row = 0; row < rows->count(); ++row)
+                list.append(rows->valueAt(row, rows->columnIndex(QStringLiteral("出願ID"))).toString());
+            return list;
+        };
+        QVERIFY2(selection.narrow(condition, condition, &error), qPrintable(error));
+        const QStringList inKeyOrder = condition.startsWith(u'出') ? QStringList{"5", "1", "3", "4", "10"}
+                                                                  : QStringList{"5", "1", "2", "3", "4", "10"};
+        QStringList inNumberOrder = inKeyOrder;
+        std::sort(inNumberOrder.begin(), inNumberOrder.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        QCOMPARE(order(), inNumberOrder);
+        QVERIFY2(selection.narrow(QStringLiteral("出願ID <> 4"), QStringLiteral("4以外"), &error), qPrintable(error));
+        QVERIFY2(selection.stepBack(&error), qPrintable(error));
+        QCOMPARE(order(), inKeyOrder);
+        QVERIFY2(selection.stepForward(&error), qPrintable(error));
+        QStringList withoutFour = inKeyOrder;
+        withoutFour.removeAll(QStringLiteral("4"));
+        QCOMPARE(order(), withoutFour);
     }
 
 private:
