@@ -677,6 +677,28 @@ private slots:
         }
     }
 
+private:
+    // Two applications, the first (K1) with an intermediate entry, shown for editing with the
+    // editor of its entry's 回答 open in the grid; null when no editor opened.
+    std::unique_ptr<MainApp> editingWithAnOpenReplyEditor()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "拒絶理由通知"}});
+        auto w = start();
+        if (!w)
+            return nullptr;
+        click(*w, "Command7");
+        QTableView *grid = w->view().intermediateGrid();
+        const QModelIndex reply = grid->model()->index(0, 3); // 回答
+        grid->setCurrentIndex(reply);
+        grid->edit(reply);
+        if (!qobject_cast<QLineEdit *>(grid->indexWidget(reply)))
+            return nullptr;
+        return w;
+    }
+
+private slots:
     // A 回答 typed into a grid cell whose editor is still open (no Enter, no click elsewhere).
     void openCellEditorIsKeptEveryWayTheRecordIsLeft_data()
     {
@@ -688,17 +710,11 @@ private slots:
     void openCellEditorIsKeptEveryWayTheRecordIsLeft()
     {
         QFETCH(QString, leave);
-        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
-        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
-        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "拒絶理由通知"}});
-        auto w = start();
-        click(*w, "Command7");
+        auto w = editingWithAnOpenReplyEditor();
+        QVERIFY(w);
         QTableView *grid = w->view().intermediateGrid();
         const QModelIndex reply = grid->model()->index(0, 3); // 回答
-        grid->setCurrentIndex(reply);
-        grid->edit(reply);
         auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(reply));
-        QVERIFY(editor);
         editor->insert(QStringLiteral("意見書提出")); // typed, no Enter
         if (leave == QStringLiteral("close")) {
             messages.queueAnswer(Messages::Answer::Yes);
@@ -717,17 +733,11 @@ private slots:
     // before the grids become read-only, and is stored with the record when the row is left.
     void viewerModeTakesTheOpenCellEditorsText()
     {
-        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
-        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
-        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "拒絶理由通知"}});
-        auto w = start();
-        click(*w, "Command7");
+        auto w = editingWithAnOpenReplyEditor();
+        QVERIFY(w);
         QTableView *grid = w->view().intermediateGrid();
         const QModelIndex reply = grid->model()->index(0, 3); // 回答
-        grid->setCurrentIndex(reply);
-        grid->edit(reply);
         auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(reply));
-        QVERIFY(editor);
         editor->insert(QStringLiteral("意見書提出"));
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(editor, Qt::Key_F12);

@@ -33,6 +33,15 @@ struct Dialog
     void type(const char *name, const QString &text) { control(name)->setText(text); }
     QString text(const char *name) { return control(name)->text(); }
     void chooseContent(const QString &content) { control<QComboBox>("DataCombo1")->setEditText(content); }
+    // "内容登録" opens the template section, where a content and a unit are typed; the count box
+    // is left to the caller.
+    QComboBox *newTemplate(const QString &content, const QString &unit)
+    {
+        button("Command4")->click();
+        type("Text1", content);
+        control<QComboBox>("Combo3")->setEditText(unit);
+        return control<QComboBox>("Combo2");
+    }
 };
 
 int entryCount()
@@ -127,10 +136,7 @@ private slots:
         QFETCH(QString, typed);
         TestDatabase db;
         Dialog d;
-        d.button("Command4")->click();
-        d.type("Text1", QStringLiteral("手続補正書"));
-        d.control<QComboBox>("Combo3")->setEditText(QStringLiteral("日"));
-        auto *count = d.control<QComboBox>("Combo2");
+        QComboBox *count = d.newTemplate(QStringLiteral("手続補正書"), QStringLiteral("日"));
         QVERIFY(WindowInput::focus(count));
         QTest::keyClicks(count, typed);
         QTest::keyClick(count, Qt::Key_Tab);
@@ -266,10 +272,7 @@ private slots:
     {
         TestDatabase db;
         Dialog d;
-        d.button("Command4")->click();
-        d.type("Text1", QStringLiteral("上申書"));
-        d.control<QComboBox>("Combo3")->setEditText(QStringLiteral("週"));
-        auto *count = d.control<QComboBox>("Combo2");
+        QComboBox *count = d.newTemplate(QStringLiteral("上申書"), QStringLiteral("週"));
         count->setEditText(QStringLiteral("32767"));
         // With the caret after the last digit, the first digit is still in view.
         QLineEdit *countText = count->lineEdit();
