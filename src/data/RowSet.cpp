@@ -594,6 +594,23 @@ bool RowSet::isGone(int row) const
     return m_rows[row].reading == Row::Reading::Gone;
 }
 
+bool RowSet::findGone(QString *error)
+{
+    QSet<qint64> standing;
+    if (!readStandingIdentities(&standing, error))
+        return false;
+    for (int index = 0; index < count(); ++index) {
+        Row &row = m_rows[index];
+        if (row.state != Row::State::Clean || row.reading == Row::Reading::Gone || standing.contains(row.identity))
+            continue;
+        row.values = QVector<QVariant>(m_columns.size());
+        row.reading = Row::Reading::Gone;
+        for (int c = 0; c < m_columns.size(); ++c)
+            emit valueChanged(index, c);
+    }
+    return true;
+}
+
 qint64 RowSet::identityAt(int row) const
 {
     return row >= 0 && row < count() ? m_rows[row].identity : 0;

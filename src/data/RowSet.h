@@ -106,6 +106,10 @@ public:
     bool isGone(int row) const;
     // The rows found gone so far; a row not read yet is not known to be gone.
     int goneCount() const;
+    // Marks gone every row that another desk deleted since the set read it, read or not (for
+    // a set whose table lost rows meanwhile), so that counts leave them out; rows with changes
+    // of their own stay as they are. False with *error when the rows standing cannot be read.
+    bool findGone(QString *error);
     // The last failure to read values, as the user reads it; empty when none failed.
     const QString &readError() const { return m_readError; }
     // The row's identity as the statement gave it (the base table's rowid), and the row that

@@ -2,7 +2,9 @@
 
 #include "common/Messages.h"
 #include "common/UiServices.h"
+#include "data/RowReader.h"
 #include "data/RowSet.h"
+#include "data/SqlName.h"
 #include "data/Schema.h"
 #include "records/JoinedQuery.h"
 
@@ -19,6 +21,28 @@ Selection::~Selection() = default;
 int Selection::matchCount() const
 {
     return m_rows ? m_rows->count() : 0;
+}
+
+int Selection::storedCount(QString *error) const
+{
+    const auto reader = RowReader::on(m_connectionName);
+    if (!reader->exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlName::quoted(Schema::applications)), {}, error) || !reader->next())
+        return -1;
+    return int(reader->integer(0));
+}
+
+int Selection::totalNow(int shownTotal, bool adding)
+{
+    QString error;
+    const int stored = storedCount(&error);
+    if (stored < 0)
+        return shownTotal;
+    const int total = stored + (adding ? 1 : 0);
+    // Fewer than shown: another desk deleted some, which may be rows of the selection. When
+    // those cannot be told, the total stays as shown and the next time asks again.
+    if (m_rows && total < shownTotal && !m_rows->findGone(&error))
+        return shownTotal;
+    return total;
 }
 
 RowSet::Source Selection::sourceOf(const QString &statement, bool sortById)

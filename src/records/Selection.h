@@ -21,6 +21,13 @@ public:
     const FilterHistory &history() const { return m_history; }
 
     int matchCount() const;
+    // How many applications the database holds now; -1 with *error when it cannot be read.
+    int storedCount(QString *error) const;
+    // The total as it is now, after other desks may have added or deleted applications: what
+    // the database holds, with a new row not yet stored. A total below the one shown finds the
+    // selection's rows that are gone (RowSet::findGone). When the database cannot tell, the
+    // total shown stays.
+    int totalNow(int shownTotal, bool adding);
 
     // Set while the list window shows a deadline list; going back to all applications releases it.
     bool deadlineListActive() const { return m_deadlineListActive; }

@@ -1148,6 +1148,75 @@ private slots:
         QCOMPARE(w->view().intermediateGrid()->model()->index(0, 0).data().toString(), QStringLiteral("theirs"));
         QCOMPARE(TestDatabase::scalar("select 内容 from 中間処理管理").toString(), QStringLiteral("theirs"));
     }
+
+    // Another desk deletes applications and adds one: the next move shows the counts as they
+    // are, the deleted application of the selection left out of 該当.
+    void countsFollowOtherDesksAtTheNextMove()
+    {
+        for (int id : {1, 2, 3})
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"整理番号", QStringLiteral("K%1").arg(id)}});
+        auto w = start();
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("3"));
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("3"));
+        SecondDesk other(db->databasePath());
+        QVERIFY(other.isOpen());
+        QVERIFY(QSqlQuery(QSqlDatabase::database(other.name())).exec(QStringLiteral("DELETE FROM 出願管理 WHERE 出願ID IN (2, 3)")));
+
+        click(*w, "cmdNext");
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("1"));
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("1"));
+
+        TestDatabase::insertInto(QSqlDatabase::database(other.name()), Schema::applications, {{"出願ID", 4}});
+        click(*w, "cmdFirst");
+        QCOMPARE(label(*w, "Label3"), QStringLiteral("1"));
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("2"));
+    }
+
+    // The application being edited was deleted by another desk: nothing is stored, not the
+    // sub-list change either, the message says so, and editing ends on the next application.
+    void storeForAnApplicationDeletedElsewhereStoresNothingAndEndsEditing()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
+        auto w = start();
+        click(*w, "Command7");
+        QAbstractItemModel *grid = w->view().intermediateGrid()->model();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("mine")));
+        SecondDesk other(db->databasePath());
+        QVERIFY(QSqlQuery(QSqlDatabase::database(other.name())).exec(QStringLiteral("DELETE FROM 出願管理 WHERE 出願ID = 1")));
+
+        click(*w, "cmdUpdate");
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY2(messages.texts().first().contains(QStringLiteral("この出願は他の端末で削除されています。何も登録していません。")),
+                 qPrintable(messages.texts().first()));
+        QCOMPARE(messages.shown().first().details, QStringLiteral("中間処理（変更）:\n  内容: mine"));
+        QCOMPARE(TestDatabase::scalar("select 内容 from 中間処理管理").toString(), QStringLiteral("old"));
+        QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("K2"));
+        QVERIFY(box(*w, "整理番号")->isReadOnly());
+        QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("cmdUpdate"))->isEnabled());
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("1"));
+    }
+
+    // Another desk stored the number this desk showed for its new application: the database
+    // gives the next one, and the desk is told.
+    void aNewApplicationWhoseNumberWasTakenIsToldItsNumber()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        auto w = start();
+        click(*w, "cmdAdd");
+        QCOMPARE(box(*w, "出願ID")->text(), QStringLiteral("2"));
+        QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("MINE"));
+        SecondDesk other(db->databasePath());
+        TestDatabase::insertInto(QSqlDatabase::database(other.name()), Schema::applications, {{"出願ID", 2}, {"整理番号", "THEIRS"}});
+
+        click(*w, "cmdUpdate");
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().icon, Messages::Icon::Information);
+        QCOMPARE(messages.texts().first(), QStringLiteral("出願ID 2 は他の端末が先に登録したため、この出願は出願ID 3 で登録しました。"));
+        QCOMPARE(box(*w, "出願ID")->text(), QStringLiteral("3"));
+        QCOMPARE(TestDatabase::joined("select 出願ID || ':' || 整理番号 from 出願管理 order by 出願ID"), QStringLiteral("1:K1,2:THEIRS,3:MINE"));
+    }
 };
 
 QTEST_MAIN(TestMainApp)

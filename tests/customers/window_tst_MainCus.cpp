@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "support/MainWindowFixture.h"
+#include "support/SecondDesk.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -265,6 +267,35 @@ private slots:
         QVERIFY(w->close());
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM 顧客管理")).toInt(), 1);
         QVERIFY(messages.shown().isEmpty());
+    }
+
+    // Another desk changed the customer being edited: one message that says what the window
+    // does, which is to keep what was typed; the next 登録 stores it.
+    void aCustomerChangedElsewhereKeepsWhatWasTypedAndStoresNext()
+    {
+        insertCustomers({1});
+        MainCus *w = openCustomers();
+        QVERIFY(w);
+        step(*w, "switch");
+        box(*w, "担当者")->setText(QStringLiteral("山田"));
+        SecondDesk other(db->databasePath());
+        QVERIFY(QSqlQuery(QSqlDatabase::database(other.name()))
+                    .exec(QStringLiteral("UPDATE 顧客管理 SET 担当者 = '鈴木', TEL = '03-1111', rowversion = rowversion + 1")));
+
+        step(*w, "store");
+        QCOMPARE(messages.shown().size(), 1);
+        const QString text = messages.texts().first();
+        QVERIFY2(text.contains(QStringLiteral("顧客情報の担当者: 他の端末「鈴木」、入力「山田」")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("変更されています。最新の内容を表示します")));
+        QCOMPARE(messages.shown().first().details, QStringLiteral("顧客情報:\n  担当者: 山田"));
+        QCOMPARE(box(*w, "担当者")->text(), QStringLiteral("山田"));
+        QCOMPARE(box(*w, "TEL")->text(), QStringLiteral("03-1111"));
+        QVERIFY(editing(*w));
+
+        step(*w, "store");
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(!editing(*w));
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT 担当者 || '/' || TEL FROM 顧客管理")).toString(), QStringLiteral("山田/03-1111"));
     }
 };
 

@@ -580,7 +580,11 @@ void MainApp::countGoneRows()
 
 void MainApp::showCounts()
 {
-    m_connectionFrame->setCounts(shownCount(), m_state.totalCount());
+    // Other desks add and delete applications: the total is the database's, taken afresh each
+    // time.
+    const int total = m_selection->totalNow(m_state.totalCount(), m_state.isAdding());
+    m_state.setTotalCount(total);
+    m_connectionFrame->setCounts(shownCount(), total);
 }
 
 QString MainApp::boxText(const QString &column) const
