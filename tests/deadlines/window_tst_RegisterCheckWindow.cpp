@@ -52,6 +52,9 @@ private slots:
         QCOMPARE(cell(grid, 0, 4), QStringLiteral("2023-01-10"));
         QCOMPARE(cell(grid, 1, 4), QStringLiteral("2024-03-11"));
         QCOMPARE(summary->text(), QStringLiteral("法定の期限と異なる期限が2件あります。"));
+        const QModelIndex reason = grid->model()->index(1, 5);
+        QCOMPARE(reason.data(Qt::ToolTipRole).toString(), reason.data().toString());
+        QVERIFY(reason.data().toString().startsWith(QStringLiteral("中間処理「審尋」の期限日")));
 
         // The clerk mends the examination deadline elsewhere; checking again finds one left.
         TestDatabase::scalar(QStringLiteral("update 出願管理 set 審査請求期限日 = '2023-01-10'"));

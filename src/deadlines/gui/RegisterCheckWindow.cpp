@@ -1,6 +1,5 @@
 #include "deadlines/gui/RegisterCheckWindow.h"
 
-#include "common/CsvText.h"
 #include "common/ExportFile.h"
 #include "common/Messages.h"
 #include "common/UiServices.h"
@@ -8,6 +7,7 @@
 #include "common/gui/WindowFit.h"
 #include "data/Connection.h"
 #include "deadlines/RegisterCheck.h"
+#include "deadlines/RegisterCheckModel.h"
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -38,15 +37,15 @@ RegisterCheckWindow::RegisterCheckWindow(QWidget *parent)
     m_summary->setObjectName(QStringLiteral("lblSummary"));
     m_summary->setWordWrap(true);
 
-    m_model = new QStandardItemModel(this);
-    m_model->setHorizontalHeaderLabels(RegisterCheck::columns());
+    m_model = new RegisterCheckModel(this);
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("gridFindings"));
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setWordWrap(true);
     m_grid->verticalHeader()->setVisible(false);
+    // One line a row, whatever the number of rows: a reason that is longer scrolls.
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setStretchLastSection(true);
 
     m_checkButton = NamedControls::button(QStringLiteral("cmdCheck"), QStringLiteral("再点検(&R)"));
@@ -111,18 +110,8 @@ void RegisterCheckWindow::check()
         return;
     }
 
-    m_model->removeRows(0, m_model->rowCount());
-    for (const RegisterCheck::Finding &finding : check.findings()) {
-        QList<QStandardItem *> row;
-        for (const QString &cell : RegisterCheck::cells(finding)) {
-            auto *item = new QStandardItem(cell);
-            item->setEditable(false);
-            row.append(item);
-        }
-        m_model->appendRow(row);
-    }
+    m_model->setFindings(check.findings());
     m_grid->resizeColumnsToContents();
-    m_grid->resizeRowsToContents();
     m_summary->setText(check.findings().isEmpty()
                            ? QStringLiteral("法定の期限と異なる期限はありません。")
                            : QStringLiteral("法定の期限と異なる期限が%1件あります。").arg(check.findings().size()));
@@ -131,22 +120,11 @@ void RegisterCheckWindow::check()
 
 void RegisterCheckWindow::exportRows()
 {
-    CsvText csv;
-    QStringList header;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        header.append(m_model->horizontalHeaderItem(c)->text());
-    csv.addLine(header);
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            cells.append(m_model->item(r, c)->text());
-        csv.addLine(cells);
-    }
     ExportFile::Request request;
     request.title = QStringLiteral("CSVに書き出す");
     request.proposedName = kTitle + QStringLiteral(".csv");
     request.filter = QStringLiteral("CSV ファイル (*.csv)");
-    request.bytes = csv.bytes();
+    request.bytes = m_model->csv();
     request.entries = m_model->rowCount();
     ExportFile::save(request);
 }

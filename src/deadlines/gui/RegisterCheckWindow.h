@@ -4,8 +4,8 @@
 
 class QLabel;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
+class RegisterCheckModel;
 
 // 期限の点検: the stored deadlines of the register that disagree with the law, one a row with
 // the stored and the computed day and the rule, checked again at will and exported as CSV.
@@ -29,7 +29,7 @@ private:
 
     QLabel *m_summary;
     QTableView *m_grid;
-    QStandardItemModel *m_model;
+    RegisterCheckModel *m_model;
     QPushButton *m_checkButton;
     QPushButton *m_exportButton;
     QPushButton *m_closeButton;
