@@ -151,6 +151,19 @@ bool readWriteRights(QSqlDatabase db, QString *writeRefusal, QString *error)
     return true;
 }
 
+// A register's tables and indexes are a few hundred megabytes at most, which the server holds
+// in memory: a page found through an index costs about what the next page of a scan does, not
+// the four times that the server assumes of a disk. With that assumption it scans and hashes a
+// whole table of applications to join the few hundred rows that an index finds in a period.
+bool plannedForCachedPages(QSqlDatabase db, QString *reason)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SET random_page_cost = 1.1")))
+        return true;
+    *reason = DatabaseError::describe(query.lastError());
+    return false;
+}
+
 bool openServer(const QString &text, QString *error)
 {
     QString reason;
@@ -168,7 +181,7 @@ bool openServer(const QString &text, QString *error)
         else if (!Schema::verify(db, &reason))
             reason = QStringLiteral("サーバーのデータベース %1 はHarvelonのデータベースではありません。\n").arg(address->shown()) + reason;
         else
-            ok = readWriteRights(db, &g_writeRefusal, &reason);
+            ok = readWriteRights(db, &g_writeRefusal, &reason) && plannedForCachedPages(db, &reason);
     }
     if (!ok)
         return refuse(error, reason);
