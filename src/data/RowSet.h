@@ -27,8 +27,8 @@
 // Writes find their row by a hidden identity (the base table's key, Schema::keyOf), never by
 // 出願ID or 整理番号, which may repeat, and only while the row still has the version it was read
 // with: a row that another desk changed or deleted since is left as it is, the write fails with
-// the reason, and the row shows what the database now holds (lastConflict keeps what was
-// typed). The program's own columns (key, version) are never among the columns. Values are held as the database gives them (dates as ISO text);
+// the reason, and what was typed stays pending, set on what the database now holds (rebase), so
+// that the next write can succeed. The program's own columns (key, version) are never among the columns. Values are held as the database gives them (dates as ISO text);
 // a value set from a box may be any date spelling and is stored in ISO form.
 //
 // In immediate mode, leaving a changed row stores it. In batch mode (the sub-lists), changes to
