@@ -7,22 +7,10 @@
 
 Report AnnuityForecastReport::of(const AnnuityForecast &forecast, const QDate &today)
 {
-    Report r;
-    r.name = QStringLiteral("AnnuityForecast");
-    r.title = QStringLiteral("［年金の予定］");
-    r.designWidth = 11520;
-    r.headerHeight = 720;
     const QString description = QStringLiteral("期間 %1　～　%2　合計 %3")
                                     .arg(JapaneseDate::label(forecast.from()), JapaneseDate::label(forecast.to()),
                                          OfficialFee::yen(forecast.total()));
-    r.header = {{r.title, 60, 0, 3000, 14, true, false},
-                {description, 3120, 120, 5940, 9, false, false},
-                {JapaneseDate::longForm(today), 9180, 120, 2280, 10, false, true}};
-    r.headerRule = {60, 11415};
-    r.rowRule = {30, 11475};
-    r.columnLines = true;
-    r.pageNumberLeft = 10050;
-    r.pageNumberSuffix = QStringLiteral(" 頁");
+    Report r = Report::simpleFrame(QStringLiteral("AnnuityForecast"), QStringLiteral("［年金の予定］"), description, today);
     // The value columns carry no date name: the texts are made here, totals lines among them.
     r.columns = {{QStringLiteral("整理番号"), QStringLiteral("（整理番号）"), 90, 1100},
                  {QStringLiteral("四法"), QStringLiteral("（四法）"), 1220, 1000},

@@ -13,24 +13,6 @@ using Column = Report::Column;
 
 const int kTitlePoints = 14;
 
-Report simpleFrame(const QString &name, const QString &title, const QString &description, const QDate &today)
-{
-    Report r;
-    r.name = name;
-    r.title = title;
-    r.designWidth = 11520;
-    r.headerHeight = 720;
-    r.header = {{title, 60, 0, 4300, kTitlePoints, true, false},
-                {description, 4440, 120, 4620, 9, false, false},
-                {JapaneseDate::longForm(today), 9180, 120, 2280, 10, false, true}};
-    r.headerRule = {60, 11415};
-    r.rowRule = {30, 11475};
-    r.columnLines = true;
-    r.pageNumberLeft = 10050;
-    r.pageNumberSuffix = QStringLiteral(" 頁");
-    return r;
-}
-
 Report detailedFrame(const QString &name, const QString &title, int dateLeft, const QString &besideTitle, const QString &belowTitle,
                      const QDate &today)
 {
@@ -50,6 +32,24 @@ Report detailedFrame(const QString &name, const QString &title, int dateLeft, co
 }
 
 } // namespace
+
+Report Report::simpleFrame(const QString &name, const QString &title, const QString &description, const QDate &today)
+{
+    Report r;
+    r.name = name;
+    r.title = title;
+    r.designWidth = 11520;
+    r.headerHeight = 720;
+    r.header = {{title, 60, 0, 4300, kTitlePoints, true, false},
+                {description, 4440, 120, 4620, 9, false, false},
+                {JapaneseDate::longForm(today), 9180, 120, 2280, 10, false, true}};
+    r.headerRule = {60, 11415};
+    r.rowRule = {30, 11475};
+    r.columnLines = true;
+    r.pageNumberLeft = 10050;
+    r.pageNumberSuffix = QStringLiteral(" 頁");
+    return r;
+}
 
 QStringList Report::fields() const
 {

@@ -69,6 +69,10 @@ struct Report
     // Every text the report prints, run together: which characters its pages hold.
     QString printedText() const;
 
+    // The frame of a portrait list under a description (a simple report's): title, description
+    // and date in the report header, a rule under the page header and under each row, lines
+    // between the columns, the page number at the right.
+    static Report simpleFrame(const QString &name, const QString &title, const QString &description, const QDate &today);
     // The three simple reports: the kind's list as shown (none: a report without rows), under
     // the deadline search's description.
     static Report simple(DeadlineKind kind, const RowSet *list, const QString &description, const QDate &today);
