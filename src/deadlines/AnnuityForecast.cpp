@@ -5,6 +5,7 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "law/AnnuityPlan.h"
+#include "law/OfficialFee.h"
 
 #include <QHash>
 
@@ -120,7 +121,10 @@ bool AnnuityForecast::run(const QString &connectionName, QDate from, QDate to, Q
         AnnuityHistory history = AnnuityPlan::history(facts.law, true, paidByDocket.value(docket));
         for (int payments = 0; payments < kMostPayments; ++payments) {
             const DuePayment due = AnnuityPlan::next(facts, history);
-            if (!due.due.legal().isValid() || !RightTerm::coversYearFrom(facts, due.due.counted()))
+            // A law whose fees end (a utility model's with year 10) has no later payment either.
+            const int lastFeeYear = OfficialFee::lastYear(facts.law);
+            if (!due.due.legal().isValid() || !RightTerm::coversYearFrom(facts, due.due.counted())
+                || (lastFeeYear > 0 && due.firstYear > lastFeeYear))
                 break;
             // The first payment not made ends the right once its late payment is over.
             if (payments == 0 && due.lateEnd.legal() < today)

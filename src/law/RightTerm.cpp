@@ -34,8 +34,11 @@ std::optional<QDate> RightTerm::end(const RightFacts &facts, QString *rule)
     case LawKind::Trademark:
         return withRule(std::nullopt, QString(), rule);
     case LawKind::UtilityModel:
-        if (filing.isValid() && filing < QDate(2005, 4, 1))
+        if (filing.isValid() && filing < QDate(1994, 1, 1))
             return withRule(std::nullopt, QString(), rule);
+        if (filing.isValid() && filing < QDate(2005, 4, 1))
+            return withRule(yearsAfter(filing, 6),
+                            QStringLiteral("2005年3月31日以前に出願された実用新案権の存続期間は%1から6年です。").arg(from), rule);
         return withRule(yearsAfter(filing, 10), QStringLiteral("実用新案権の存続期間は%1から10年です。").arg(from), rule);
     case LawKind::Design:
         if (!filing.isValid())
@@ -61,7 +64,12 @@ bool RightTerm::coversYearFrom(const RightFacts &facts, QDate counted)
 
 QString RightTerm::whyNotCharged(const RightFacts &facts, QDate counted)
 {
-    if (facts.finalDisposition.isValid() && counted >= facts.finalDisposition)
+    // A register records the registration itself as the application's final disposition (最終処分内容
+    // 登録, on 登録日); only a disposition after the registration (abandonment, invalidation) ends
+    // the right.
+    const bool endsRight = facts.finalDisposition.isValid()
+                           && (!facts.registration.isValid() || facts.finalDisposition > facts.registration);
+    if (endsRight && counted >= facts.finalDisposition)
         return QStringLiteral("権利は最終処分日 %1 に終わっています。").arg(JapaneseDate::written(facts.finalDisposition));
     QString rule;
     const std::optional<QDate> termEnd = end(facts, &rule);

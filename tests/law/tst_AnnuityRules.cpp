@@ -101,8 +101,10 @@ void tst_AnnuityRules::termEnd_data()
                                                              << QDate(2035, 6, 1);
     QTest::newRow("utility model: 10 years") << U << QDate(2010, 1, 20) << "通常" << QDate() << QDate(2010, 5, 1)
                                              << QDate(2020, 1, 20);
-    QTest::newRow("utility model filed before 2005-04-01: not kept")
-        << U << QDate(2005, 3, 31) << "通常" << QDate() << QDate(2005, 8, 1) << QDate();
+    QTest::newRow("utility model filed 2005-03-31: 6 years")
+        << U << QDate(2005, 3, 31) << "通常" << QDate() << QDate(2005, 8, 1) << QDate(2011, 3, 31);
+    QTest::newRow("utility model filed before 1994: not kept")
+        << U << QDate(1993, 12, 28) << "通常" << QDate() << QDate(1995, 8, 1) << QDate();
     QTest::newRow("design filed 2020-04-01: 25 years from filing")
         << D << QDate(2020, 4, 1) << "通常" << QDate() << QDate(2021, 1, 15) << QDate(2045, 4, 1);
     QTest::newRow("design filed 2020-03-31: 20 years from registration")
@@ -146,6 +148,10 @@ void tst_AnnuityRules::charged_data()
     QTest::newRow("a year from the final disposition's day") << QDate(2020, 6, 1) << QDate(2020, 6, 1)
                                                              << "権利は最終処分日 2020/6/1 に終わっています。";
     QTest::newRow("a year before the final disposition") << QDate(2020, 6, 1) << QDate(2020, 6, 2) << "";
+    QTest::newRow("the registration recorded as the final disposition") << QDate(2020, 6, 1) << QDate(2009, 6, 1) << "";
+    QTest::newRow("a disposition before the registration") << QDate(2020, 6, 1) << QDate(2009, 3, 2) << "";
+    QTest::newRow("a disposition the day after the registration") << QDate(2020, 6, 1) << QDate(2009, 6, 2)
+                                                                  << "権利は最終処分日 2009/6/2 に終わっています。";
 }
 
 void tst_AnnuityRules::charged()
