@@ -5,6 +5,7 @@
 #include "common/CsvText.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
+#include "data/RowSetReadWatch.h"
 #include "deadlines/DeadlineEvents.h"
 #include "deadlines/LegalDeadlineColumn.h"
 #include "deadlines/DeadlineSearch.h"
@@ -154,12 +155,25 @@ int DeadlinesCommand::run(const QStringList &arguments, CliOutput &out)
         if (events)
             output = ICalendarWriter::write(*events, options.alarmDays, QDateTime::currentDateTimeUtc());
     } else if (searched) {
+        // A row that cannot be read fails the command: nothing is printed with it left empty.
+        std::vector<std::unique_ptr<RowSetReadWatch>> watches;
+        for (DeadlineKind kind : options.kinds) {
+            if (const RowSet *rows = search.list(kind))
+                watches.push_back(std::make_unique<RowSetReadWatch>(*rows));
+        }
         if (options.format == QStringLiteral("csv"))
             output = asCsv(search, options);
         else if (options.format == QStringLiteral("json"))
             output = asJson(search, options);
         else
             output = asText(search, options);
+        for (const auto &watch : watches) {
+            if (watch->failed()) {
+                searched = false;
+                error = QStringLiteral("cannot read the deadlines: ") + watch->error();
+                break;
+            }
+        }
     }
     // The lists are dropped before the connection goes.
     search.clear();

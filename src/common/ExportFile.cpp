@@ -27,3 +27,8 @@ bool ExportFile::save(const Request &request)
     UiServices::messages().inform(done, request.title);
     return true;
 }
+
+QString ExportFile::unreadRowsMessage(const QString &reason)
+{
+    return QStringLiteral("読み込めない行があるため、書き出しを中止しました。ファイルは書いていません。\n%1").arg(reason);
+}

@@ -19,4 +19,7 @@ public:
     };
     // False when the user cancelled or the file could not be written (then with a warning).
     static bool save(const Request &request);
+    // What the user is told when rows of an export could not be read: nothing was written, and
+    // no file was asked for.
+    static QString unreadRowsMessage(const QString &reason);
 };

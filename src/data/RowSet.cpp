@@ -480,8 +480,10 @@ void RowSet::holdPage(int page) const
 void RowSet::reportReadFailure(const QString &error) const
 {
     m_readError = kUnreadRows + error;
+    ++m_readFailures;
     // What is held changes, what the set is does not: the signal may leave a const reader.
-    emit const_cast<RowSet *>(this)->readFailed(m_readError);
+    if (m_signalReadFailures)
+        emit const_cast<RowSet *>(this)->readFailed(m_readError);
 }
 
 bool RowSet::storeBeforeLeaving(QString *error)

@@ -112,6 +112,13 @@ public:
     bool findGone(QString *error);
     // The last failure to read values, as the user reads it; empty when none failed.
     const QString &readError() const { return m_readError; }
+    // How many reads of values have failed so far: a writer that reads every row stops at the
+    // first one during its work (RowSetReadWatch).
+    int readFailures() const { return m_readFailures; }
+    // Whether a failure to read is signalled (readFailed); off while a writer that tells it
+    // itself reads.
+    bool readFailuresSignalled() const { return m_signalReadFailures; }
+    void setReadFailuresSignalled(bool signalled) const { m_signalReadFailures = signalled; }
     // The row's identity as the statement gave it (the base table's rowid), and the row that
     // has a given one (-1 when none has).
     qint64 identityAt(int row) const;
@@ -342,6 +349,8 @@ private:
     // Reading values when they are first asked for changes what is held, not what is shown.
     mutable QVector<Row> m_rows;
     mutable QString m_readError;
+    mutable int m_readFailures = 0;
+    mutable bool m_signalReadFailures = true;
     // Whether every row can be read again by its keys (not a set read whole at its open).
     bool m_readAgainByKeys = false;
     mutable std::deque<int> m_heldPages; // read by readPageOf, the oldest first

@@ -1,6 +1,7 @@
 #include "deadlines/DeadlineEvents.h"
 
 #include "data/RowSet.h"
+#include "data/RowSetReadWatch.h"
 #include "deadlines/DeadlineSearch.h"
 
 #include <QFileInfo>
@@ -81,6 +82,7 @@ std::optional<QList<DeadlineEvent>> DeadlineEvents::collect(const DeadlineSearch
         const int doneColumn = rows->columnIndex(info.doneColumn);
         const int applicant = rows->columnIndex(QStringLiteral("特許出願人"));
         const int title = rows->columnIndex(QStringLiteral("発明の名称"));
+        const RowSetReadWatch watch(*rows);
         for (int r = 0; r < rows->count(); ++r) {
             DeadlineEvent event;
             event.kind = kind;
@@ -105,6 +107,11 @@ std::optional<QList<DeadlineEvent>> DeadlineEvents::collect(const DeadlineSearch
                 event.applicationNumber = numbersOfDocket.value(event.docket).join(QStringLiteral("、"));
                 event.subject = rows->valueAt(r, rows->columnIndex(QStringLiteral("納付年分"))).toString();
                 break;
+            }
+            // A row that cannot be read is no event left out: the calendar is not written.
+            if (watch.failed()) {
+                *error = watch.error();
+                return std::nullopt;
             }
             if (event.date.isValid())
                 events.append(event);

@@ -1,6 +1,5 @@
 #include "deadlines/LegalDeadlineColumn.h"
 
-#include "common/CsvText.h"
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
 #include "data/RowSetCsv.h"
@@ -41,11 +40,7 @@ QStringList LegalDeadlineColumn::displayedRow(const RowSet &rows, int row, Deadl
     return RowSetCsv::displayedRow(rows, row) << shown(rows, row, kind);
 }
 
-QByteArray LegalDeadlineColumn::csv(const RowSet &rows, DeadlineKind kind)
+std::optional<QByteArray> LegalDeadlineColumn::csv(const RowSet &rows, DeadlineKind kind, QString *error)
 {
-    CsvText csv;
-    csv.addLine(columns(rows));
-    for (int r = 0; r < rows.count(); ++r)
-        csv.addLine(displayedRow(rows, r, kind));
-    return csv.bytes();
+    return RowSetCsv::of(rows, columns(rows), [&](int row) { return displayedRow(rows, row, kind); }, error);
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class RowSet;
 
 // 法定期限日 beside a deadline list: the legal deadline of a stored deadline that falls on a day
@@ -28,6 +30,6 @@ public:
     // A kind's list as the grids show it, with this column last: names, then cells.
     static QStringList columns(const RowSet &rows);
     static QStringList displayedRow(const RowSet &rows, int row, DeadlineKind kind);
-    // The list as a CSV file, names first.
-    static QByteArray csv(const RowSet &rows, DeadlineKind kind);
+    // The list as a CSV file, names first; none, with the reason, when a row cannot be read.
+    static std::optional<QByteArray> csv(const RowSet &rows, DeadlineKind kind, QString *error);
 };

@@ -4,6 +4,7 @@
 #include "data/RowSet.h"
 #include "data/ValueText.h"
 #include "deadlines/LegalDeadlineColumn.h"
+#include "data/RowSetReadWatch.h"
 #include "deadlines/ListReportRows.h"
 #include "deadlines/RowSetReportRows.h"
 
@@ -121,11 +122,16 @@ Report Report::simple(DeadlineKind kind, const RowSet *list, const QString &desc
         const int legalColumn = int(r.fields().indexOf(LegalDeadlineColumn::name()));
         QList<QList<QVariant>> values;
         values.reserve(list->count());
+        const RowSetReadWatch watch(*list);
         for (int row = 0; row < list->count(); ++row) {
             QList<QVariant> rowValues;
             for (int column : std::as_const(shownColumns))
                 rowValues.append(column < 0 ? QVariant() : list->valueAt(row, column));
             rowValues[legalColumn] = LegalDeadlineColumn::shown(*list, row, kind);
+            if (watch.failed()) {
+                r.unreadRows = watch.error();
+                break;
+            }
             values.append(rowValues);
         }
         r.rows = ReportRows(std::make_shared<ListReportRows>(std::move(values)));

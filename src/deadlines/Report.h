@@ -63,6 +63,9 @@ struct Report
     // The rows' values, one a column, read where they are kept; their texts are made only for
     // the pages that are painted, so that a long report shows its first page at once.
     ReportRows rows;
+    // Why the rows a report copies from its list could not all be read; empty when they were.
+    // Such a report is neither shown nor written: its rows would be missing or empty.
+    QString unreadRows;
     QString cell(int row, int column) const;
     // The report footer's text.
     QString totalText() const;

@@ -5,14 +5,20 @@
 #include "deadlines/ReportLayout.h"
 
 #include "common/SafeFile.h"
+#include "data/RowSetReadWatch.h"
 
 #include <QFileDevice>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPagedPaintDevice>
 
-bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *error)
+bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *error, const std::function<void()> &abort)
 {
+    if (!report.unreadRows.isEmpty()) {
+        if (error)
+            *error = report.unreadRows;
+        return false;
+    }
     device.setPageLayout(pageLayout(report));
     const ReportLayout layout(report, printableTwips(report));
     QPainter painter;
@@ -22,6 +28,7 @@ bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *
         return false;
     }
     const double scale = device.logicalDpiX() / 1440.0;
+    const std::unique_ptr<RowSetReadWatch> watch = report.rows.watch();
     for (int page = 0; layout.hasPage(page); ++page) {
         if (page > 0 && !device.newPage()) {
             if (error)
@@ -32,6 +39,15 @@ bool ReportPdf::paint(const Report &report, QPagedPaintDevice &device, QString *
         painter.resetTransform();
         painter.scale(scale, scale);
         layout.paintPage(painter, page);
+        // A page whose rows cannot be read ends the job before it is printed with them empty.
+        if (watch && watch->failed()) {
+            if (error)
+                *error = QStringLiteral("%1頁目の行を読み込めないため、印刷を中止しました。\n%2").arg(page + 1).arg(watch->error());
+            if (abort)
+                abort();
+            painter.end();
+            return false;
+        }
     }
     return painter.end();
 }
@@ -52,6 +68,11 @@ bool ReportPdf::write(const Report &report, const QString &path, QString *error,
 {
     // The pages go to the file beside the target as they are painted; only a whole file takes
     // the place of the old one, which survives a failure or a stop.
+    if (!report.unreadRows.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("「%1」を書けませんでした：%2").arg(path, report.unreadRows);
+        return false;
+    }
     QString reason;
     bool stopped = false;
     const bool written = SafeFile::writeWith(
@@ -60,8 +81,14 @@ bool ReportPdf::write(const Report &report, const QString &path, QString *error,
             PdfReportWriter pdf(file, report.title, pageLayout(report));
             const ReportLayout layout(report, printableTwips(report));
             const int rows = report.rows.size();
+            const std::unique_ptr<RowSetReadWatch> watch = report.rows.watch();
             for (int page = 0; pdf.isWriting() && layout.hasPage(page); ++page) {
                 layout.paintPage(pdf, page);
+                // A page whose rows cannot be read ends the file: the old one stays.
+                if (watch && watch->failed()) {
+                    *failure = QStringLiteral("%1頁目の行を読み込めませんでした。%2").arg(page + 1).arg(watch->error());
+                    return false;
+                }
                 pdf.endPage();
                 const int rowsDone = layout.hasPage(page + 1) ? layout.firstRowOf(page + 1) : rows;
                 if (progress && !progress(page + 1, rowsDone, rows)) {

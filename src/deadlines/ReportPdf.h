@@ -21,8 +21,10 @@ public:
     // the new one is written whole: false with the reason in *error, or with *error empty when
     // progress stopped it.
     static bool write(const Report &report, const QString &path, QString *error, const Progress &progress = {});
-    // Paints every page on a device that the caller has begun nothing on yet.
-    static bool paint(const Report &report, QPagedPaintDevice &device, QString *error);
+    // Paints every page on a device that the caller has begun nothing on yet. A page whose rows
+    // cannot be read stops the painting: abort (a printer's) is called before the job ends, and
+    // false is returned with the reason.
+    static bool paint(const Report &report, QPagedPaintDevice &device, QString *error, const std::function<void()> &abort = {});
     // A4 in the report's orientation with margins of 10 mm.
     static QPageLayout pageLayout(const Report &report);
     // The printable area of the report's pages, in twips: what its layout fills.

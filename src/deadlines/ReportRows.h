@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RowSetReadWatch.h"
+
 #include <QVariant>
 
 #include <memory>
@@ -18,6 +20,9 @@ public:
         virtual ~Source() = default;
         virtual int count() const = 0;
         virtual QVariant value(int row, int column) const = 0;
+        // A writer's watch over the rows where they are read from a row set, which may fail to
+        // read them; none where they cannot fail.
+        virtual std::unique_ptr<RowSetReadWatch> watch() const { return nullptr; }
     };
 
     ReportRows() = default;
@@ -28,6 +33,7 @@ public:
 
     int size() const { return m_source ? m_source->count() : 0; }
     QVariant value(int row, int column) const { return m_source->value(row, column); }
+    std::unique_ptr<RowSetReadWatch> watch() const { return m_source ? m_source->watch() : nullptr; }
 
 private:
     std::shared_ptr<const Source> m_source;

@@ -19,6 +19,7 @@ public:
 
     int count() const override;
     QVariant value(int row, int column) const override;
+    std::unique_ptr<RowSetReadWatch> watch() const override;
 
 private:
     std::shared_ptr<const RowSet> m_rows;

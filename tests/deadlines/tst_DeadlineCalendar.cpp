@@ -212,7 +212,7 @@ private slots:
         QString error;
         const auto rows = RowSet::open(Connection::name, source, &error);
         QVERIFY2(rows, qPrintable(error));
-        const QByteArray csv = RowSetCsv::of(*rows);
+        const QByteArray csv = RowSetCsv::of(*rows, &error).value_or(QByteArray());
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         // Python's csv module reads it back; the test compares every cell.
         const QJsonArray read = CsvReadBack::lines(csv);

@@ -7,9 +7,12 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/ScriptedPickers.h"
+#include "support/SecondDesk.h"
 #include "support/WindowInput.h"
 #include "common/UiServices.h"
+#include "data/Connection.h"
 #include "data/RowSet.h"
+#include "data/Schema.h"
 #include "deadlines/gui/Allpre.h"
 #include "deadlines/gui/ReportPreview.h"
 #include "records/Selection.h"
@@ -22,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -301,6 +306,36 @@ private slots:
         const QByteArray applications = exported("cmdCsv1", QStringLiteral("applications.csv"));
         QCOMPARE(applications.count("\r\n"), 5);
         QVERIFY(applications.contains("A-3"));
+    }
+
+    // Applications that another desk made unreadable after they were opened (here: their table
+    // renamed) are not written as empty rows: the export stops, asks for no file, writes none,
+    // and says so once.
+    void anExportOfUnreadableRowsStopsAndSaysSoOnce()
+    {
+        QVERIFY(Connection::database().transaction());
+        for (int id = 100; id < 700; ++id)
+            TestDatabase::insert(Schema::applications, DeadlineFixture::application(id, QStringLiteral("Z-%1").arg(id), QStringLiteral("山田"),
+                                                                                     QVariant(), QVariant()));
+        QVERIFY(Connection::database().commit());
+        auto w = start();
+        w->action(QStringLiteral("mnuallpre"))->trigger();
+        Allpre &list = w->listWindow();
+        QCoreApplication::processEvents();
+        const qsizetype before = messages.shown().size();
+        SecondDesk other(db->databasePath());
+        QVERIFY(other.isOpen());
+        QSqlQuery rename(QSqlDatabase::database(other.name(), false));
+        QVERIFY2(rename.exec(QStringLiteral("ALTER TABLE 出願管理 RENAME TO 出願管理の控え")), qPrintable(rename.lastError().text()));
+        const QString path = db->folder() + QStringLiteral("/applications.csv");
+        pickers.queuePath(path);
+        child<QPushButton>(list, QStringLiteral("cmdCsv1"))->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.shown().size(), before + 1);
+        QVERIFY2(messages.texts().last().startsWith(QStringLiteral("読み込めない行があるため、書き出しを中止しました。")), qPrintable(messages.texts().last()));
+        QVERIFY(pickers.requests().isEmpty());
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(rename.exec(QStringLiteral("ALTER TABLE 出願管理の控え RENAME TO 出願管理")));
     }
 
     void reportsOfTheListsAndTheirBatch()

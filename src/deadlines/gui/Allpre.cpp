@@ -1,7 +1,9 @@
 #include "deadlines/gui/Allpre.h"
 
 #include "common/ExportFile.h"
+#include "common/Messages.h"
 #include "common/Twips.h"
+#include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
 #include "data/RowSet.h"
@@ -178,9 +180,15 @@ void Allpre::exportApplications()
         return;
     ExportFile::Request request;
     request.title = QStringLiteral("CSVに書き出す");
+    QString error;
+    const std::optional<QByteArray> csv = RowSetCsv::of(*rows, &error);
+    if (!csv) {
+        UiServices::messages().warn(ExportFile::unreadRowsMessage(error), request.title);
+        return;
+    }
     request.proposedName = QStringLiteral("出願一覧.csv");
     request.filter = QStringLiteral("CSV ファイル (*.csv)");
-    request.bytes = RowSetCsv::of(*rows);
+    request.bytes = *csv;
     request.entries = rows->count();
     ExportFile::save(request);
 }

@@ -419,26 +419,40 @@ void DeadlineTab::exportList(const Panel &p)
         return;
     ExportFile::Request request;
     request.title = QStringLiteral("CSVに書き出す");
+    QString error;
+    const std::optional<QByteArray> csv = LegalDeadlineColumn::csv(*rows, p.kind, &error);
+    if (!csv) {
+        UiServices::messages().warn(ExportFile::unreadRowsMessage(error), request.title);
+        return;
+    }
     request.proposedName = DeadlineKindInfo::of(p.kind).title + QStringLiteral(".csv");
     request.filter = QStringLiteral("CSV ファイル (*.csv)");
-    request.bytes = LegalDeadlineColumn::csv(*rows, p.kind);
+    request.bytes = *csv;
     request.entries = rows->count();
     ExportFile::save(request);
 }
 
-void DeadlineTab::showReport(DeadlineKind kind)
+bool DeadlineTab::showReport(DeadlineKind kind)
 {
     const FilterHistory &history = m_selection.history();
     Report report = Report::simple(kind, m_search.list(kind), m_search.description(history.level(), history.condition()),
                                    UiServices::clock().today());
+    if (!report.unreadRows.isEmpty()) {
+        UiServices::messages().warn(QStringLiteral("一覧の行を読み込めないため、レポートを作成できません。\n%1").arg(report.unreadRows));
+        return false;
+    }
     auto *preview = new ReportPreview(std::move(report), window());
     preview->show();
+    return true;
 }
 
 void DeadlineTab::showReports()
 {
-    for (DeadlineKind kind : {DeadlineKind::Intermediate, DeadlineKind::Examination, DeadlineKind::Annuity})
-        showReport(kind);
+    // A list that cannot be read ends the batch: one message, not one a report.
+    for (DeadlineKind kind : {DeadlineKind::Intermediate, DeadlineKind::Examination, DeadlineKind::Annuity}) {
+        if (!showReport(kind))
+            return;
+    }
 }
 
 void DeadlineTab::clear_all()

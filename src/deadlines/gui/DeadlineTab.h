@@ -33,7 +33,8 @@ public:
     void clear_all();
     void button_off();
     // The simple report of a kind's list as it is shown, in a preview window.
-    void showReport(DeadlineKind kind);
+    // False when the list could not be read (then with a warning); no report is shown.
+    bool showReport(DeadlineKind kind);
     // The simple reports of the three lists, in the order intermediate, examination, annuity.
     void showReports();
 

@@ -197,7 +197,7 @@ void ReportPreview::print()
     if (dialog.exec() != QDialog::Accepted)
         return;
     QString error;
-    if (!ReportPdf::paint(m_report, printer, &error))
+    if (!ReportPdf::paint(m_report, printer, &error, [&printer] { printer.abort(); }))
         UiServices::messages().warn(QStringLiteral("印刷できませんでした。\n%1").arg(error));
 }
 
