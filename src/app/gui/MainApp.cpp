@@ -440,7 +440,9 @@ bool MainApp::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         watched->removeEventFilter(this);
-        placeListWindow();
+        // A window closed before it was first drawn (a logout at start-up) opens nothing again.
+        if (isVisible() && m_allpre && m_allpre->isVisible())
+            placeListWindow();
     }
     return QMainWindow::eventFilter(watched, event);
 }
