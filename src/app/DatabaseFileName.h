@@ -5,14 +5,11 @@
 
 // The name of a register in the connected-database caption and in messages. For a file: the
 // part of the path after its last folder separator, where only a separator at the third
-// character or later counts. For a server's database: the database and its server, never the
-// address with its options.
+// character or later counts. For a server's database: what DatabaseAddress::forPeople shows.
 class DatabaseFileName
 {
 public:
     // No name (nullopt) when a file's path is too short to hold such a separator.
     static std::optional<QString> of(const QString &path);
-    // What a message names: the whole path of a file, the database and server of an address.
-    static QString told(const QString &path);
     static QString caption(const QString &fileName);
 };

@@ -58,7 +58,7 @@ int CompactCommand::run(const QStringList &arguments, CliOutput &out)
         const std::optional<QStringList> analysed = ServerCompaction::run(path, &error);
         if (!analysed)
             return out.fail(error);
-        out.print(QStringLiteral("%1\n  vacuumed and analysed by the server: %2\n").arg(path, analysed->join(QStringLiteral(", "))).toUtf8());
+        out.print(QStringLiteral("%1\n  vacuumed and analysed by the server: %2\n").arg(DatabaseAddress::forPeople(path), analysed->join(QStringLiteral(", "))).toUtf8());
         return 0;
     }
 
@@ -70,7 +70,7 @@ int CompactCommand::run(const QStringList &arguments, CliOutput &out)
     if (!compaction.notes().isEmpty())
         out.printError(compaction.notes());
     QString report = QStringLiteral("%1\n  size before: %2 bytes\n  size after:  %3 bytes\n")
-                         .arg(path, Compaction::sizeText(compaction.sizeBefore()), Compaction::sizeText(compaction.sizeAfter()));
+                         .arg(DatabaseAddress::forPeople(path), Compaction::sizeText(compaction.sizeBefore()), Compaction::sizeText(compaction.sizeAfter()));
     if (!compaction.backupMade().isEmpty())
         report += QStringLiteral("  backup:      %1\n").arg(compaction.backupMade());
     out.print(report.toUtf8());

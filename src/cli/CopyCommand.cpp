@@ -4,6 +4,7 @@
 #include "data/RegisterCopy.h"
 #include "jet/JetConversion.h"
 #include "jet/JetSignature.h"
+#include "data/DatabaseAddress.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int CopyCommand::run(const QStringList &arguments, CliOutput &out)
     const std::optional<QList<RegisterCopy::TableRows>> copied = RegisterCopy::run(arguments[0], arguments[1], &error);
     if (!copied)
         return out.fail(error);
-    QString report = QStringLiteral("%1 -> %2\n").arg(arguments[0], arguments[1]);
+    QString report = QStringLiteral("%1 -> %2\n").arg(DatabaseAddress::forPeople(arguments[0]), DatabaseAddress::forPeople(arguments[1]));
     for (const RegisterCopy::TableRows &table : *copied)
         report += QStringLiteral("  %1: %2 rows\n").arg(table.table).arg(table.rows);
     out.print(report.toUtf8());

@@ -10,6 +10,7 @@
 #include "data/RegisterLeftovers.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
+#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"
@@ -114,23 +115,6 @@ bool usable(QSqlDatabase db, const QString &path, Connection::Verdict verdict, Q
     return upToDate(db, reason);
 }
 
-// A server that refuses a desk is told apart by what libpq says, which is the only account it
-// gives before a session exists.
-QString serverRefusal(const QSqlError &error, const DatabaseAddress &address)
-{
-    const QString text = error.text();
-    const auto says = [&](const char *words) { return text.contains(QLatin1String(words), Qt::CaseInsensitive); };
-    QString sentence;
-    if (says("password") || says("authentication") || (says("role \"") && says("does not exist")))
-        sentence = QStringLiteral("サーバーがログインを拒否しました（利用者: %1）。パスワードは ~/.pgpass などに置いて下さい。")
-                       .arg(address.user().isEmpty() ? QStringLiteral("既定") : address.user());
-    else if (says("database \"") && says("does not exist"))
-        sentence = QStringLiteral("サーバーにデータベース「%1」がありません。").arg(address.database());
-    else
-        sentence = QStringLiteral("サーバー %1 に接続できません。サーバーが動いているか、アドレスが正しいかを確かめて下さい。").arg(address.shown());
-    return sentence + u'\n' + DatabaseError::detail(error);
-}
-
 // A role that may not change every table of the register works as a viewer, whatever the
 // settings say: the server would refuse each of its writes.
 bool readWriteRights(QSqlDatabase db, QString *writeRefusal, QString *error)
@@ -170,18 +154,15 @@ bool openServer(const QString &text, QString *error)
     const std::optional<DatabaseAddress> address = DatabaseAddress::parse(text, &reason);
     if (!address)
         return refuse(error, reason);
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        return refuse(error, QStringLiteral("PostgreSQLのドライバー（パッケージ libqt6sql6-psql）がないため、サーバーに接続できません。"));
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Connection::name);
-        address->applyTo(db);
-        if (!db.open())
-            reason = serverRefusal(db.lastError(), *address);
-        else if (!Schema::verify(db, &reason))
-            reason = QStringLiteral("サーバーのデータベース %1 はHarvelonのデータベースではありません。\n").arg(address->shown()) + reason;
-        else
-            ok = readWriteRights(db, &g_writeRefusal, &reason) && plannedForCachedPages(db, &reason);
+        if (ServerOpener::open(db, *address, &reason)) {
+            if (!Schema::verify(db, &reason))
+                reason = QStringLiteral("サーバーのデータベース %1 はHarvelonのデータベースではありません。\n").arg(address->shown()) + reason;
+            else
+                ok = readWriteRights(db, &g_writeRefusal, &reason) && plannedForCachedPages(db, &reason);
+        }
     }
     if (!ok)
         return refuse(error, reason);
@@ -333,10 +314,7 @@ QString Connection::writeRefusal()
 
 QString Connection::shownName()
 {
-    if (!g_server)
-        return g_path;
-    const std::optional<DatabaseAddress> address = DatabaseAddress::parse(g_path, nullptr);
-    return address ? address->shown() : g_path;
+    return DatabaseAddress::forPeople(g_path);
 }
 
 bool Connection::refusedForCompaction()

@@ -30,7 +30,49 @@ const QStringList &acceptedOptions()
     return names;
 }
 
+// The address less its passwords, whatever else is wrong with it.
+QString withoutPasswords(const QString &text)
+{
+    QString rest = text.trimmed();
+    const qsizetype schemeEnd = rest.indexOf(QStringLiteral("://"));
+    QString shown = rest.left(schemeEnd + 3);
+    rest = rest.mid(schemeEnd + 3);
+    // The user's part ends at the last "@" before the path, the query or a fragment.
+    const qsizetype authorityEnd = rest.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
+    QString authority = authorityEnd < 0 ? rest : rest.left(authorityEnd);
+    rest = authorityEnd < 0 ? QString() : rest.mid(authorityEnd);
+    const qsizetype at = authority.lastIndexOf(u'@');
+    if (at >= 0) {
+        const QString user = authority.left(at);
+        authority = user.left(user.indexOf(u':') < 0 ? user.size() : user.indexOf(u':')) + authority.mid(at);
+    }
+    shown += authority;
+    const qsizetype fragment = rest.indexOf(u'#');
+    if (fragment >= 0)
+        rest.truncate(fragment);
+    const qsizetype query = rest.indexOf(u'?');
+    if (query < 0)
+        return shown + rest;
+    shown += rest.left(query);
+    QStringList kept;
+    for (const QString &item : rest.mid(query + 1).split(u'&')) {
+        const QString key = QUrl::fromPercentEncoding(item.section(u'=', 0, 0).toUtf8()).toLower();
+        if (!key.contains(QStringLiteral("password")))
+            kept.append(item);
+    }
+    return kept.isEmpty() ? shown : shown + u'?' + kept.join(u'&');
+}
+
 } // namespace
+
+QString DatabaseAddress::forPeople(const QString &text)
+{
+    if (!isServer(text))
+        return text;
+    if (const std::optional<DatabaseAddress> address = parse(text, nullptr))
+        return address->shown();
+    return withoutPasswords(text);
+}
 
 bool DatabaseAddress::isServer(const QString &text)
 {
@@ -44,8 +86,7 @@ std::optional<DatabaseAddress> DatabaseAddress::parse(const QString &text, QStri
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     // A password typed into an address is never repeated back.
     const auto refuse = [&](const QString &reason) {
-        const QString shown = url.isValid() ? url.toString(QUrl::RemovePassword) : QStringLiteral("サーバーのアドレス");
-        fail(error, QStringLiteral("「%1」を使えません。%2").arg(shown, reason));
+        fail(error, QStringLiteral("「%1」を使えません。%2").arg(withoutPasswords(text), reason));
         return std::nullopt;
     };
     if (!isServer(text))
@@ -117,4 +158,18 @@ void DatabaseAddress::applyTo(QSqlDatabase &db) const
     for (auto it = m_options.begin(); it != m_options.end(); ++it)
         options.append(it.key() + u'=' + it.value());
     db.setConnectOptions(options.join(u';'));
+}
+
+QList<QPair<QString, QString>> DatabaseAddress::libpqParameters() const
+{
+    QList<QPair<QString, QString>> parameters{{QStringLiteral("dbname"), m_database}};
+    if (!m_host.isEmpty())
+        parameters.append({QStringLiteral("host"), m_host});
+    if (m_port > 0)
+        parameters.append({QStringLiteral("port"), QString::number(m_port)});
+    if (!m_user.isEmpty())
+        parameters.append({QStringLiteral("user"), m_user});
+    for (auto it = m_options.begin(); it != m_options.end(); ++it)
+        parameters.append({it.key(), it.value()});
+    return parameters;
 }

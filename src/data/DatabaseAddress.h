@@ -18,6 +18,11 @@ class DatabaseAddress
 {
 public:
     static bool isServer(const QString &text);
+    // Where a register lives, as every message, log line, title and setting shows it to people:
+    // a file's path as it is; a server's database and its server ("dbname（host:port）"); an
+    // address that Harvelon does not take as it was given, less every password in it (after the
+    // user's name, and the password= and sslpassword= parameters).
+    static QString forPeople(const QString &text);
     // The address read; nullopt with the reason when it is not one Harvelon accepts.
     static std::optional<DatabaseAddress> parse(const QString &text, QString *error);
 
@@ -31,6 +36,8 @@ public:
     QString shown() const;
     // Makes db a QPSQL connection to this database (not yet opened).
     void applyTo(QSqlDatabase &db) const;
+    // The same as libpq's keywords and values.
+    QList<QPair<QString, QString>> libpqParameters() const;
 
 private:
     QString m_host;

@@ -36,8 +36,11 @@ std::optional<QStringList> DatabaseCatalog::tables(QSqlDatabase db, QString *err
     QSqlQuery query(db);
     QStringList names;
     const bool server = SqlDialects::of(db) == SqlDialect::Postgres;
-    if (!query.prepare(server ? QStringLiteral("SELECT table_name FROM information_schema.tables"
-                                               " WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'")
+    // The server's catalogue itself: its information schema lists only the tables that the
+    // signed-in role has some right on, so a target would look empty with tables in it.
+    if (!query.prepare(server ? QStringLiteral("SELECT relname FROM pg_catalog.pg_class"
+                                               " WHERE relnamespace = current_schema()::regnamespace AND relkind IN ('r', 'p')"
+                                               " ORDER BY relname")
                               : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         if (error)
             *error = DatabaseError::describe(query.lastError());

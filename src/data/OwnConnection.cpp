@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 
 #include <QSqlError>
 #include <QUuid>
@@ -26,13 +27,8 @@ bool OwnConnection::openServer(const QString &text, QString *error)
     const std::optional<DatabaseAddress> address = DatabaseAddress::parse(text, error);
     if (!address)
         return false;
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        return fail(error, QStringLiteral("PostgreSQLのドライバー（パッケージ libqt6sql6-psql）がないため、サーバーに接続できません。"));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-    address->applyTo(m_db);
-    if (!m_db.open())
-        return fail(error, QStringLiteral("サーバー %1 に接続できません。\n").arg(address->shown()) + DatabaseError::detail(m_db.lastError()));
-    return true;
+    return ServerOpener::open(m_db, *address, error);
 }
 
 bool OwnConnection::openFile(const QString &path, bool readOnly, QString *error)

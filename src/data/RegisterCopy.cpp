@@ -320,7 +320,7 @@ bool openSource(OwnConnection &source, const QString &from, QString *error)
     if (ok && !isCurrentRegister(source.database(), &reason))
         ok = false;
     if (!ok)
-        return fail(error, QStringLiteral("cannot copy from %1: %2").arg(from, reason));
+        return fail(error, QStringLiteral("cannot copy from %1: %2").arg(DatabaseAddress::forPeople(from), reason));
     return true;
 }
 
@@ -387,7 +387,7 @@ std::optional<QList<RegisterCopy::TableRows>> RegisterCopy::run(const QString &f
         }
         if (!copied) {
             target.database().rollback();
-            fail(error, QStringLiteral("cannot copy %1 to %2: %3").arg(from, to, reason));
+            fail(error, QStringLiteral("cannot copy %1 to %2: %3").arg(DatabaseAddress::forPeople(from), DatabaseAddress::forPeople(to), reason));
         }
         target.database().close();
     }
@@ -395,7 +395,7 @@ std::optional<QList<RegisterCopy::TableRows>> RegisterCopy::run(const QString &f
     source.database().rollback();
     if (!settleTarget(written, to, copied.has_value(), error)) {
         if (copied)
-            fail(error, QStringLiteral("cannot copy %1 to %2: ").arg(from, to) + (error ? *error : QString()));
+            fail(error, QStringLiteral("cannot copy %1 to %2: ").arg(DatabaseAddress::forPeople(from), DatabaseAddress::forPeople(to)) + (error ? *error : QString()));
         copied.reset();
     }
     return copied;
@@ -446,7 +446,7 @@ bool RegisterCopy::openTarget(OwnConnection &target, const QString &to, QString 
         ok = false;
     }
     if (!ok)
-        return fail(error, QStringLiteral("cannot copy to %1: %2").arg(to, reason));
+        return fail(error, QStringLiteral("cannot copy to %1: %2").arg(DatabaseAddress::forPeople(to), reason));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "data/OwnConnection.h"
 #include "data/Schema.h"
 #include "data/SqlName.h"
+#include "data/DatabaseAddress.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,7 +13,7 @@
 std::optional<QStringList> ServerCompaction::run(const QString &address, QString *error)
 {
     const auto refuse = [&](const QString &reason) -> std::optional<QStringList> {
-        fail(error, QStringLiteral("cannot compact %1: %2").arg(address, reason));
+        fail(error, QStringLiteral("cannot compact %1: %2").arg(DatabaseAddress::forPeople(address), reason));
         return std::nullopt;
     };
     OwnConnection server(QStringLiteral("server-compaction"));

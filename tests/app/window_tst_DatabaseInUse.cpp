@@ -42,8 +42,11 @@ private slots:
         }
         QCOMPARE(messages.shown().size(), 1);
         const Messages::Message warning = messages.shown().first();
-        QCOMPARE(warning.icon, Messages::Icon::Warning);
+        // Changes of other desks are detected at every store: the desk is told, not warned.
+        QCOMPARE(warning.icon, Messages::Icon::Information);
         QCOMPARE(warning.title, QStringLiteral("データベース使用中"));
+        QVERIFY2(warning.text.contains(QStringLiteral("お知らせします")) && !warning.text.contains(QStringLiteral("失われる")),
+                 qPrintable(warning.text));
         QVERIFY(warning.text.contains(db->databasePath()));
         QVERIFY(warning.text.contains(QString::number(other->pid())));
     }

@@ -55,6 +55,19 @@ private slots:
         QVERIFY(messages.shown().isEmpty());
     }
 
+    // A register on a server: its database and server are shown, no password, and no file of
+    // the address's name is offered as its backup.
+    void aServerRegisterIsShownWithoutAFileBackup()
+    {
+        QVERIFY(SysIni::write(settingsFile(), QStringLiteral("postgresql://writer@office-server/register?sslmode=require"), 0, nullptr));
+        BriskerMain w(settingsFile());
+        w.show();
+        QCOMPARE(text(w, "Text1"), QStringLiteral("register（office-server）"));
+        QVERIFY2(!text(w, "Text2").contains(QStringLiteral(".mdb")) && text(w, "Text2").contains(QStringLiteral("pg_dump")),
+                 qPrintable(text(w, "Text2")));
+        QCOMPARE(label(w, "Label4"), QString());
+    }
+
     // F1 opens Harvelon's help at the section about Brisker.
     void f1OpensTheHelpAtBriskersSection()
     {

@@ -43,6 +43,34 @@ private slots:
 
     // A full disk under the output: reported by the write itself when unbuffered, by the flush
     // at the end when buffered.
+    // An address with a password is refused by every command, and what they say of it, which
+    // a cron job mails, never holds the password.
+    void aPasswordInAnAddressIsNeverRepeated_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const QStringList addresses = {"postgresql://writer:secret@/register?host=/nonexistent",
+                                       "postgresql://writer@/register?host=/nonexistent&password=secret",
+                                       "postgresql://writer@/register?sslpassword=secret&host=/nonexistent"};
+        for (const QString &address : addresses) {
+            const QString kind = address.section(u'?', 1).contains(QStringLiteral("ssl")) ? QStringLiteral("sslpassword")
+                                 : address.contains(QStringLiteral(":secret")) ? QStringLiteral("after the user")
+                                                                               : QStringLiteral("password=");
+            QTest::addRow("deadlines, %s", qPrintable(kind)) << QStringList{"deadlines", "--db", address, "--within", "1", "月"};
+            QTest::addRow("find, %s", qPrintable(kind)) << QStringList{"find", "特許", "--db", address};
+            QTest::addRow("compact, %s", qPrintable(kind)) << QStringList{"compact", address};
+            QTest::addRow("copy from, %s", qPrintable(kind)) << QStringList{"copy", address, "/nonexistent/copy.mdb"};
+            QTest::addRow("copy to, %s", qPrintable(kind)) << QStringList{"copy", "/nonexistent/x.mdb", address};
+        }
+    }
+    void aPasswordInAnAddressIsNeverRepeated()
+    {
+        QFETCH(QStringList, arguments);
+        const CliRun run = CliRun::call(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!run.errorOutput.isEmpty());
+        QVERIFY2(!run.errorOutput.contains(QStringLiteral("secret")) && !run.output.contains("secret"), qPrintable(run.errorOutput));
+    }
+
     void outputThatCannotBeWrittenFails_data()
     {
         QTest::addColumn<bool>("buffered");

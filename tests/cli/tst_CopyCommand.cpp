@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 namespace {
@@ -155,6 +156,49 @@ private slots:
         QCOMPARE(insert.value(0).toLongLong(), 3);
     }
 
+    // The server's notices while the tables are made ("… does not exist, skipping") are no
+    // news to the user: the program's error output stays empty.
+    void theServersNoticesStayOffTheErrorOutput()
+    {
+        if (!ServerDatabase::available())
+            QSKIP("no test server (HARVELON_TEST_SERVER)");
+        const ServerDatabase server;
+        QVERIFY(!server.address.isEmpty());
+        const CliRun run = CliRun::of(QStringLiteral(HARVELON_CLI), {QStringLiteral("copy"), m_db->databasePath(), server.address});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorOutput));
+        QCOMPARE(run.errorOutput, QString());
+    }
+
+    // Tables that the copying role may not even see still make the target a database in use:
+    // the copy and a new register are refused, and the tables stay as they were.
+    void tablesHiddenFromTheRoleMakeTheTargetInUse()
+    {
+        if (!ServerDatabase::available())
+            QSKIP("no test server (HARVELON_TEST_SERVER)");
+        const ServerDatabase server;
+        QVERIFY(!server.address.isEmpty());
+        const QString copier = QStringLiteral("copier_") + QUuid::createUuid().toString(QUuid::Id128);
+        OwnConnection administrator(QStringLiteral("test-administrator"));
+        QString error;
+        QVERIFY2(administrator.openServer(server.address, &error), qPrintable(error));
+        QSqlQuery query(administrator.database());
+        for (const QString &sql : {QStringLiteral("CREATE TABLE accounts (id integer)"), QStringLiteral("INSERT INTO accounts VALUES (1)"),
+                                   QStringLiteral("CREATE ROLE %1 LOGIN").arg(copier),
+                                   QStringLiteral("GRANT CREATE, USAGE ON SCHEMA public TO %1").arg(copier)})
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+        const QString asCopier = QString(server.address).replace(QStringLiteral("//harvelon@"), QStringLiteral("//%1@").arg(copier));
+
+        const CliRun run = runCli({m_db->databasePath(), asCopier});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorOutput.contains(QStringLiteral("already holds tables (accounts)")), qPrintable(run.errorOutput));
+        QVERIFY(!ServerRegister::create(asCopier, &error));
+        QVERIFY2(error.contains(QStringLiteral("既に表があります")), qPrintable(error));
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM accounts")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+        QVERIFY(!query.exec(QStringLiteral("SELECT 1 FROM \"出願管理\"")));
+        QVERIFY(query.exec(QStringLiteral("DROP OWNED BY %1").arg(copier)) && query.exec(QStringLiteral("DROP ROLE %1").arg(copier)));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("from");
@@ -207,7 +251,10 @@ private slots:
         const CliRun run = runCli({source, target});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.output.isEmpty());
-        const QString expected = QStringLiteral("harvelon-cli: ") + reason.replace(QStringLiteral("%1"), source).replace(QStringLiteral("%2"), target);
+        // A register is named as people are shown it: a server's by its database and server.
+        const QString expected = QStringLiteral("harvelon-cli: ")
+                                 + reason.replace(QStringLiteral("%1"), DatabaseAddress::forPeople(source))
+                                       .replace(QStringLiteral("%2"), DatabaseAddress::forPeople(target));
         QVERIFY2(run.errorOutput.startsWith(expected), qPrintable(run.errorOutput + QStringLiteral("\nexpected: ") + expected));
         // The target is as it was: the same file, no new file, the server's tables and rows.
         if (needsServer)

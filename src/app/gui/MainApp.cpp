@@ -298,10 +298,13 @@ void MainApp::warnOfOtherUser()
     const QString holder = Connection::otherHolder();
     if (holder.isEmpty())
         return;
-    UiServices::messages().warn(QStringLiteral("データベース「%1」は別のプログラムが使用中です（%2）。\n"
-                                               "同時に変更すると、互いの変更が失われることがあります。")
-                                    .arg(Connection::shownName(), holder),
-                                QStringLiteral("データベース使用中"));
+    // Every store checks the version of its rows, so another desk's change is found and told,
+    // never overwritten: the user is told that much, not warned.
+    UiServices::messages().inform(QStringLiteral("データベース「%1」は別のプログラムも使用中です（%2）。\n"
+                                                 "他の端末が同じデータを変更していた場合は、登録の時にそのことをお知らせします。"
+                                                 "互いの変更を上書きすることはありません。")
+                                      .arg(Connection::shownName(), holder),
+                                  QStringLiteral("データベース使用中"));
 }
 
 void MainApp::createDatabase()

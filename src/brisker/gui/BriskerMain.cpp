@@ -1,6 +1,7 @@
 #include "brisker/gui/BriskerMain.h"
 
 #include "brisker/Compaction.h"
+#include "data/DatabaseAddress.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
@@ -125,8 +126,12 @@ void BriskerMain::buildControls()
 void BriskerMain::setDatabase(const QString &path)
 {
     m_databasePath = path;
-    m_databaseBox->setPlainText(path);
-    m_backupBox->setPlainText(path.size() < 4 ? QString() : Compaction::backupPath(path, UiServices::clock().today()));
+    m_databaseBox->setPlainText(DatabaseAddress::forPeople(path));
+    // A register on a server is backed up by pg_dump, never into a file of the address's name.
+    m_backupBox->setPlainText(path.size() < 4 ? QString()
+                              : DatabaseAddress::isServer(path)
+                                  ? QStringLiteral("（サーバーのデータベースは pg_dump でバックアップします）")
+                                  : Compaction::backupPath(path, UiServices::clock().today()));
     m_sizeAfter->clear();
     const std::optional<qint64> size = Compaction::sizeOf(path);
     m_sizeBefore->setText(size ? Compaction::sizeText(*size) : QString());
