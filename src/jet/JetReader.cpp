@@ -105,6 +105,8 @@ bool JetReader::open(const QString &path, QString *error)
         return fail(error, QStringLiteral("「%1」というファイルはありません。").arg(shown));
     if (!JetSignature::isAccessFile(path))
         return fail(error, QStringLiteral("「%1」はAccessのデータベースではありません。").arg(shown));
+    if (JetSignature::hasPassword(path))
+        return fail(error, QStringLiteral("「%1」はパスワードで保護されたAccessのデータベースなので、変換できません（Accessでパスワードを解除してから変換してください）。").arg(shown));
     // The library would convert names through a character set named in the environment.
     qunsetenv("MDBICONV");
     delete m_file;

@@ -10,4 +10,8 @@ class JetSignature
 {
 public:
     static bool isAccessFile(const QString &path);
+    // Whether an Access file has a database password set. The password lies in page 0's
+    // header, which Jet scrambles with a fixed RC4 key, and Jet 4 masks it further with the
+    // file's creation date; the library reads neither. A file that cannot be read has none.
+    static bool hasPassword(const QString &path);
 };

@@ -260,6 +260,7 @@ private slots:
         QTest::newRow("text named .mdb") << "text" << "「%1」はAccessのデータベースではありません。";
         QTest::newRow("cut short") << "cut" << "「%1」は壊れていて、表「出願管理」の 2000 行のうち";
         QTest::newRow("encrypted") << "encrypted" << "「%1」は暗号化されたAccessのデータベースなので、変換できません";
+        QTest::newRow("password") << "password" << "「%1」はパスワードで保護されたAccessのデータベースなので、変換できません";
         QTest::newRow("no file") << "missing" << "「%1」というファイルはありません。";
     }
 
@@ -280,6 +281,9 @@ private slots:
             // The header is scrambled with a stream cipher: a flipped bit of the stored key
             // is a flipped bit of the key as read, which is 0 in a file that is not encoded.
             bytes[0x3e] = char(bytes[0x3e] ^ 0x01);
+        else if (damage == QStringLiteral("password"))
+            // The same for the first byte of the password, which is none (all zero) as read.
+            bytes[0x42] = char(bytes[0x42] ^ 0x41);
         if (damage != QStringLiteral("missing")) {
             QFile file(source);
             QVERIFY(file.open(QIODevice::WriteOnly));
