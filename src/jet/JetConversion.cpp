@@ -201,7 +201,7 @@ public:
                         QString why;
                         const std::optional<QVariant> held = JetValue::forColumn(value, *c.declared, &timeDropped, &why);
                         if (!held)
-                            return fail(error, QStringLiteral("表「%1」の%2、列「%3」の値を変換できません: %4。何も書き込んでいません。")
+                            return fail(error, QStringLiteral("表「%1」の %2、列「%3」の値を変換できません: %4。何も書き込んでいません。")
                                                    .arg(p.name, rowName(p, row, place), c.name, why));
                         if (timeDropped)
                             m_summary.droppedTimes.append({p.name, rowName(p, row, place), c.name, value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))});
@@ -213,7 +213,7 @@ public:
                 }
                 QString why;
                 if (!insert.insert(bound, &why))
-                    return fail(error, QStringLiteral("表「%1」の%2を書き込めません: %3").arg(p.name, rowName(p, row, place), why));
+                    return fail(error, QStringLiteral("表「%1」の %2を書き込めません: %3").arg(p.name, rowName(p, row, place), why));
                 copied.digest.add(written);
                 ++copied.rows;
                 if (++m_done % 2048 == 0 && m_progress && !m_progress(m_done, m_total)) {

@@ -296,6 +296,42 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), damage == QStringLiteral("missing") ? QStringList() : QStringList{QStringLiteral("MainDB.mdb")});
     }
 
+    // A value the register cannot hold: the table, the row and the column named, and nothing
+    // at the target. The row of 出願ID 32767 is found by its first bytes (the count of its 29
+    // columns, then 出願ID, the first fixed column) and made to hold 0.
+    void aValueTheRegisterCannotHoldIsRefused()
+    {
+        QFile original(fixture(QStringLiteral("edge-cases.mdb")));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray bytes = original.readAll();
+        const QByteArray row = QByteArray::fromHex("1d00ff7f");
+        const qsizetype at = bytes.indexOf(row);
+        QVERIFY(at > 0);
+        QCOMPARE(bytes.indexOf(row, at + 1), -1);
+        bytes[at + 2] = 0;
+        bytes[at + 3] = 0;
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("MainDB.mdb"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        std::unique_ptr<ServerDatabase> server;
+        const QString target = newTarget(dir, server, QStringLiteral("MainDB"));
+        QString error;
+        QVERIFY(!JetConversion::run(source, target, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("表「出願管理」の ")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral(" 行目（出願ID 0）、列「出願ID」の値を変換できません: 0 は 1 から 32767 までの範囲の外です。何も書き込んでいません。")),
+                 qPrintable(error));
+        if (onServer()) {
+            OwnConnection connection(QStringLiteral("test-converted"));
+            QVERIFY2(connection.openServer(target, &error), qPrintable(error));
+            QCOMPARE(connection.database().tables(), QStringList());
+        } else {
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MainDB.mdb")});
+        }
+    }
+
     // Stopping half-way leaves nothing at the target and says that it stopped.
     void aStoppedConversionLeavesNothing()
     {
