@@ -111,9 +111,10 @@ bool DeadlineOptions::search(DeadlineSearch &search, const std::vector<DeadlineK
     if (!DatabaseOption::open(database, error))
         return false;
     // The choice made before the search only records it, so that each list is read once.
+    bool searched = true;
     for (DeadlineKind kind : shownKinds)
-        search.show(kind, shown, error);
-    const bool searched = search.run(0, QString(), shownKinds, error);
+        searched = searched && search.show(kind, shown, error);
+    searched = searched && search.run(0, QString(), shownKinds, error);
     if (!searched)
         *error = QStringLiteral("the search failed: ") + *error;
     return searched;
