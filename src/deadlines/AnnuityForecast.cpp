@@ -71,7 +71,8 @@ QStringList AnnuityForecast::cells(const Row &row)
             row.note};
 }
 
-bool AnnuityForecast::run(const QString &connectionName, QDate from, QDate to, QDate today, QString *error)
+bool AnnuityForecast::run(const QString &connectionName, QDate from, QDate to, QDate today, QString *error,
+                          const Progress &progress)
 {
     m_rows.clear();
     m_total = 0;
@@ -104,6 +105,11 @@ bool AnnuityForecast::run(const QString &connectionName, QDate from, QDate to, Q
 
     const Columns columns(*applications);
     for (int r = 0; r < applications->count(); ++r) {
+        if (progress && !progress(r, applications->count())) {
+            m_rows.clear();
+            error->clear();
+            return false;
+        }
         const QString lawText = columns.at(r, "四法").toString();
         RightFacts facts;
         facts.registration = dateOf(columns.at(r, "登録日"));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The annuities (and trademark renewals) that fall due in a period for every registered right
@@ -35,8 +36,13 @@ public:
     // The columns of a row, as the outputs name them.
     static const QStringList &columns();
 
-    // Reads the register on the named connection. False with *error when it cannot be read.
-    bool run(const QString &connectionName, QDate from, QDate to, QDate today, QString *error);
+    // Told how many applications of how many are done; false stops the forecast.
+    using Progress = std::function<bool(int done, int total)>;
+
+    // Reads the register on the named connection. False with *error when it cannot be read,
+    // and false with *error empty when progress stopped it (the rows are then left empty).
+    bool run(const QString &connectionName, QDate from, QDate to, QDate today, QString *error,
+             const Progress &progress = {});
 
     const QList<Row> &rows() const { return m_rows; }
     QDate from() const { return m_from; }

@@ -97,6 +97,27 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(printed)), qPrintable(text));
     }
 
+    // The forecast tells how far it is and stops when told to, with nothing half-made.
+    void progressAndStop()
+    {
+        AnnuityForecast forecast;
+        QString error;
+        QList<int> told;
+        QVERIFY(forecast.run(Connection::name, QDate(2025, 1, 1), QDate(2026, 12, 31), AnnuityRegister::today, &error,
+                             [&](int done, int total) {
+                                 told.append(done);
+                                 return total == 11;
+                             }));
+        QCOMPARE(told.size(), 11);
+        QCOMPARE(told.last(), 10);
+        error = QStringLiteral("before");
+        QVERIFY(!forecast.run(Connection::name, QDate(2025, 1, 1), QDate(2026, 12, 31), AnnuityRegister::today, &error,
+                              [](int done, int) { return done < 5; }));
+        QVERIFY(error.isEmpty());
+        QVERIFY(forecast.rows().isEmpty());
+        QCOMPARE(forecast.total(), qint64(0));
+    }
+
     // A period's ends are included; a later today ends a right whose payment went unpaid.
     void periodEndsAndLapses()
     {

@@ -15,14 +15,20 @@
 #include "law/OfficialFee.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+const int kProgressSteps = 1000;
+const int kProgressDelayMs = 500;
+const int kProgressEveryMs = 20;
 
 QTableWidget *table(const QString &name, const QStringList &headers)
 {
@@ -106,11 +112,32 @@ void AnnuityForecastTab::forecast()
     // The period is counted as the deadline search counts its own.
     DeadlineSearch period(Connection::name);
     QString error;
-    if (!period.setPeriodFromCount(m_count->currentText(), m_unit->currentText(), today, &error)
-        || !m_forecast.run(Connection::name, period.start(), period.end(), today, &error)) {
+    if (!period.setPeriodFromCount(m_count->currentText(), m_unit->currentText(), today, &error)) {
         UiServices::messages().warn(QStringLiteral("年金の予定を計算できません。") + error);
         return;
     }
+    // A large register takes a moment: the window keeps answering, shows how far the forecast
+    // is, and can stop it (the forecast shown before stays).
+    QProgressDialog progress(QStringLiteral("年金の予定を計算しています…"), QStringLiteral("中止"), 0, kProgressSteps, this);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(kProgressDelayMs);
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    AnnuityForecast forecast;
+    const bool done = forecast.run(Connection::name, period.start(), period.end(), today, &error, [&](int applications, int all) {
+        if (sinceShown.elapsed() >= kProgressEveryMs) {
+            progress.setValue(all > 0 ? int(qint64(applications) * kProgressSteps / all) : kProgressSteps);
+            sinceShown.restart();
+        }
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (!done) {
+        if (!error.isEmpty())
+            UiServices::messages().warn(QStringLiteral("年金の予定を計算できません。") + error);
+        return;
+    }
+    m_forecast = std::move(forecast);
     m_forecasted = true;
     showForecast();
 }
