@@ -74,6 +74,14 @@ bool topDictOpensWithRos(const QByteArray &cff)
     return false;
 }
 
+// Whether the face's outlines are CFF: its maxp table is of version 0.5, which only counts the
+// glyphs (a CJK face's CFF table is megabytes, its maxp a few bytes).
+bool hasCffOutlines(const QRawFont &font)
+{
+    const QByteArray maxp = font.fontTable("maxp");
+    return maxp.size() >= 4 && qFromBigEndian<quint32>(maxp.constData()) == 0x00005000;
+}
+
 // Six capitals from the subset's bytes: two files that embed the same subset give it the same
 // name, two different subsets of one face different names.
 QByteArray tagOf(const QByteArray &program)
@@ -89,7 +97,7 @@ QByteArray tagOf(const QByteArray &program)
 
 PdfFontSubset::PdfFontSubset(const QRawFont &font)
     : m_design(font)
-    , m_cff(!font.fontTable("CFF ").isEmpty())
+    , m_cff(hasCffOutlines(font))
     , m_names(GlyphNames::of(font))
 {
     m_design.setPixelSize(m_design.unitsPerEm());
@@ -105,11 +113,6 @@ int PdfFontSubset::add(quint32 glyph)
     QPointF advance;
     m_design.advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::UseDesignMetrics);
     return m_advances[glyph] = thousandths(advance.x(), m_design.unitsPerEm());
-}
-
-bool PdfFontSubset::isCidKeyed() const
-{
-    return topDictOpensWithRos(m_design.fontTable("CFF "));
 }
 
 bool PdfFontSubset::embed(Embedding *embedding, QString *error) const
@@ -128,7 +131,14 @@ bool PdfFontSubset::embed(Embedding *embedding, QString *error) const
     // A CFF keyed by CIDs keeps each glyph's CID, which the pages give; one keyed by names keeps
     // its glyph indexes instead. The missing glyph keeps its outline (a box), as the preview
     // paints it.
-    const bool keepIndexes = m_cff && !isCidKeyed();
+    bool keepIndexes = false;
+    if (m_cff) {
+        hb_blob_t *cff = hb_face_reference_table(source.face(), HB_TAG('C', 'F', 'F', ' '));
+        unsigned size = 0;
+        const char *bytes = hb_blob_get_data(cff, &size);
+        keepIndexes = !topDictOpensWithRos(QByteArray::fromRawData(bytes, qsizetype(size)));
+        hb_blob_destroy(cff);
+    }
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NOTDEF_OUTLINE | (keepIndexes ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
     hb_subset_plan_t *plan = hb_subset_plan_create_or_fail(source.face(), input);
     hb_subset_input_destroy(input);

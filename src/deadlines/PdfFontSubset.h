@@ -60,7 +60,6 @@ public:
 private:
     static constexpr int kUnused = -1;
     int add(quint32 glyph);
-    bool isCidKeyed() const;
 
     QRawFont m_design; // at a pixel size of its units per em: sizes are font units
     bool m_cff = false;
