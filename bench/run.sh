@@ -13,7 +13,7 @@ build_dir=${HARVELON_BENCH_BUILD:-$source_dir/build-bench}
 
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 make -C "$build_dir" -j2 harvelon-cli harvelon-sample-db startup_bench deadline_bench list_window_bench report_bench search_bench \
-  server_bench
+  server_bench maintenance_bench
 
 scratch=$(mktemp -d)
 cluster=$(mktemp -d /tmp/harvelon-bench-server.XXXXXX)
@@ -28,6 +28,8 @@ echo
 "$build_dir/bin/list_window_bench"
 echo
 "$build_dir/bin/search_bench" ${SEARCH_BENCH_RUNS:-3}
+echo
+"$build_dir/bin/maintenance_bench"
 echo
 "$build_dir/bin/report_bench"
 echo
