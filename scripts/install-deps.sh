@@ -13,7 +13,7 @@ packages=(
   libsqlite3-dev libpq-dev zlib1g-dev libharfbuzz-dev
   libical-dev python3 python3-fonttools poppler-utils mupdf-tools
   mdbtools-dev mdbtools sqlite3
-  fonts-noto-cjk fonts-dejavu-core
+  fonts-noto-cjk fonts-dejavu-core fonts-urw-base35
   xvfb xauth
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils appstream file

@@ -1,9 +1,14 @@
+#include "common/SafeFile.h"
 #include "deadlines/ListReportRows.h"
+#include "deadlines/PainterCanvas.h"
+#include "deadlines/PdfReportWriter.h"
 #include "deadlines/Report.h"
 #include "deadlines/ReportLayout.h"
 #include "deadlines/ReportPdf.h"
 
+#include <QFileDevice>
 #include <QImage>
+#include <QRawFont>
 #include <QPageLayout>
 #include <QPainter>
 #include <QProcess>
@@ -277,6 +282,62 @@ private slots:
         for (const QString &docket : {QStringLiteral("P2024-0001"), QStringLiteral("P2024-0003"), QStringLiteral("P2024-0005")})
             QVERIFY2(all.contains(docket), qPrintable(docket));
         QVERIFY(all.indexOf(QStringLiteral("P2024-0003")) > all.lastIndexOf(QStringLiteral("P2024-0002")));
+    }
+
+    // A face of CFF outlines keyed by glyph names (URW's Nimbus Sans, as fontconfig may pick for
+    // a fallback) keeps its glyph indexes in its subset, which the pages give as CIDs: the
+    // file draws its glyphs as a painter does and gives back their text.
+    void aFaceOfNamedCffGlyphsDrawsAsPainted()
+    {
+        const QString face = QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+        const QRawFont font(face, 400);
+        QVERIFY2(font.isValid(), qPrintable(face));
+        QVERIFY(!font.fontTable("CFF ").isEmpty());
+        const QString text = QStringLiteral("Harvelon Wqz 2027");
+        const QList<quint32> glyphs = font.glyphIndexesForString(text);
+        QList<QPointF> positions;
+        double x = 400;
+        for (const QPointF &advance : font.advancesForGlyphIndexes(glyphs)) {
+            positions.append(QPointF(x, 1200));
+            x += advance.x();
+        }
+        const QPageLayout layout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        const QString path = m_out.filePath(QStringLiteral("named.pdf"));
+        QString error;
+        QVERIFY2(SafeFile::writeWith(
+                     path,
+                     [&](QFileDevice &file, QString *failure) {
+                         PdfReportWriter pdf(file, QStringLiteral("named"), layout);
+                         pdf.drawGlyphs(font, glyphs, positions);
+                         pdf.endPage();
+                         return pdf.finish(failure);
+                     },
+                     &error),
+                 qPrintable(error));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished());
+        QCOMPARE(QString::fromUtf8(pdftotext.readAllStandardOutput()).trimmed(), text);
+
+        const int dpi = 100;
+        QString complaint;
+        const QImage drawn = drawnPage(QStringLiteral("poppler"), path, 0, dpi, m_out.filePath(QStringLiteral("named")), &complaint);
+        QCOMPARE(complaint, QString());
+        QImage painted(drawn.size(), QImage::Format_RGB32);
+        painted.fill(Qt::white);
+        {
+            QPainter painter(&painted);
+            painter.scale(dpi / 72.0, dpi / 72.0);
+            painter.translate(layout.paintRect(QPageLayout::Point).topLeft());
+            painter.scale(1 / 20.0, 1 / 20.0);
+            PainterCanvas canvas(painter);
+            canvas.drawGlyphs(font, glyphs, positions);
+        }
+        const QList<QPoint> paintedInk = ink(painted);
+        QVERIFY(paintedInk.size() > 500);
+        const double ofDrawn = sharedInk(ink(drawn), painted);
+        const double ofPainted = sharedInk(paintedInk, drawn);
+        QVERIFY2(ofDrawn > 0.97 && ofPainted > 0.97, qPrintable(QStringLiteral("%1 %2").arg(ofDrawn).arg(ofPainted)));
     }
 
     // Every font the file embeds is a font program that fontTools reads whole: the TrueType
