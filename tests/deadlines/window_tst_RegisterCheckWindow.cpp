@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -27,7 +28,8 @@ private slots:
     {
         QVERIFY(reset());
         // A divisional counted from its own filing date, and an entry due on a Sunday.
-        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "D-1"}, {"四法", "特許願"}, {"分類", "分割"},
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "Z-1"}, {"四法", "特許願"}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "D-1"}, {"四法", "特許願"}, {"分類", "分割"},
                                                     {"優先日", "2020/1/10"}, {"出願日", "2022/6/1"}, {"審査請求期限日", "2025/6/2"}});
         TestDatabase::insert(Schema::intermediate, {{"整理番号", "D-1"}, {"内容", "審尋"}, {"期限日", "2024/3/10"}});
     }
@@ -55,6 +57,14 @@ private slots:
         const QModelIndex reason = grid->model()->index(1, 5);
         QCOMPARE(reason.data(Qt::ToolTipRole).toString(), reason.data().toString());
         QVERIFY(reason.data().toString().startsWith(QStringLiteral("中間処理「審尋」の期限日")));
+
+        // 詳細 brings the row's application into the main window.
+        auto *docket = w->findChild<QLineEdit *>(QStringLiteral("txt整理番号"));
+        QCOMPARE(docket->text(), QStringLiteral("Z-1"));
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        window->findChild<QPushButton *>(QStringLiteral("cmdDetails"))->click();
+        QCOMPARE(docket->text(), QStringLiteral("D-1"));
+        QVERIFY(messages.shown().isEmpty());
 
         // The clerk mends the examination deadline elsewhere; checking again finds one left.
         TestDatabase::scalar(QStringLiteral("update 出願管理 set 審査請求期限日 = '2023-01-10'"));

@@ -169,7 +169,11 @@ void MainApp::connectCommands()
         {QStringLiteral("mnukigenAll"), [this] { listWindow().openDeadlines(*this); }},
         {QStringLiteral("mnuRepo2"), [this] { showDeadlineReports(); }},
         {QStringLiteral("mnuReport"), [this] { openDetailedReport(); }},
-        {QStringLiteral("mnuCheck"), [this] { RegisterCheckWindow::open(this); }},
+        {QStringLiteral("mnuCheck"),
+         [this] {
+             connect(RegisterCheckWindow::open(this), &RegisterCheckWindow::docketChosen, this, &MainApp::showCheckedDocket,
+                     Qt::UniqueConnection);
+         }},
         {QStringLiteral("mnuHelp"), [this] { showHelp(QString()); }},
         {QStringLiteral("mnu_reAppID"), [this] { maintain(MaintenanceCommands::Command::Renumber); }},
         {QStringLiteral("mnu_filerink"), [this] { maintain(MaintenanceCommands::Command::ChangeLinks); }},
@@ -895,13 +899,22 @@ void MainApp::showApplication(qint64 identity)
         showRow(row);
 }
 
-void MainApp::showDocket(const QString &docket)
+bool MainApp::showDocket(const QString &docket)
 {
     // The first application of the docket, as the deadline list names it.
     const RowSet *rows = m_selection->rows();
     const int row = rows ? rows->earliestRowWith(QStringLiteral("整理番号"), docket) : -1;
     if (row >= 0)
         showRow(row);
+    return row >= 0;
+}
+
+void MainApp::showCheckedDocket(const QString &docket)
+{
+    if (!showDocket(docket))
+        UiServices::messages().warn(
+            QStringLiteral("整理番号「%1」の出願は現在の対象にありません。「対象を全出願に戻す」のあとでもう一度選んでください。").arg(docket),
+            QStringLiteral("期限の点検"));
 }
 
 void MainApp::editSwitch()

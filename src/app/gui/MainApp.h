@@ -135,7 +135,10 @@ private:
     // The list window chose a row of the selection, or a deadline list an application.
     void showRow(int row);
     void showApplication(qint64 identity);
-    void showDocket(const QString &docket);
+    // False when the selection holds no application of the docket.
+    bool showDocket(const QString &docket);
+    // 期限の点検 chose a row: its application, or why it cannot be shown.
+    void showCheckedDocket(const QString &docket);
     // "現在絞り込み中の期限の簡易レポートの一括作成（&S)": the three simple reports.
     void showDeadlineReports();
 

@@ -50,12 +50,15 @@ RegisterCheckWindow::RegisterCheckWindow(QWidget *parent)
 
     m_checkButton = NamedControls::button(QStringLiteral("cmdCheck"), QStringLiteral("再点検(&R)"));
     m_exportButton = NamedControls::button(QStringLiteral("cmdExport"), QStringLiteral("CSVに書き出す(&S)"));
+    m_detailsButton = NamedControls::button(QStringLiteral("cmdDetails"), QStringLiteral("詳細(&D)"));
+    m_detailsButton->setToolTip(QStringLiteral("カーソル位置の案件の詳細を表示します。"));
     m_closeButton = NamedControls::button(QStringLiteral("cmdClose"), QStringLiteral("閉じる(&C)"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_checkButton);
     buttons->addWidget(m_exportButton);
     buttons->addStretch();
+    buttons->addWidget(m_detailsButton);
     buttons->addWidget(m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
@@ -65,8 +68,11 @@ RegisterCheckWindow::RegisterCheckWindow(QWidget *parent)
 
     connect(m_checkButton, &QPushButton::clicked, this, &RegisterCheckWindow::check);
     connect(m_exportButton, &QPushButton::clicked, this, &RegisterCheckWindow::exportRows);
+    connect(m_detailsButton, &QPushButton::clicked, this, &RegisterCheckWindow::chooseDetails);
+    connect(m_grid, &QTableView::doubleClicked, this, &RegisterCheckWindow::chooseDetails);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     m_exportButton->setEnabled(false);
+    m_detailsButton->setEnabled(false);
     WindowFit::open(this, QSize(1100, 600));
 }
 
@@ -116,6 +122,22 @@ void RegisterCheckWindow::check()
                            ? QStringLiteral("法定の期限と異なる期限はありません。")
                            : QStringLiteral("法定の期限と異なる期限が%1件あります。").arg(check.findings().size()));
     m_exportButton->setEnabled(!check.findings().isEmpty());
+    m_detailsButton->setEnabled(!check.findings().isEmpty());
+    if (!check.findings().isEmpty())
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void RegisterCheckWindow::chooseDetails()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid())
+        return;
+    const QString docket = m_model->findings().at(current.row()).docket;
+    if (docket.isEmpty()) {
+        UiServices::messages().warn(QStringLiteral("この行には整理番号がないため、出願を表示できません。"), kTitle);
+        return;
+    }
+    emit docketChosen(docket);
 }
 
 void RegisterCheckWindow::exportRows()

@@ -8,7 +8,8 @@ class QTableView;
 class RegisterCheckModel;
 
 // 期限の点検: the stored deadlines of the register that disagree with the law, one a row with
-// the stored and the computed day and the rule, checked again at will and exported as CSV.
+// the stored and the computed day and the rule, checked again at will and exported as CSV; 詳細
+// shows the application of a row in the main window.
 class RegisterCheckWindow : public QWidget
 {
     Q_OBJECT
@@ -24,7 +25,12 @@ public:
     // be stopped, which keeps the rows of the last check.
     void check();
 
+signals:
+    // 詳細 or a double click: the application of the chosen row's docket.
+    void docketChosen(const QString &docket);
+
 private:
+    void chooseDetails();
     void exportRows();
 
     QLabel *m_summary;
@@ -32,5 +38,6 @@ private:
     RegisterCheckModel *m_model;
     QPushButton *m_checkButton;
     QPushButton *m_exportButton;
+    QPushButton *m_detailsButton;
     QPushButton *m_closeButton;
 };
