@@ -32,24 +32,27 @@ off_t recordAt(off_t mark)
     return kRecords + (mark - kCompactionMark) * kRecordSize;
 }
 
-bool setLock(int fd, short type, off_t at)
+// A lock of the open file itself (not of the process), on the one byte at a place.
+struct flock byteLock(short type, off_t at)
 {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = at;
     lock.l_len = 1;
+    return lock;
+}
+
+bool setLock(int fd, short type, off_t at)
+{
+    struct flock lock = byteLock(type, at);
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
 // Whether another program holds a lock at that place that a lock of type would meet.
 bool heldByOther(int fd, short type, off_t at)
 {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = at;
-    lock.l_len = 1;
+    struct flock lock = byteLock(type, at);
     return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 

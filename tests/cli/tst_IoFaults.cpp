@@ -1,3 +1,4 @@
+#include "brisker/CompactionFixture.h"
 #include "data/Connection.h"
 #include "data/RegisterFile.h"
 #include "deadlines/DeadlineFixture.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using CompactionFixture::contents;
+
 namespace {
 
 const QStringList kKinds = {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename")};
@@ -20,12 +23,6 @@ struct Run
     int exitCode = -1;
     QString errorOutput;
 };
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool put(const QString &path, const QByteArray &bytes)
 {
