@@ -306,7 +306,7 @@ private slots:
             return html.mid(start, end < 0 ? -1 : end - start);
         };
         for (const char *window : {"MainApp", "DateInput", "frmAction", "frmNenkin", "frmExtraction", "frmSort", "Dialogfind",
-                                   "frmMeipre", "Allpre", "frmReportW", "MainCus", "Brisker"})
+                                   "frmMeipre", "Allpre", "frmReportW", "MainCus", "Brisker", "RegisterCheckWindow"})
             QVERIFY2(!section(QString::fromLatin1(window)).isEmpty(), window);
         const QString server = section(QStringLiteral("server"));
         for (const char *told : {"サーバーのデータベース...", "postgresql://", "閲覧者モード", "権限"})
