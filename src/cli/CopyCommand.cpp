@@ -1,6 +1,8 @@
 #include "cli/CopyCommand.h"
 
 #include "cli/CliOutput.h"
+#include "common/SafeFile.h"
+#include "data/RegisterLeftovers.h"
 #include "data/RegisterCopy.h"
 #include "jet/JetConversion.h"
 #include "jet/JetSignature.h"
@@ -34,6 +36,13 @@ int CopyCommand::run(const QStringList &arguments, CliOutput &out)
     }
     if (arguments.size() != 2)
         return out.usage(QStringLiteral("copy needs FROM and TO"), kUsage);
+    // What a killed copy to the same file left is tidied first, and told.
+    if (!DatabaseAddress::isServer(arguments[1])) {
+        RegisterLeftovers leftovers(SafeFile::resolved(arguments[1]));
+        leftovers.tidyUnfinishedCopies();
+        if (const QString found = leftovers.report(); !found.isEmpty())
+            out.printError(found);
+    }
     QString error;
     if (JetSignature::isAccessFile(arguments[0])) {
         const std::optional<ConversionSummary> converted = JetConversion::run(arguments[0], arguments[1], &error);

@@ -106,7 +106,7 @@ void RegisterLeftovers::removeFile(const QString &path, const QString &what)
     m_advice.append(QStringLiteral("「%1」（%2）は不要ですが削除できませんでした（%3）。手で削除して下さい。").arg(path, what, file.errorString()));
 }
 
-void RegisterLeftovers::tidy()
+void RegisterLeftovers::tidyUnfinishedCopies()
 {
     // A copy from another register never held the only data of anything: its source lies where
     // it was. One that a copy is still writing is passed over.
@@ -115,6 +115,11 @@ void RegisterLeftovers::tidy()
         if (!beingWritten(journalOwner))
             removeFile(copy, QStringLiteral("中断されたコピー"));
     }
+}
+
+void RegisterLeftovers::tidy()
+{
+    tidyUnfinishedCopies();
     const QStringList copies = halfWrittenCopies();
     const bool temporaryThere = QFileInfo::exists(m_temporary) || QFileInfo::exists(RegisterFile::journalOf(m_temporary));
     // The database is read through only when there is something to judge against it.

@@ -25,6 +25,9 @@ public:
     bool anyFound() const;
 
     void tidy();
+    // Only the hidden files of killed copies into a file of the database's name: what a new copy
+    // to that name tidies first, since no database stands there yet to judge the others against.
+    void tidyUnfinishedCopies();
 
     // The files removed and the files left, with their advice; empty when nothing was found.
     QString report() const;

@@ -199,6 +199,25 @@ private slots:
         QVERIFY(query.exec(QStringLiteral("DROP OWNED BY %1").arg(copier)) && query.exec(QStringLiteral("DROP ROLE %1").arg(copier)));
     }
 
+    // A copy killed while it wrote the same file left its hidden file and journal: the next copy
+    // to that name removes them and says so.
+    void aKilledCopysFilesGoWithTheNextCopy()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("copy.mdb"));
+        const QString hidden = m_dir.filePath(QStringLiteral(".copy.mdb.0123456789ab.copying"));
+        for (const QString &leftover : {hidden, hidden + QStringLiteral("-journal")}) {
+            QFile file(leftover);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        const CliRun run = runCli({m_db->databasePath(), target});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorOutput));
+        QVERIFY2(run.errorOutput.contains(hidden), qPrintable(run.errorOutput));
+        QVERIFY(!QFileInfo::exists(hidden));
+        QVERIFY(!QFileInfo::exists(hidden + QStringLiteral("-journal")));
+        QCOMPARE(rowsOf(target), rowsOf(m_db->databasePath()));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("from");
