@@ -20,16 +20,23 @@ QString ConflictReport::cell(const QString &column, const QVariant &value)
     return QStringLiteral("%1: %2").arg(column, ValueText::display(column, value));
 }
 
-QString ConflictReport::rowName(const Part &part, qint64 identity) const
+QString ConflictReport::rowName(const Part &part, const RowSet::RowConflict &conflict) const
 {
     if (part.record)
         return part.what;
-    // A row of a list is named by its first cell, as the grid shows it.
-    const int row = part.rows->rowOfIdentity(identity);
-    if (row < 0 || part.rows->columns().isEmpty())
+    // A row of a list is named by its first cell as the database holds it (what the other desk
+    // sees), or as typed where the row is gone.
+    if (part.rows->columns().isEmpty())
         return QStringLiteral("%1の行").arg(part.what);
-    const QString first = ValueText::display(part.rows->columns().first(), part.rows->valueAt(row, 0));
-    return first.isEmpty() ? QStringLiteral("%1の行").arg(part.what) : QStringLiteral("%1の行「%2」").arg(part.what, first);
+    const QString column = part.rows->columns().first();
+    QVariant first;
+    const auto typed = std::find_if(conflict.typed.begin(), conflict.typed.end(), [&](const RowSet::Cell &cell) { return cell.column == column; });
+    if (typed != conflict.typed.end())
+        first = conflict.deleted ? typed->typed : typed->theirs;
+    else if (const int row = part.rows->rowOfIdentity(conflict.identity); row >= 0)
+        first = part.rows->valueAt(row, 0);
+    const QString shown = ValueText::display(column, first);
+    return shown.isEmpty() ? QStringLiteral("%1の行").arg(part.what) : QStringLiteral("%1の行「%2」").arg(part.what, shown);
 }
 
 QStringList ConflictReport::lines() const
@@ -39,7 +46,7 @@ QStringList ConflictReport::lines() const
         if (!part.rows)
             continue;
         for (const RowSet::RowConflict &conflict : part.rows->rebased()) {
-            const QString name = rowName(part, conflict.identity);
+            const QString name = rowName(part, conflict);
             if (conflict.deleted) {
                 lines.append(QStringLiteral("%1は他の端末で削除されています。").arg(name));
                 continue;

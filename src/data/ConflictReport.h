@@ -1,10 +1,10 @@
 #pragma once
 
+#include "data/RowSet.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class RowSet;
 
 // What a store met of another desk's changes, told after the row sets were set on the stored
 // versions (RowSet::rebase): which cells both desks changed, with the other desk's value beside
@@ -33,7 +33,7 @@ public:
     static QString cell(const QString &column, const QVariant &value);
 
 private:
-    QString rowName(const Part &part, qint64 identity) const;
+    QString rowName(const Part &part, const RowSet::RowConflict &conflict) const;
 
     QList<Part> m_parts;
 };

@@ -1217,6 +1217,33 @@ private slots:
         QCOMPARE(box(*w, "出願ID")->text(), QStringLiteral("3"));
         QCOMPARE(TestDatabase::joined("select 出願ID || ':' || 整理番号 from 出願管理 order by 出願ID"), QStringLiteral("1:K1,2:THEIRS,3:MINE"));
     }
+
+    // 中間処理の追加 stores the grid's changes first: when another desk changed the same row,
+    // nothing is stored, the grid keeps what was typed, and the next press stores it and opens.
+    void entryDialogAfterAnotherDeskChangedTheGridKeepsTypedAndOpensNext()
+    {
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
+        auto w = start();
+        click(*w, "Command7");
+        QAbstractItemModel *grid = w->view().intermediateGrid()->model();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("mine")));
+        SecondDesk other(db->databasePath());
+        QVERIFY(QSqlQuery(QSqlDatabase::database(other.name()))
+                    .exec(QStringLiteral("UPDATE 中間処理管理 SET 内容 = 'theirs', rowversion = rowversion + 1")));
+
+        click(*w, "Command1");
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY2(messages.texts().first().contains(QStringLiteral("中間処理の行「theirs」の内容: 他の端末「theirs」、入力「mine」")),
+                 qPrintable(messages.texts().first()));
+        QCOMPARE(TestDatabase::scalar("select 内容 from 中間処理管理").toString(), QStringLiteral("theirs"));
+        QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("mine"));
+
+        DialogActs dialogs(DialogActs::closeEach(1));
+        click(*w, "Command1");
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(TestDatabase::scalar("select 内容 from 中間処理管理").toString(), QStringLiteral("mine"));
+    }
 };
 
 QTEST_MAIN(TestMainApp)

@@ -26,10 +26,10 @@
 #include "common/gui/OpenEditors.h"
 #include "common/gui/WindowFit.h"
 #include "customers/gui/MainCus.h"
+#include "data/ConflictReport.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/RowSetTableModel.h"
-#include "data/RowSetTransaction.h"
 #include "data/Schema.h"
 #include "entry/AnnuityContext.h"
 #include "deadlines/gui/Allpre.h"
@@ -712,8 +712,17 @@ bool MainApp::storePendingEntries(RowSet *entries)
     if (!entries || !entries->hasPendingChanges())
         return true;
     QString error;
-    if (RowSetTransaction::storeTogether({entries}, Connection::name, &error))
+    if (entries->update(&error))
         return true;
+    if (!entries->rebased().isEmpty()) {
+        // Set on the other desk's rows, what was typed goes through when the button is pressed again.
+        const ConflictReport report({{entries == m_subLists->intermediate() ? QStringLiteral("中間処理") : QStringLiteral("年金"), entries}});
+        UiServices::messages().warn(QStringLiteral("他の端末が先に変更したため、一覧の変更は何も登録していません。\n  ")
+                                        + report.lines().join(QStringLiteral("\n  "))
+                                        + QStringLiteral("\n入力した内容は一覧にそのまま残しています。もう一度押すと、入力した内容を登録してから開きます。"),
+                                    QStringLiteral("他の端末による変更"), report.details());
+        return false;
+    }
     UiServices::messages().warn(QStringLiteral("一覧の変更を登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error));
     return false;
 }
