@@ -207,7 +207,8 @@ private slots:
         QTest::addColumn<double>("seconds");
         QTest::addColumn<bool>("opens");
         QTest::newRow("a store of a moment") << 1.0 << true;
-        QTest::newRow("a writer that holds on") << 12.0 << false;
+        // 0: the writer holds its lock until the open has given up waiting.
+        QTest::newRow("a writer that holds on") << 0.0 << false;
     }
     void aDatabaseBeingWrittenIsWaitedForOrToldAsBusy()
     {
@@ -223,7 +224,8 @@ private slots:
                                      "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
                                      "c.execute('BEGIN EXCLUSIVE')\n"
                                      "print('held', flush=True)\n"
-                                     "time.sleep(float(sys.argv[2]))\n"
+                                     "if float(sys.argv[2]) > 0: time.sleep(float(sys.argv[2]))\n"
+                                     "else: sys.stdin.read()\n"
                                      "c.execute('COMMIT')\n"),
                       db.databasePath(), QString::number(seconds)});
         QVERIFY(writer.waitForReadyRead(10000));
@@ -233,6 +235,7 @@ private slots:
             QVERIFY2(error.contains(QStringLiteral("書き込み中")), qPrintable(error));
             QVERIFY2(!error.contains(QStringLiteral("データベースではありません")), qPrintable(error));
         }
+        writer.closeWriteChannel();
         QVERIFY(writer.waitForFinished(20000));
         QCOMPARE(writer.exitCode(), 0);
     }

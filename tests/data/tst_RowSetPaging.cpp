@@ -37,12 +37,15 @@ void fill(int count)
     QVERIFY(Connection::database().commit());
 }
 
-// The applications, ordered at the open by orderedBy when it is given.
-std::unique_ptr<RowSet> openApplications(const QString &connection = Connection::name, const QString &orderedBy = {})
+// The applications, ordered at the open by orderedBy when it is given; their pages read through
+// the statement, or from the table by key.
+std::unique_ptr<RowSet> openApplications(const QString &connection = Connection::name, const QString &orderedBy = {},
+                                         bool valuesFromTable = false)
 {
     QString error;
     RowSet::Source source{QStringLiteral("select * FROM 出願管理"), Schema::applications};
     source.orderedBy = orderedBy;
+    source.valuesFromTable = valuesFromTable;
     auto rows = RowSet::open(connection, source, &error);
     if (!rows)
         qWarning() << error;
@@ -108,14 +111,22 @@ private slots:
 
     // Another desk deletes one row and changes another after the set opened and before either is
     // shown: the deleted one shows nothing, its neighbours show their own values, the changed one
-    // shows the change, and only a write to the deleted one is refused.
+    // shows the change, and only a write to the deleted one is refused; whether the pages are read
+    // through the statement or from the table.
+    void rowsChangedElsewhereBeforeTheyAreShown_data()
+    {
+        QTest::addColumn<bool>("valuesFromTable");
+        QTest::newRow("through the statement") << false;
+        QTest::newRow("from the table") << true;
+    }
     void rowsChangedElsewhereBeforeTheyAreShown()
     {
+        QFETCH(bool, valuesFromTable);
         TestDatabase db;
         fill(600);
         SecondDesk other(db.databasePath());
         QVERIFY(other.isOpen());
-        auto mine = openApplications();
+        auto mine = openApplications(Connection::name, {}, valuesFromTable);
         auto theirs = openApplications(other.name());
         QVERIFY(mine && theirs);
         const int deleted = 400;
