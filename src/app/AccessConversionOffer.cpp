@@ -1,7 +1,7 @@
 #include "app/AccessConversionOffer.h"
 
 #include "app/ConversionProgressView.h"
-#include "app/DatabaseFiles.h"
+#include "app/DatabaseFileName.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
 #include "common/UiServices.h"
@@ -31,7 +31,7 @@ QString AccessConversionOffer::offer(const QString &accessFile, const QString &t
     Pickers::FileRequest request;
     request.title = kTargetTitle;
     request.presetPath = JetConversion::proposedTarget(accessFile);
-    request.filters = DatabaseFiles::databaseFilters();
+    request.filters = DatabaseFileName::databaseFilters();
     request.preselectedFilter = 1;
     const QString target = UiServices::pickers().saveFile(request);
     if (target.isEmpty())

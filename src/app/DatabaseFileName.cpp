@@ -18,3 +18,8 @@ QString DatabaseFileName::caption(const QString &fileName)
 {
     return QStringLiteral("＜接続データベース＞  ") + fileName;
 }
+
+QStringList DatabaseFileName::databaseFilters()
+{
+    return {QStringLiteral("すべてのファイル (*.*)"), QStringLiteral("mdbファイル (*.mdb)")};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The name of a register in the connected-database caption and in messages. For a file: the
@@ -12,4 +13,6 @@ public:
     // No name (nullopt) when a file's path is too short to hold such a separator.
     static std::optional<QString> of(const QString &path);
     static QString caption(const QString &fileName);
+    // The filter list of every picker of a database file.
+    static QStringList databaseFilters();
 };

@@ -33,11 +33,6 @@ DatabaseFiles::DatabaseFiles(AppFolder folder)
 {
 }
 
-QStringList DatabaseFiles::databaseFilters()
-{
-    return {QStringLiteral("すべてのファイル (*.*)"), QStringLiteral("mdbファイル (*.mdb)")};
-}
-
 bool DatabaseFiles::refusesTarget(const QString &path, const QString &title) const
 {
     const QString inUse = Connection::path();
@@ -75,7 +70,7 @@ QString DatabaseFiles::createNew() const
     Pickers::FileRequest request;
     request.title = kCreateTitle;
     request.presetPath = m_folder.defaultDatabase();
-    request.filters = databaseFilters();
+    request.filters = DatabaseFileName::databaseFilters();
     request.preselectedFilter = 1;
     request.acceptsAddress = true;
     const QString path = UiServices::pickers().saveFile(request);
@@ -131,7 +126,7 @@ QString DatabaseFiles::backup(const QString &databasePath, const QDate &today) c
     Pickers::FileRequest request;
     request.title = kBackupTitle;
     request.presetPath = backupProposal(databasePath, today);
-    request.filters = databaseFilters();
+    request.filters = DatabaseFileName::databaseFilters();
     request.preselectedFilter = 1;
     const QString path = UiServices::pickers().saveFile(request);
     if (path.isEmpty() || refusesTarget(path, kBackupTitle))
@@ -172,7 +167,7 @@ DatabaseFiles::SwitchOutcome DatabaseFiles::switchTo(const QString &currentPath,
     request.title = QStringLiteral("連結データベースの変更");
     // From a server's database the files to choose from are in the program's data folder.
     request.presetPath = QFileInfo(DatabaseAddress::isServer(currentPath) ? m_folder.defaultDatabase() : currentPath).absolutePath();
-    request.filters = databaseFilters();
+    request.filters = DatabaseFileName::databaseFilters();
     request.preselectedFilter = 1;
     request.acceptsAddress = true;
     QString path = UiServices::pickers().openFile(request);

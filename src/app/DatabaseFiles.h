@@ -35,9 +35,6 @@ public:
     // gone, the template, with a message).
     SwitchOutcome switchTo(const QString &currentPath, QString *newPath) const;
 
-    // The filter list of every picker of a database file.
-    static QStringList databaseFilters();
-
 private:
     QString createOnServer(const QString &address) const;
     QString backupServer(const QString &address, const QDate &today) const;

@@ -2,7 +2,6 @@
 
 #include "app/AccessConversionOffer.h"
 #include "app/DatabaseFileName.h"
-#include "app/DatabaseFiles.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
 #include "common/SysIni.h"
@@ -145,7 +144,7 @@ bool DatabaseStartup::recoverWithoutTemplate(Outcome &outcome, const AppFolder &
                                              kConnectTitle, Messages::Answer::Yes);
         Pickers::FileRequest request;
         request.presetPath = folder.defaultDatabase();
-        request.filters = DatabaseFiles::databaseFilters();
+        request.filters = DatabaseFileName::databaseFilters();
         request.preselectedFilter = 1;
         request.title = create ? QStringLiteral("新規データベースの作成") : QStringLiteral("連結データベースの変更");
         QString path = create ? UiServices::pickers().saveFile(request) : UiServices::pickers().openFile(request);

@@ -14,7 +14,7 @@ Compaction::Compaction(QString databasePath, std::unique_ptr<CompactionFiles> fi
     // A database reached through a link is compacted where it lies, and the link stays a link
     // to it: replacing the link would split the register in two.
     : m_database(databasePath.isEmpty() || DatabaseAddress::isServer(databasePath) ? databasePath : SafeFile::resolved(databasePath))
-    , m_temporary(temporaryPath(m_database))
+    , m_temporary(RegisterLeftovers::temporaryPath(m_database))
     , m_files(std::move(files))
 {
 }
@@ -27,16 +27,6 @@ QString Compaction::databaseInSettings(const QString &settingsFile, QString *err
     if (error)
         *error = settings.error;
     return settings.databasePath;
-}
-
-QString Compaction::temporaryPath(const QString &databasePath)
-{
-    return RegisterLeftovers::temporaryPath(databasePath);
-}
-
-QString Compaction::backupPath(const QString &databasePath, const QDate &day)
-{
-    return DatabaseBackup::datedName(databasePath, day);
 }
 
 std::optional<qint64> Compaction::sizeOf(const QString &path)
@@ -143,7 +133,7 @@ bool Compaction::run(bool backup, const QDate &today)
 
     QString error;
     if (backup) {
-        const QString target = backupPath(m_database, today);
+        const QString target = DatabaseBackup::datedName(m_database, today);
         if (!m_files->copy(m_database, target, &error))
             return fail(Step::Backup, error);
         m_backupMade = target;

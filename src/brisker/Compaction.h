@@ -31,10 +31,6 @@ public:
     // The database Harvelon used last: the first field of its settings file, read as Harvelon
     // writes it; empty when there is no such file or field, or it cannot be read (*error says why).
     static QString databaseInSettings(const QString &settingsFile, QString *error = nullptr);
-    // The path less its last four characters (its ".mdb") followed by "_temp.mdb".
-    static QString temporaryPath(const QString &databasePath);
-    // The dated backup made on day (see DatabaseBackup::datedName).
-    static QString backupPath(const QString &databasePath, const QDate &day);
     // The size of the file in bytes; nullopt when there is no file.
     static std::optional<qint64> sizeOf(const QString &path);
     // Digits grouped by thousands with commas: 1,234,567.

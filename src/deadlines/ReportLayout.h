@@ -50,9 +50,7 @@ public:
     static constexpr int pageFooterTwips = 420;
     static constexpr int reportFooterTwips = 600;
 
-    // The sizes chosen for the roles, in twips.
-    int detailPixelSize() const { return m_detailFont.pixelSize(); }
-    int pageHeaderPixelSize() const { return m_pageHeaderFont.pixelSize(); }
+    // The twips a row of the details takes: its tallest cell's, and at least its lines'.
     double rowHeight(int row) const;
 
 private:

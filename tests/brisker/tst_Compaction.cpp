@@ -2,7 +2,9 @@
 
 #include "common/SysIni.h"
 #include "brisker/Compaction.h"
+#include "data/DatabaseBackup.h"
 #include "data/DatabaseLock.h"
+#include "data/RegisterLeftovers.h"
 #include "support/ForeignLock.h"
 
 #include <QFile>
@@ -167,8 +169,8 @@ private slots:
         QVERIFY(SysIni::write(settings, path, 1, nullptr));
         QCOMPARE(Compaction::databaseInSettings(settings), path);
         QCOMPARE(Compaction::databaseInSettings(m_db->folder() + QStringLiteral("/none.ini")), QString());
-        QCOMPARE(Compaction::backupPath(path, kDay), folder + QStringLiteral("/Data/MainDB20030310.mdb"));
-        QCOMPARE(Compaction::temporaryPath(path), folder + QStringLiteral("/Data/MainDB_temp.mdb"));
+        QCOMPARE(DatabaseBackup::datedName(path, kDay), folder + QStringLiteral("/Data/MainDB20030310.mdb"));
+        QCOMPARE(RegisterLeftovers::temporaryPath(path), folder + QStringLiteral("/Data/MainDB_temp.mdb"));
         QCOMPARE(Compaction::sizeText(0), QStringLiteral("0"));
         QCOMPARE(Compaction::sizeText(999), QStringLiteral("999"));
         QCOMPARE(Compaction::sizeText(1000), QStringLiteral("1,000"));
@@ -234,7 +236,7 @@ private slots:
         Connection::close();
         Compaction second(database());
         QVERIFY2(second.run(true, kDay), qPrintable(second.failureText()));
-        QCOMPARE(counts(Compaction::backupPath(database(), kDay)).value(Schema::applications), 11);
+        QCOMPARE(counts(DatabaseBackup::datedName(database(), kDay)).value(Schema::applications), 11);
         QCOMPARE(filesIn(dataFolder()).size(), 2);
     }
 
@@ -305,8 +307,8 @@ private slots:
             QVERIFY2(holder != QStringLiteral("compacting") || !text.contains(QStringLiteral("Harvelonを終了")), qPrintable(text));
         }
         QCOMPARE(contents(database()), bytes);
-        QVERIFY(!QFileInfo::exists(Compaction::temporaryPath(database())));
-        QVERIFY(!QFileInfo::exists(Compaction::backupPath(database(), kDay)));
+        QVERIFY(!QFileInfo::exists(RegisterLeftovers::temporaryPath(database())));
+        QVERIFY(!QFileInfo::exists(DatabaseBackup::datedName(database(), kDay)));
         Connection::close();
     }
 

@@ -10,6 +10,7 @@
 #include "common/gui/HelpWindow.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
+#include "data/DatabaseBackup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ void BriskerMain::setDatabase(const QString &path)
     m_backupBox->setPlainText(path.size() < 4 ? QString()
                               : DatabaseAddress::isServer(path)
                                   ? QStringLiteral("（サーバーのデータベースは pg_dump でバックアップします）")
-                                  : Compaction::backupPath(path, UiServices::clock().today()));
+                                  : DatabaseBackup::datedName(path, UiServices::clock().today()));
     m_sizeAfter->clear();
     const std::optional<qint64> size = Compaction::sizeOf(path);
     m_sizeBefore->setText(size ? Compaction::sizeText(*size) : QString());
