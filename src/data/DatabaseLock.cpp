@@ -144,6 +144,15 @@ QString describeHolders(int fd, bool compaction)
     return found.size() <= 3 ? found.join(QStringLiteral("／")) : found.mid(0, 3).join(QStringLiteral("／")) + QStringLiteral(" ほか%1件").arg(found.size() - 3);
 }
 
+bool anyWorkingSlotHeld(int fd)
+{
+    for (off_t mark = kFirstSlot; mark < kFirstSlot + kSlots; ++mark) {
+        if (heldByOther(fd, F_WRLCK, mark))
+            return true;
+    }
+    return false;
+}
+
 // Marks a place of its own and writes this program's name at its record. A lock file opened
 // only to read holds no name: the lock itself holds as well without one.
 void nameHolder(int fd, off_t first, off_t last)
@@ -202,9 +211,15 @@ DatabaseLock::Outcome DatabaseLock::take(const QString &databasePath, Use use, Q
                 return Outcome::Compacting;
             }
             if (!setLock(fd, F_WRLCK, kUse)) {
+                // Working programs have the file; or, with no working slot held, the last of them
+                // is leaving at this moment.
+                const bool working = anyWorkingSlotHeld(fd);
                 *holder = describeHolders(fd, false);
                 ::close(fd);
-                return Outcome::InUse;
+                if (working)
+                    return Outcome::InUse;
+                QThread::msleep(50);
+                continue;
             }
             nameHolder(fd, kCompactionMark, kCompactionMark);
         } else if (!setLock(fd, F_RDLCK, kUse)) {
@@ -233,6 +248,12 @@ DatabaseLock::Outcome DatabaseLock::take(const QString &databasePath, Use use, Q
             return Outcome::Taken;
         *holder = describeHolders(fd, false);
         return Outcome::Shared;
+    }
+    // The use stayed held all along by a program that names itself nowhere (one that could
+    // open the lock file only to read it): for a compaction that is a program at work.
+    if (use == Use::Compacting) {
+        *holder = QStringLiteral("使用中のプログラムは不明です");
+        return Outcome::InUse;
     }
     *holder = QStringLiteral("ロックファイル「%1」を取得できません").arg(file);
     return Outcome::Unwritable;
