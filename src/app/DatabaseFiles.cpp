@@ -80,6 +80,15 @@ QString DatabaseFiles::createNew() const
         return createOnServer(path);
     if (refusesTarget(path, kCreateTitle))
         return QString();
+    // An office's Access register is never replaced by an empty one: it is brought in by
+    // choosing it to connect, which converts it.
+    if (JetSignature::isAccessFile(path)) {
+        UiServices::messages().warn(QStringLiteral("「%1」はAccessのデータベースなので、新しいデータベースで置き換えません。\n"
+                                                   "Harvelonのデータベースに変換するには、「連結データベース変更」でこのファイルを選んで下さい。")
+                                        .arg(path),
+                                    kCreateTitle);
+        return QString();
+    }
 
     // A template that went missing is made again from the schema before it is copied.
     const QString templatePath = m_folder.templateDatabase();

@@ -158,6 +158,25 @@ private slots:
         QCOMPARE(caption(w), QStringLiteral("＜接続データベース＞  古い台帳-harvelon.mdb"));
     }
 
+    // The create command never puts an empty register in the place of an Access register.
+    void createNeverReplacesAnAccessRegister()
+    {
+        auto w = start();
+        QVERIFY(w);
+        const QString previous = Connection::path();
+        const QString access = accessRegister("office-2003.mdb");
+        const QByteArray before = sha256Of(access);
+        pickers.queuePath(access);
+        w->action(QStringLiteral("mnuCreatedata"))->trigger();
+        QCOMPARE(messages.texts().size(), 1);
+        QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
+        QVERIFY2(messages.texts().first().startsWith(QStringLiteral("「%1」はAccessのデータベースなので、新しいデータベースで置き換えません。").arg(access)),
+                 qPrintable(messages.texts().first()));
+        QCOMPARE(sha256Of(access), before);
+        QCOMPARE(Connection::path(), previous);
+        QVERIFY(!w->isAdding());
+    }
+
     // A new file is made: the old register, or any file that exists, is never the target.
     void anExistingFileIsNeverTheTarget_data()
     {
