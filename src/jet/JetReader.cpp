@@ -107,8 +107,11 @@ bool JetReader::open(const QString &path, QString *error)
         return fail(error, QStringLiteral("「%1」はAccessのデータベースではありません。").arg(shown));
     if (JetSignature::hasPassword(path))
         return fail(error, QStringLiteral("「%1」はパスワードで保護されたAccessのデータベースなので、変換できません（Accessでパスワードを解除してから変換してください）。").arg(shown));
-    // The library would convert names through a character set named in the environment.
+    // The library would convert names through a character set named in the environment; a
+    // Jet 3 file's names are in its ANSI code page, CP932 for a Japanese office.
     qunsetenv("MDBICONV");
+    if (qEnvironmentVariableIsEmpty("MDB_JET3_CHARSET"))
+        qputenv("MDB_JET3_CHARSET", "CP932");
     delete m_file;
     m_file = new File{mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS)};
     MdbHandle *const mdb = m_file->mdb;
