@@ -68,7 +68,8 @@ private slots:
     }
 
     // Killed at any moment, a conversion leaves either the complete register or no file of the
-    // target's name; the next run then converts it whole.
+    // target's name; the next run finds what the killed one left beside it, removes it, and
+    // converts the register whole.
     void aKilledConversionLeavesNoTarget_data()
     {
         QTest::addColumn<int>("afterMs");
@@ -98,6 +99,7 @@ private slots:
         const CliRun run = CliRun::of(QStringLiteral(HARVELON_CLI), {QStringLiteral("copy"), fixture(QStringLiteral("office-2000.mdb")), target});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(applicationsIn(target), 2000);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("office-harvelon.mdb")});
     }
 };
 
