@@ -1173,6 +1173,8 @@ void RowSet::acceptCurrent(const QVector<Current> &written, QVector<int> gone)
 
 bool RowSet::holdCurrent(QString *error)
 {
+    // A conflict of an earlier store is no conflict of this one.
+    m_conflict = Conflict();
     if (!hasCurrent() || m_rows[m_position].state == Row::State::New)
         return true;
     const Row &row = m_rows[m_position];
