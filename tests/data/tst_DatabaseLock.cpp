@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <atomic>
@@ -197,6 +200,42 @@ private slots:
         QVERIFY(::stat(QFile::encodeName(DatabaseLock::fileOf(database)).constData(), &made) == 0);
         QCOMPARE(made.st_mode & 0777, mode_t(0660));
         QCOMPARE(made.st_gid, group);
+    }
+
+    // Two users of one group at one register in the group's folder, the first with umask 077:
+    // the second user's compaction finds the first desk at work and says who it is, instead of
+    // finding a lock file it may not open.
+    void aSecondUserOfTheGroupSeesTheDeskOfTheFirst()
+    {
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}).isEmpty())
+            QSKIP("a second user is run by the superuser with runuser");
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        const QString folder = dir.filePath(QStringLiteral("office"));
+        QVERIFY(QDir().mkdir(folder));
+        const gid_t group = 100; // Debian's "users"
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 0, group) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
+        const QString database = folder + QStringLiteral("/MainDB.mdb");
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(::chmod(QFile::encodeName(database).constData(), 0660) == 0);
+
+        const mode_t previous = ::umask(077);
+        DatabaseLock desk;
+        QString holder;
+        const Outcome outcome = desk.take(database, Use::Working, &holder);
+        ::umask(previous);
+        QCOMPARE(outcome, Outcome::Taken);
+
+        QProcess other;
+        other.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("-g"), QStringLiteral("users"),
+                                                QStringLiteral("--"), QStringLiteral(HARVELON_CLI), QStringLiteral("compact"), database});
+        QVERIFY(other.waitForFinished(60000));
+        const QString said = QString::fromUtf8(other.readAllStandardError());
+        QCOMPARE(other.exitCode(), 1);
+        QVERIFY2(said.contains(QStringLiteral("使用中")) && said.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(said));
     }
 
     // A lock file that this desk cannot open, in a folder where a compaction could replace the
