@@ -2,6 +2,7 @@
 
 #include "cli/CliOutput.h"
 #include "cli/DeadlineOptions.h"
+#include "cli/StreamedOutput.h"
 #include "common/CsvText.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
@@ -60,31 +61,30 @@ QStringList countLine(const DeadlineSearch &search, DeadlineKind kind)
             QString::number(counts.open)};
 }
 
-QByteArray asText(const DeadlineSearch &search, const DeadlineOptions &options)
+void writeText(const DeadlineSearch &search, const DeadlineOptions &options, StreamedOutput &output)
 {
-    QString out = QStringLiteral("期間 ") + search.periodLabel() + u'\n';
+    output.write((QStringLiteral("期間 ") + search.periodLabel() + u'\n').toUtf8());
     for (DeadlineKind kind : options.kinds) {
         const QStringList counts = countLine(search, kind);
-        out += u'\n' + counts.at(0) + u'\n';
+        QString head = u'\n' + counts.at(0) + u'\n';
         for (int i = 1; i + 1 < counts.size(); i += 2)
-            out += QStringLiteral("  %1 %2").arg(counts.at(i), counts.at(i + 1));
+            head += QStringLiteral("  %1 %2").arg(counts.at(i), counts.at(i + 1));
         if (options.shown != DeadlineSearch::Show::All) {
             const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
-            out += QStringLiteral("  （一覧は%1のみ）")
-                       .arg(caption(options.shown == DeadlineSearch::Show::Done ? info.doneCaption : info.openCaption));
+            head += QStringLiteral("  （一覧は%1のみ）")
+                        .arg(caption(options.shown == DeadlineSearch::Show::Done ? info.doneCaption : info.openCaption));
         }
-        out += u'\n';
         const RowSet *rows = search.list(kind);
-        out += LegalDeadlineColumn::columns(*rows).join(u'\t') + u'\n';
+        head += u'\n' + LegalDeadlineColumn::columns(*rows).join(u'\t') + u'\n';
+        output.write(head.toUtf8());
         for (int r = 0; r < rows->count(); ++r)
-            out += LegalDeadlineColumn::displayedRow(*rows, r, kind).join(u'\t') + u'\n';
+            output.write((LegalDeadlineColumn::displayedRow(*rows, r, kind).join(u'\t') + u'\n').toUtf8());
     }
-    return out.toUtf8();
 }
 
-QByteArray asCsv(const DeadlineSearch &search, const DeadlineOptions &options)
+void writeCsv(const DeadlineSearch &search, const DeadlineOptions &options, StreamedOutput &output)
 {
-    CsvText csv;
+    CsvText csv([&output](const QByteArray &line) { output.write(line); });
     csv.addLine({QStringLiteral("期間"), search.periodLabel()});
     for (DeadlineKind kind : options.kinds) {
         csv.addEmptyLine();
@@ -94,38 +94,59 @@ QByteArray asCsv(const DeadlineSearch &search, const DeadlineOptions &options)
         for (int r = 0; r < rows->count(); ++r)
             csv.addLine(LegalDeadlineColumn::displayedRow(*rows, r, kind));
     }
-    return csv.bytes();
 }
 
-// Values as stored (dates yyyy-mm-dd), absent ones null.
-QByteArray asJson(const DeadlineSearch &search, const DeadlineOptions &options)
+// A row of a list as it stands in the document: an object four levels deep.
+QByteArray jsonRow(const RowSet &rows, int r, DeadlineKind kind)
+{
+    QJsonObject row;
+    for (int c = 0; c < rows.columns().size(); ++c) {
+        const QVariant value = rows.valueAt(r, c);
+        row.insert(rows.columns().at(c), value.isNull() ? QJsonValue() : QJsonValue(value.toString()));
+    }
+    const QDate legal = LegalDeadlineColumn::ofRow(rows, r, kind);
+    row.insert(LegalDeadlineColumn::name(), legal.isValid() ? QJsonValue(legal.toString(Qt::ISODate)) : QJsonValue());
+    // A text of the document never holds a line break of its own (JSON escapes them), so every
+    // line of the row's own document is indented by the depth of the rows.
+    static const QByteArray depth(16, ' ');
+    QByteArray text = QJsonDocument(row).toJson();
+    text.chop(1);
+    text.replace('\n', '\n' + depth);
+    return depth + text;
+}
+
+// Values as stored (dates yyyy-mm-dd), absent ones null. The document is written around its
+// rows: its frame is the document with every kind's rows empty, and each kind's rows are
+// written in place of its empty array one by one, as the whole document would have them.
+void writeJson(const DeadlineSearch &search, const DeadlineOptions &options, StreamedOutput &output)
 {
     QJsonArray kinds;
     for (DeadlineKind kind : options.kinds) {
         const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
         const DeadlineSearch::Counts counts = search.counts(kind);
-        const RowSet *rows = search.list(kind);
-        QJsonArray listed;
-        for (int r = 0; r < rows->count(); ++r) {
-            QJsonObject row;
-            for (int c = 0; c < rows->columns().size(); ++c) {
-                const QVariant value = rows->valueAt(r, c);
-                row.insert(rows->columns().at(c), value.isNull() ? QJsonValue() : QJsonValue(value.toString()));
-            }
-            const QDate legal = LegalDeadlineColumn::ofRow(*rows, r, kind);
-            row.insert(LegalDeadlineColumn::name(), legal.isValid() ? QJsonValue(legal.toString(Qt::ISODate)) : QJsonValue());
-            listed.append(row);
-        }
         kinds.append(QJsonObject{{"kind", DeadlineOptions::kindName(kind)},
                                  {"title", info.title},
                                  {"counts", QJsonObject{{"all", counts.all}, {"done", counts.done}, {"open", counts.open}}},
-                                 {"columns", QJsonArray::fromStringList(LegalDeadlineColumn::columns(*rows))},
-                                 {"rows", listed}});
+                                 {"columns", QJsonArray::fromStringList(LegalDeadlineColumn::columns(*search.list(kind)))},
+                                 {"rows", QJsonArray()}});
     }
     const QJsonObject period{{"start", search.start().toString(Qt::ISODate)},
                              {"end", search.end().toString(Qt::ISODate)},
                              {"label", search.periodLabel()}};
-    return QJsonDocument(QJsonObject{{"period", period}, {"shown", shownName(options.shown)}, {"kinds", kinds}}).toJson();
+    const QByteArray frame =
+        QJsonDocument(QJsonObject{{"period", period}, {"shown", shownName(options.shown)}, {"kinds", kinds}}).toJson();
+    static const QByteArray emptyRows("\"rows\": [\n            ]");
+    qsizetype at = 0;
+    for (DeadlineKind kind : options.kinds) {
+        const qsizetype rowsAt = frame.indexOf(emptyRows, at);
+        const RowSet &rows = *search.list(kind);
+        const qsizetype opened = rowsAt + emptyRows.size() - 13; // after "[\n", before the indent of "]"
+        output.write(frame.mid(at, opened - at));
+        for (int r = 0; r < rows.count(); ++r)
+            output.write(jsonRow(rows, r, kind) + (r + 1 < rows.count() ? ",\n" : "\n"));
+        at = opened;
+    }
+    output.write(frame.mid(at));
 }
 
 } // namespace
@@ -155,18 +176,21 @@ int DeadlinesCommand::run(const QStringList &arguments, CliOutput &out)
         if (events)
             output = ICalendarWriter::write(*events, options.alarmDays, QDateTime::currentDateTimeUtc());
     } else if (searched) {
-        // A row that cannot be read fails the command: nothing is printed with it left empty.
+        // A row that cannot be read fails the command. Every list is read whole when the search
+        // opens it, so the output, written as it is made, meets no row still to be read.
         std::vector<std::unique_ptr<RowSetReadWatch>> watches;
         for (DeadlineKind kind : options.kinds) {
             if (const RowSet *rows = search.list(kind))
                 watches.push_back(std::make_unique<RowSetReadWatch>(*rows));
         }
+        StreamedOutput streamed(out);
         if (options.format == QStringLiteral("csv"))
-            output = asCsv(search, options);
+            writeCsv(search, options, streamed);
         else if (options.format == QStringLiteral("json"))
-            output = asJson(search, options);
+            writeJson(search, options, streamed);
         else
-            output = asText(search, options);
+            writeText(search, options, streamed);
+        streamed.flush();
         for (const auto &watch : watches) {
             if (watch->failed()) {
                 searched = false;

@@ -1,22 +1,42 @@
 #include "common/CsvText.h"
 
+namespace {
+
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
+} // namespace
+
+CsvText::CsvText(std::function<void(const QByteArray &)> write)
+    : m_write(std::move(write))
+{
+    m_write(kByteOrderMark);
+}
+
 void CsvText::addLine(const QStringList &fields)
 {
     QStringList written;
     written.reserve(fields.size());
     for (const QString &f : fields)
         written.append(field(f));
-    m_text += written.join(u',') + QStringLiteral("\r\n");
+    append(written.join(u',') + QStringLiteral("\r\n"));
 }
 
 void CsvText::addEmptyLine()
 {
-    m_text += QStringLiteral("\r\n");
+    append(QStringLiteral("\r\n"));
+}
+
+void CsvText::append(const QString &line)
+{
+    if (m_write)
+        m_write(line.toUtf8());
+    else
+        m_text += line;
 }
 
 QByteArray CsvText::bytes() const
 {
-    return QByteArray("\xEF\xBB\xBF") + m_text.toUtf8();
+    return kByteOrderMark + m_text.toUtf8();
 }
 
 QString CsvText::field(const QString &text)

@@ -168,6 +168,9 @@ private slots:
         QJsonParseError parseError;
         const QJsonObject json = QJsonDocument::fromJson(run.output, &parseError).object();
         QCOMPARE(parseError.error, QJsonParseError::NoError);
+        // The document, written around its rows as they are read, is the one Qt writes whole:
+        // its indents, commas and empty lists.
+        QCOMPARE(QJsonDocument(json).toJson(), run.output);
         QStringList printed;
         for (const QJsonValue &k : json.value(QStringLiteral("kinds")).toArray())
             printed.append(k.toObject().value(QStringLiteral("kind")).toString());
