@@ -7,12 +7,14 @@
 #include "support/ScriptedMessages.h"
 #include "support/ScriptedPickers.h"
 #include "common/UiServices.h"
+#include "common/Twips.h"
 #include "common/gui/NamedControls.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "entry/gui/DateDragLabel.h"
 #include "entry/gui/DateInput.h"
+#include "records/LawLayout.h"
 #include "records/Selection.h"
 #include "records/gui/RecordBinder.h"
 #include "records/gui/RecordView.h"
@@ -24,6 +26,8 @@
 #include "support/WindowInput.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -1027,6 +1031,55 @@ private slots:
         box(*w, "四法")->setText(QStringLiteral("意匠登録願"));
         QVERIFY(!compute->isVisible());
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblFieldLabel(8)"))->text(), QStringLiteral("意匠の創作をした者"));
+    }
+
+    // The captions of the law's rows share one width, at least the law's, that shows each
+    // caption whole under the font in use, so that the boxes beside them start together.
+    void theLawsCaptionsShowWholeAndTheirBoxesStartTogether_data()
+    {
+        QTest::addColumn<QString>("law");
+        QTest::addColumn<int>("pixelSize"); // of the program's font; 0: as it comes
+        for (const char *law : {"特許願", "実用新案登録願", "意匠登録願", "商標登録願"}) {
+            QTest::newRow(law) << QString::fromUtf8(law) << 0;
+            QTest::newRow(qPrintable(QString::fromUtf8(law) + QStringLiteral(", large font"))) << QString::fromUtf8(law) << 24;
+        }
+    }
+    void theLawsCaptionsShowWholeAndTheirBoxesStartTogether()
+    {
+        QFETCH(QString, law);
+        QFETCH(int, pixelSize);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"四法", law}});
+        const QFont programFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(programFont); });
+        if (pixelSize > 0) {
+            QFont large = programFont;
+            large.setPixelSize(pixelSize);
+            QApplication::setFont(large);
+        }
+        auto w = start();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const LawLayout layout = LawLayout::forKind(Schema::lawKind(law));
+        const QStringList columns{QStringLiteral("特許出願人"), QStringLiteral("発明者"), QStringLiteral("発明の名称")};
+        QList<int> widths;
+        QList<int> boxStarts;
+        for (int i = 0; i < columns.size(); ++i) {
+            auto *caption = w->findChild<QLabel *>(QStringLiteral("lblFieldLabel(%1)").arg(7 + i));
+            auto *beside = w->findChild<QWidget *>(NamedControls::boxName(columns[i]));
+            QVERIFY(caption && beside);
+            // A trademark's inventor and title rows are covered.
+            if (!caption->isVisible())
+                continue;
+            QVERIFY2(caption->width() >= caption->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 of %3").arg(caption->text()).arg(caption->width()).arg(caption->sizeHint().width())));
+            QVERIFY2(caption->width() >= twips(layout.captionWidthTwips),
+                     qPrintable(QStringLiteral("%1: %2 of %3").arg(caption->text()).arg(caption->width()).arg(twips(layout.captionWidthTwips))));
+            widths.append(caption->width());
+            boxStarts.append(beside->mapTo(w.get(), QPoint()).x());
+        }
+        QCOMPARE(widths.size(), layout.coverInventorAndTitle ? 1 : 3);
+        QCOMPARE(widths.count(widths.first()), widths.size());
+        QCOMPARE(boxStarts.count(boxStarts.first()), boxStarts.size());
     }
 
     void subListButtonsNeedADocketNumberAndPrintNeedsAPrinter()

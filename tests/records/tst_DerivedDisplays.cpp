@@ -54,13 +54,12 @@ private slots:
         QTest::addColumn<QString>("applicant");
         QTest::addColumn<bool>("covered");
         QTest::addColumn<bool>("examination");
-        QTest::addColumn<int>("captionWidth");
-        QTest::newRow("特許願") << "特許願" << "特許出願人" << false << true << 1350;
-        QTest::newRow("実用新案登録願") << "実用新案登録願" << "実用新案登録出願人" << false << false << 2000;
-        QTest::newRow("意匠登録願") << "意匠登録願" << "意匠登録出願人" << false << false << 1800;
-        QTest::newRow("商標登録願") << "商標登録願" << "商標登録出願人" << true << false << 1800;
-        QTest::newRow("外国商標登録") << "外国商標登録" << "商標登録出願人" << true << false << 1800;
-        QTest::newRow("外国特許") << "外国特許" << "特許出願人" << false << true << 1350;
+        QTest::newRow("特許願") << "特許願" << "特許出願人" << false << true;
+        QTest::newRow("実用新案登録願") << "実用新案登録願" << "実用新案登録出願人" << false << false;
+        QTest::newRow("意匠登録願") << "意匠登録願" << "意匠登録出願人" << false << false;
+        QTest::newRow("商標登録願") << "商標登録願" << "商標登録出願人" << true << false;
+        QTest::newRow("外国商標登録") << "外国商標登録" << "商標登録出願人" << true << false;
+        QTest::newRow("外国特許") << "外国特許" << "特許出願人" << false << true;
     }
     void lawLayout()
     {
@@ -68,12 +67,10 @@ private slots:
         QFETCH(QString, applicant);
         QFETCH(bool, covered);
         QFETCH(bool, examination);
-        QFETCH(int, captionWidth);
         const LawLayout layout = LawLayout::forKind(Schema::lawKind(law));
         QCOMPARE(layout.applicantCaption, applicant);
         QCOMPARE(layout.coverInventorAndTitle, covered);
         QCOMPARE(layout.examinationRequestShown, examination);
-        QCOMPARE(layout.captionWidthTwips, captionWidth);
     }
 
     void priorityCaptions()
