@@ -1,6 +1,8 @@
 #include "brisker/CompactionFixture.h"
 #include "data/Connection.h"
 #include "data/RegisterFile.h"
+#include "data/RowSet.h"
+#include "data/Schema.h"
 #include "deadlines/DeadlineFixture.h"
 #include "support/TestDatabase.h"
 
@@ -11,6 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
 
 using CompactionFixture::contents;
 
@@ -38,6 +43,24 @@ QString pdfText(const QString &path)
     return reader.waitForFinished(30000) && reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
 }
 
+// After a store that failed or not: the register opens (playing back what a failed store left in
+// its journal), passes its check, and holds the stored value exactly when the store succeeded
+// or got as far as its commit.
+bool storedOrNot(const QString &database, bool succeeded)
+{
+    QString error;
+    if (!Connection::open(database, &error)) {
+        qWarning() << error;
+        return false;
+    }
+    const QString remark = TestDatabase::scalar(QStringLiteral("SELECT 備考 FROM 出願管理 ORDER BY 出願ID LIMIT 1")).toString();
+    const QString check = TestDatabase::scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    const int rows = TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM 出願管理")).toInt();
+    Connection::close();
+    const bool stored = remark == QStringLiteral("stored by the desk");
+    return check == QStringLiteral("ok") && rows > 0 && (stored || !succeeded);
+}
+
 // A register the same, value for value, as the original one.
 bool sameRegister(const QString &path, const QString &original)
 {
@@ -59,7 +82,7 @@ class TestIoFaults : public QObject
 
     // The command in a process of its own with the given fault.
     static Run run(const QStringList &arguments, const QString &fault, const QString &counts = QString(),
-                   const QString &outputFile = QString())
+                   const QString &outputFile = QString(), const QString &storeInto = QString())
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -68,9 +91,14 @@ class TestIoFaults : public QObject
             environment.insert(QStringLiteral("HARVELON_FAULT"), fault);
         if (!counts.isEmpty())
             environment.insert(QStringLiteral("HARVELON_FAULT_COUNTS"), counts);
+        if (!storeInto.isEmpty())
+            environment.insert(QStringLiteral("HARVELON_STORE_INTO"), storeInto);
         process.setProcessEnvironment(environment);
         process.setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
-        process.start(QStringLiteral(HARVELON_CLI), arguments);
+        if (storeInto.isEmpty())
+            process.start(QStringLiteral(HARVELON_CLI), arguments);
+        else
+            process.start(QCoreApplication::applicationFilePath(), {});
         Run result;
         if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
             result.exitCode = process.exitCode();
@@ -78,9 +106,32 @@ class TestIoFaults : public QObject
         return result;
     }
 
+    // The store of a record, as the main window stores it, in a process of this test of its own
+    // (the register named by HARVELON_STORE_INTO): the status tells whether it was stored.
+    static void storeAndEnd(const QString &database)
+    {
+        QString error;
+        bool stored = Connection::open(database, &error);
+        if (stored) {
+            auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理 ORDER BY 出願ID"), Schema::applications}, &error);
+            stored = rows != nullptr;
+            if (rows) {
+                rows->setValue(QStringLiteral("備考"), QStringLiteral("stored by the desk"));
+                stored = rows->update(&error);
+            }
+        }
+        Connection::close();
+        if (!stored)
+            std::fprintf(stderr, "harvelon-cli: %s\n", error.toUtf8().constData());
+        std::fflush(stderr);
+        std::exit(stored ? 0 : 1);
+    }
+
 private slots:
     void initTestCase()
     {
+        if (qEnvironmentVariableIsSet("HARVELON_STORE_INTO"))
+            storeAndEnd(qEnvironmentVariable("HARVELON_STORE_INTO"));
         m_db = std::make_unique<TestDatabase>();
         QVERIFY(m_db->isValid());
         if (TestDatabase::onServer())
@@ -97,6 +148,7 @@ private slots:
         QTest::newRow("copy into a file") << "copy";
         QTest::newRow("report as a PDF") << "report";
         QTest::newRow("export on the standard output") << "export";
+        QTest::newRow("store of a record") << "store";
     }
     void everyFailingCallLeavesTheOldFiles()
     {
@@ -130,7 +182,8 @@ private slots:
         const QString counts = dir.filePath(QStringLiteral("counts"));
         // Only the export's output is a file of its own; the others' reports go nowhere.
         const QString outputFile = command == QStringLiteral("export") ? output : QString();
-        const Run clean = run(arguments, QString(), counts + QStringLiteral(".txt"), outputFile);
+        const QString storeInto = command == QStringLiteral("store") ? database : QString();
+        const Run clean = run(arguments, QString(), counts + QStringLiteral(".txt"), outputFile, storeInto);
         QVERIFY2(clean.exitCode == 0, qPrintable(clean.errorOutput));
         const QStringList counted = QString::fromUtf8(contents(counts + QStringLiteral(".txt"))).split(u' ');
         QCOMPARE(counted.size(), 6);
@@ -146,11 +199,15 @@ private slots:
             for (int n = 1; n <= calls; ++n) {
                 const QString fault = QStringLiteral("%1:%2").arg(kKinds.at(k)).arg(n);
                 QVERIFY(prepare());
-                const Run failed = run(arguments, fault, QString(), outputFile);
+                const Run failed = run(arguments, fault, QString(), outputFile, storeInto);
                 ++faults;
                 const QString where = QStringLiteral("%1 %2: exit %3, %4").arg(command, fault).arg(failed.exitCode).arg(failed.errorOutput);
-                // Stored rows are never lost: the register is the one that was stored.
-                QVERIFY2(sameRegister(database, m_original), qPrintable(where));
+                // Stored rows are never lost: the register is the one that was stored (for a
+                // store, as it was or with the whole store in it, once opened again).
+                if (command == QStringLiteral("store"))
+                    QVERIFY2(storedOrNot(database, failed.exitCode == 0), qPrintable(where));
+                else
+                    QVERIFY2(sameRegister(database, m_original), qPrintable(where));
                 // A failure is told, with the system's reason rather than Qt's "Unknown error".
                 const bool succeeded = failed.exitCode == 0;
                 if (!succeeded) {
