@@ -1,7 +1,6 @@
 #include "brisker/Compaction.h"
 
 #include "common/SafeFile.h"
-#include "common/SysIni.h"
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseBackup.h"
 #include "data/RegisterLeftovers.h"
@@ -20,14 +19,6 @@ Compaction::Compaction(QString databasePath, std::unique_ptr<CompactionFiles> fi
 }
 
 Compaction::~Compaction() = default;
-
-QString Compaction::databaseInSettings(const QString &settingsFile, QString *error)
-{
-    const SysIni::Contents settings = SysIni::read(settingsFile);
-    if (error)
-        *error = settings.error;
-    return settings.databasePath;
-}
 
 std::optional<qint64> Compaction::sizeOf(const QString &path)
 {

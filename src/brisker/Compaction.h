@@ -28,9 +28,6 @@ public:
     explicit Compaction(QString databasePath, std::unique_ptr<CompactionFiles> files = std::make_unique<CompactionFiles>());
     ~Compaction();
 
-    // The database Harvelon used last: the first field of its settings file, read as Harvelon
-    // writes it; empty when there is no such file or field, or it cannot be read (*error says why).
-    static QString databaseInSettings(const QString &settingsFile, QString *error = nullptr);
     // The size of the file in bytes; nullopt when there is no file.
     static std::optional<qint64> sizeOf(const QString &path);
     // Digits grouped by thousands with commas: 1,234,567.

@@ -4,6 +4,7 @@
 #include "cli/CliOutput.h"
 #include "common/AppFolder.h"
 #include "common/Clock.h"
+#include "common/SysIni.h"
 #include "common/UiServices.h"
 #include "data/DatabaseAddress.h"
 #include "data/ServerCompaction.h"
@@ -43,10 +44,10 @@ int CompactCommand::run(const QStringList &arguments, CliOutput &out)
     }
     if (path.isEmpty()) {
         const QString settings = AppFolder::ofExecutable().settingsToRead();
-        QString settingsError;
-        path = Compaction::databaseInSettings(settings, &settingsError);
-        if (!settingsError.isEmpty())
-            return out.fail(QStringLiteral("cannot read %1: %2").arg(settings, settingsError));
+        const SysIni::Contents named = SysIni::read(settings);
+        if (!named.error.isEmpty())
+            return out.fail(QStringLiteral("cannot read %1: %2").arg(settings, named.error));
+        path = named.databasePath;
         if (path.isEmpty())
             return out.fail(QStringLiteral("no database: %1 names none (give PATH)").arg(settings));
     }

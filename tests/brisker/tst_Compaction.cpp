@@ -167,8 +167,8 @@ private slots:
         const QString settings = m_db->folder() + QStringLiteral("/sys.ini");
         // As Harvelon writes it at shutdown: the path in the Japanese code page, then the mode.
         QVERIFY(SysIni::write(settings, path, 1, nullptr));
-        QCOMPARE(Compaction::databaseInSettings(settings), path);
-        QCOMPARE(Compaction::databaseInSettings(m_db->folder() + QStringLiteral("/none.ini")), QString());
+        QCOMPARE(SysIni::read(settings).databasePath, path);
+        QCOMPARE(SysIni::read(m_db->folder() + QStringLiteral("/none.ini")).databasePath, QString());
         QCOMPARE(DatabaseBackup::datedName(path, kDay), folder + QStringLiteral("/Data/MainDB20030310.mdb"));
         QCOMPARE(RegisterLeftovers::temporaryPath(path), folder + QStringLiteral("/Data/MainDB_temp.mdb"));
         QCOMPARE(Compaction::sizeText(0), QStringLiteral("0"));

@@ -5,6 +5,7 @@
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
+#include "common/SysIni.h"
 #include "common/UiServices.h"
 #include "common/gui/HelpKey.h"
 #include "common/gui/HelpWindow.h"
@@ -58,10 +59,10 @@ BriskerMain::BriskerMain(const QString &settingsFile, QWidget *parent)
     WindowFit::keep(this, kWidthTwips, kStartTwips);
     // Without a settings file, a path or a file, the window starts with what it could show; a
     // settings file that is there but cannot be read is told.
-    QString settingsError;
-    setDatabase(Compaction::databaseInSettings(settingsFile, &settingsError));
-    if (!settingsError.isEmpty())
-        UiServices::messages().warn(QStringLiteral("設定ファイルを読めません。\n%1").arg(settingsError), windowTitle());
+    const SysIni::Contents settings = SysIni::read(settingsFile);
+    setDatabase(settings.databasePath);
+    if (!settings.error.isEmpty())
+        UiServices::messages().warn(QStringLiteral("設定ファイルを読めません。\n%1").arg(settings.error), windowTitle());
 }
 
 void BriskerMain::offerHelp(const QString &helpFile)
