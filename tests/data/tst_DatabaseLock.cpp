@@ -19,6 +19,17 @@
 
 #include <memory>
 
+namespace {
+
+// A file where a database would be: the lock asks only that it be there.
+bool makeEmptyFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
 using Use = DatabaseLock::Use;
 using Outcome = DatabaseLock::Outcome;
 Q_DECLARE_METATYPE(Use)
@@ -84,9 +95,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString database = dir.filePath(QStringLiteral("MainDB.mdb"));
-        QFile file(database);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        QVERIFY(makeEmptyFile(database));
         const QString link = dir.filePath(QStringLiteral("Link.mdb"));
         QVERIFY(QFile::link(database, link));
         DatabaseLock working;
@@ -173,9 +182,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString database = dir.filePath(QStringLiteral("MainDB.mdb"));
-        QFile file(database);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        QVERIFY(makeEmptyFile(database));
         const QByteArray name = QFile::encodeName(database);
         QVERIFY(::chmod(name.constData(), 0660) == 0);
         // A group of this user's other than the one new files get.
@@ -217,9 +224,7 @@ private slots:
         QVERIFY(::chown(QFile::encodeName(folder).constData(), 0, group) == 0);
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
         const QString database = folder + QStringLiteral("/MainDB.mdb");
-        QFile file(database);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        QVERIFY(makeEmptyFile(database));
         QVERIFY(::chmod(QFile::encodeName(database).constData(), 0660) == 0);
 
         const mode_t previous = ::umask(077);
