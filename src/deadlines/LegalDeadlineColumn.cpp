@@ -28,6 +28,12 @@ QString LegalDeadlineColumn::shown(const RowSet &rows, int row, DeadlineKind kin
     return legal.isValid() ? JapaneseDate::converted(legal) : QString();
 }
 
+QString LegalDeadlineColumn::lineBelow(const QVariant &stored)
+{
+    const QDate legal = ofStored(stored);
+    return legal.isValid() ? QStringLiteral("法定 ") + JapaneseDate::converted(legal) : QString();
+}
+
 QStringList LegalDeadlineColumn::columns(const RowSet &rows)
 {
     QStringList names = rows.columns();

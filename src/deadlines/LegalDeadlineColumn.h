@@ -26,6 +26,9 @@ public:
     static QDate ofRow(const RowSet &rows, int row, DeadlineKind kind);
     // The cell as the lists show dates (yyyy/mm/dd); empty on an open day.
     static QString shown(const RowSet &rows, int row, DeadlineKind kind);
+    // The line a printed cell shows under a stored deadline on a closed day, e.g.
+    // 「法定 2024/03/11」; empty on an open day.
+    static QString lineBelow(const QVariant &stored);
 
     // A kind's list as the grids show it, with this column last: names, then cells.
     static QStringList columns(const RowSet &rows);

@@ -2,9 +2,9 @@
 
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
+#include "data/RowSetReadWatch.h"
 #include "data/ValueText.h"
 #include "deadlines/LegalDeadlineColumn.h"
-#include "data/RowSetReadWatch.h"
 #include "deadlines/ListReportRows.h"
 #include "deadlines/RowSetReportRows.h"
 
@@ -62,7 +62,13 @@ QStringList Report::fields() const
 
 QString Report::cell(int row, int column) const
 {
-    return ValueText::display(columns.at(column).field, rows.value(row, column));
+    const Column &c = columns.at(column);
+    const QVariant value = rows.value(row, column);
+    const QString text = ValueText::display(c.field, value);
+    if (!c.legalDeadlineBelow)
+        return text;
+    const QString legal = LegalDeadlineColumn::lineBelow(value);
+    return legal.isEmpty() ? text : text + u'\n' + legal;
 }
 
 QString Report::totalText() const
@@ -144,7 +150,7 @@ Report Report::detailedExamination(std::shared_ptr<const RowSet> rows, const QSt
     Report r = detailedFrame(QStringLiteral("DataReport1"), QStringLiteral("出願審査請求対象リスト"), 14580, applicantLine, periodLine, today);
     r.columns = {{"客先包袋番号", "御社包袋", 390, 1065}, {"出願番号", "出願番号", 1590, 1815},
                  {"出願日", "出願日", 3405, 1380, false, true}, {"発明の名称", "発明の名称", 4815, 3345, true},
-                 {"特許出願人", "出願人", 8205, 2730, true}, {"審査請求期限日", "審査請求期限", 11070, 1470, false, true},
+                 {"特許出願人", "出願人", 8205, 2730, true}, {"審査請求期限日", "審査請求期限", 11070, 1470, false, true, true},
                  {"審査請求日", "審査請求日", 13065, 1290, false, true}, {"整理番号", "弊所整理番号", 14805, 1230}};
     r.headerRule = {135, 16110};
     r.rows = ReportRows(std::make_shared<RowSetReportRows>(std::move(rows), r.fields()));
@@ -156,7 +162,7 @@ Report Report::detailedAnnuity(std::shared_ptr<const RowSet> rows, const QString
     Report r = detailedFrame(QStringLiteral("DataReport2"), QStringLiteral("年金納付対象リスト"), 14295, paidStateLine, conditionLine, today);
     r.columns = {{"四法", "四法", 315, 1185}, {"登録番号", "登録番号", 1710, 1125},
                  {"登録日", "登録日", 3105, 1380, false, true}, {"特許出願人", "出願人", 4560, 2385, true},
-                 {"権利存続期間満了日", "権利存続期間満了日", 7185, 1890, false, true}, {"納付期限日", "納付期限", 9855, 1320, false, true},
+                 {"権利存続期間満了日", "権利存続期間満了日", 7185, 1890, false, true}, {"納付期限日", "納付期限", 9855, 1320, false, true, true},
                  {"納付日", "納付日", 11670, 1170, false, true}, {"納付年分", "納付年分", 13425, 690, false, true},
                  {"整理番号", "整理番号", 14505, 1230}};
     r.headerRule = {195, 15705};

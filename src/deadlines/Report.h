@@ -26,6 +26,9 @@ struct Report
         int width = 0;      // twips
         bool twoLines = false; // wraps into a second line instead of clipping
         bool centred = false;
+        // A stored deadline on a day the patent office is closed gets its legal deadline on a
+        // second line: the fixed layouts have no room for a column of its own.
+        bool legalDeadlineBelow = false;
     };
     // A text of the report header.
     struct Text

@@ -144,6 +144,13 @@ ReportCell::ReportCell(const QString &text, const QFont &font, double width, boo
                 return;
             }
         }
+    } else if (oneLine) {
+        // Each line of a one-line field stays one line (a deadline with its legal deadline under
+        // it): set smaller as a whole until every line fits.
+        QList<std::pair<QString, double>> lines;
+        for (const QString &line : m_text.split(QChar::LineSeparator))
+            lines.append({line, m_width});
+        m_font.setPixelSize(fittingPixelSize(font, lines));
     }
     m_wrap = true;
     m_layout = std::make_shared<QTextLayout>(m_text, m_font);

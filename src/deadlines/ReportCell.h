@@ -13,7 +13,8 @@ class QRectF;
 
 // One value as a report prints it in its cell: whole, never cut. A one-line field that is too
 // wide is set smaller, down to a floor that stays legible on paper, and wraps only when it
-// still does not fit; a field of several lines wraps at its own size. The height it needs
+// still does not fit; a value of several lines in a one-line field is set smaller until each of
+// its lines fits; a field of several lines wraps at its own size. The height it needs
 // tells the row how tall to be.
 class ReportCell
 {

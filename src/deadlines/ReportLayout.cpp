@@ -159,8 +159,9 @@ double ReportLayout::rowHeight(int row) const
     for (int i = 0; i < m_report.columns.size(); ++i) {
         const Report::Column &c = m_report.columns.at(i);
         const QString raw = m_report.rows.value(row, i).toString();
-        // A date as stored prints as the ten characters the values' size was chosen for.
-        if (m_dateColumn.at(i) && raw.size() <= 10)
+        // A date as stored prints as the ten characters the values' size was chosen for, unless
+        // its legal deadline goes under it.
+        if (m_dateColumn.at(i) && raw.size() <= 10 && !c.legalDeadlineBelow)
             continue;
         const QString text = m_dateColumn.at(i) ? m_report.cell(row, i) : raw;
         if (fitsAtOnce(text, c))

@@ -50,20 +50,32 @@ QString pdfRun(const QString &path)
     return unspaced(QString::fromUtf8(pdftotext.readAllStandardOutput()));
 }
 
-// The height of each word poppler finds on the pages, by its text: the size it is set in.
-QMultiHash<QString, double> wordHeights(const QString &path)
+// Where each word poppler finds on the pages stands, by its text, in points from the top left.
+QMultiHash<QString, QRectF> wordBoxes(const QString &path)
 {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    QMultiHash<QString, double> heights;
+    QMultiHash<QString, QRectF> boxes;
     if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0)
-        return heights;
-    static const QRegularExpression word(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        return boxes;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     auto it = word.globalMatch(QString::fromUtf8(pdftotext.readAllStandardOutput()));
     while (it.hasNext()) {
         const auto m = it.next();
-        heights.insert(m.captured(3), m.captured(2).toDouble() - m.captured(1).toDouble());
+        boxes.insert(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
     }
+    return boxes;
+}
+
+// The height of each word poppler finds on the pages, by its text: the size it is set in.
+QMultiHash<QString, double> wordHeights(const QString &path)
+{
+    QMultiHash<QString, double> heights;
+    const QMultiHash<QString, QRectF> boxes = wordBoxes(path);
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+        heights.insert(it.key(), it.value().height());
     return heights;
 }
 
@@ -365,6 +377,62 @@ private slots:
         QVERIFY(numbers.size() >= 3);
         for (int i = 0; i < numbers.size(); ++i)
             QCOMPARE(numbers[i], QString::number(i + 1));
+    }
+
+    void detailedReportsNameTheLegalDeadlineUnderAClosedDay_data()
+    {
+        QTest::addColumn<QString>("report"); // DataReport1 or DataReport2
+        QTest::addColumn<bool>("oneLineRows"); // no field of two lines: rows are one line high unless they grow
+        QTest::newRow("examination request") << "DataReport1" << false;
+        QTest::newRow("annuity") << "DataReport2" << false;
+        QTest::newRow("annuity, rows of one line") << "DataReport2" << true;
+    }
+    // A deadline stored on a day the patent office is closed (the year end; a Sunday) names the
+    // next open day under it, inside its own row; one on an open day names none.
+    void detailedReportsNameTheLegalDeadlineUnderAClosedDay()
+    {
+        QFETCH(QString, report);
+        QFETCH(bool, oneLineRows);
+        const QStringList stored = {"2024/12/29", "2024/3/10", "2024/4/5"};
+        for (int i = 0; i < stored.size(); ++i)
+            TestDatabase::insert(Schema::applications, {{"出願ID", 10 + i}, {"整理番号", QStringLiteral("L-%1").arg(10 + i)},
+                                                        {"四法", "特許"}, {"審査請求期限日", stored[i]}});
+        RowSet::Source source;
+        // The annuity report reads the same deadlines as its payment deadlines.
+        source.statement = QStringLiteral("select 出願管理.*, 審査請求期限日 AS 納付期限日 FROM 出願管理 WHERE 出願ID >= 10 ORDER BY 出願ID");
+        source.table = Schema::applications;
+        QString error;
+        const std::shared_ptr<RowSet> rows = RowSet::open(Connection::name, source, &error);
+        QVERIFY2(rows, qPrintable(error));
+        Report made = report == QStringLiteral("DataReport1") ? Report::detailedExamination(rows, QString(), QString(), m_today)
+                                                              : Report::detailedAnnuity(rows, QString(), QString(), m_today);
+        for (Report::Column &c : made.columns)
+            c.twoLines = c.twoLines && !oneLineRows;
+        const QString path = m_out.filePath(report + QStringLiteral("-legal.pdf"));
+        QVERIFY2(ReportPdf::write(made, path, &error), qPrintable(error));
+
+        const QMultiHash<QString, QRectF> words = wordBoxes(path);
+        QCOMPARE(words.count(QStringLiteral("法定")), 2);
+        QVERIFY(!words.contains(QStringLiteral("2024/04/08"))); // the open day is its own legal deadline
+        // The deadline column from top to bottom: each text below the one before, none overlapping.
+        const QStringList column = {"2024/12/29", "2025/01/06", "2024/03/10", "2024/03/11", "2024/04/05"};
+        QRectF above;
+        for (const QString &text : column) {
+            QCOMPARE(words.count(text), 1);
+            const QRectF box = words.value(text);
+            QVERIFY2(above.isNull() || box.top() >= above.bottom() - 0.5, qPrintable(text));
+            QVERIFY2(above.isNull() || (box.left() < above.right() && above.left() < box.right()), qPrintable(text));
+            above = box;
+        }
+        // Each legal date follows its label, within the row of its docket.
+        const QList<std::pair<QString, QString>> legalOf = {{"2025/01/06", "L-10"}, {"2024/03/11", "L-11"}};
+        for (const auto &[legal, docket] : legalOf) {
+            const QRectF box = words.value(legal);
+            QVERIFY2(words.value(docket).top() < box.top(), qPrintable(legal));
+            QVERIFY(std::ranges::any_of(words.values(QStringLiteral("法定")), [&](const QRectF &label) {
+                return qAbs(label.center().y() - box.center().y()) < 1 && label.right() <= box.left();
+            }));
+        }
     }
 
     // Pages are written to the file as they are painted: every row once, in order, on as many
