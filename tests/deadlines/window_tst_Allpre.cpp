@@ -117,6 +117,17 @@ private slots:
         QCOMPARE(counts, (QStringList{"2", "1", "1", "4", "2", "2", "2", "1", "1"}));
         QCOMPARE(w->findChild<QTextEdit *>(QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("[期限一覧] 2024/01/05 ～ 2024/04/05"));
         QVERIFY(w->selection().deadlineListActive());
+        // The applicant and the title are left to the reports, wherever a list has them.
+        for (const char *name : {"DataGrid2", "DataGrid3", "DataGrid4"}) {
+            auto *grid = child<QTableView>(list, QString::fromLatin1(name));
+            QStringList shown;
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                if (!grid->isColumnHidden(c))
+                    shown.append(grid->model()->headerData(c, Qt::Horizontal).toString());
+            }
+            QVERIFY2(shown.contains(QStringLiteral("整理番号")), name);
+            QVERIFY2(!shown.contains(QStringLiteral("特許出願人")) && !shown.contains(QStringLiteral("発明の名称")), name);
+        }
 
         child<QRadioButton>(list, QStringLiteral("Option1(2)"))->click(); // 未処理
         auto *entries = child<QTableView>(list, QStringLiteral("DataGrid3"));

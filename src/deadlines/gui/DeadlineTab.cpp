@@ -63,6 +63,9 @@ const PanelFace kFaces[] = {
      "年金納付期限の簡易レポートを作成します。"},
 };
 
+// Every kind's list names its application by the docket number.
+const QString kDocketColumn = QStringLiteral("整理番号");
+
 const PanelFace &faceOf(DeadlineKind kind)
 {
     return kFaces[int(kind)];
@@ -344,16 +347,19 @@ void DeadlineTab::showList(Panel &p)
     // A filled list has a current row at once, so that "詳細" needs no click first.
     if (rows && rows->count() > 0)
         p.grid->setCurrentIndex(p.model->index(0, 0));
+    // The applicant and the title are printed by the reports, not shown.
+    const QStringList reportOnly = {QStringLiteral("特許出願人"), QStringLiteral("発明の名称")};
+    const QStringList columns = rows ? rows->columns() : QStringList();
     for (int c = 0; c < p.model->columnCount(); ++c) {
-        // The applicant and the title are printed by the reports, not shown.
-        p.grid->setColumnHidden(c, c == 4 || c == 5);
+        p.grid->setColumnHidden(c, c < columns.size() && reportOnly.contains(columns.at(c)));
         if (c < 4)
             p.grid->setColumnWidth(c, twips(face.widths[c]));
     }
     // A docket number is read whole: the column grows where the font needs more than its twips.
-    if (p.model->columnCount() > 0) {
+    const int docket = columns.indexOf(kDocketColumn);
+    if (docket >= 0) {
         const int docketWidth = p.grid->fontMetrics().horizontalAdvance(QStringLiteral("P2024-0000-XX")) + 12;
-        p.grid->setColumnWidth(0, qMax(p.grid->columnWidth(0), docketWidth));
+        p.grid->setColumnWidth(docket, qMax(p.grid->columnWidth(docket), docketWidth));
     }
     // The legal deadline, the model's last column, stands beside the stored one it names.
     const int date = rows ? rows->columnIndex(DeadlineKindInfo::of(p.kind).dateColumn) : -1;
@@ -385,7 +391,7 @@ void DeadlineTab::chooseDetails(const Panel &p)
     if (p.kind == DeadlineKind::Examination)
         emit applicationChosen(rows->identityAt(current.row()));
     else
-        emit docketChosen(rows->valueAt(current.row(), 0).toString());
+        emit docketChosen(rows->valueAt(current.row(), rows->columnIndex(kDocketColumn)).toString());
 }
 
 void DeadlineTab::exportCalendar()
