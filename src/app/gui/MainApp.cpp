@@ -201,14 +201,11 @@ void MainApp::connectCommands()
         if (m_allpre)
             m_allpre->Release_deadline_list();
     });
-    connect(static_cast<QLineEdit *>(m_view->box(QStringLiteral("四法"))), &QLineEdit::textChanged, this, &MainApp::applyLawFromBox);
-    connect(static_cast<QLineEdit *>(m_view->box(QStringLiteral("分類"))), &QLineEdit::textChanged, m_view, &RecordView::applyForm);
-    connect(static_cast<QLineEdit *>(m_view->box(QStringLiteral("出願日"))), &QLineEdit::textChanged,
-            m_view->filingDateLabel(), &QLabel::setText);
-    connect(m_view->deadlineButton(), &QPushButton::clicked, this, &MainApp::computeExaminationDeadline);
-    connect(m_view->addIntermediateButton(), &QPushButton::clicked, this, &MainApp::addIntermediateEntry);
-    connect(m_view->addAnnuityButton(), &QPushButton::clicked, this, &MainApp::addAnnuityPayment);
-    connect(m_view->calendarButton(), &QPushButton::clicked, this, [this] { DateInput::open(this); });
+    connect(m_view, &RecordView::lawTextChanged, this, &MainApp::applyLawFromBox);
+    connect(m_view, &RecordView::examinationDeadlineRequested, this, &MainApp::computeExaminationDeadline);
+    connect(m_view, &RecordView::intermediateEntryRequested, this, &MainApp::addIntermediateEntry);
+    connect(m_view, &RecordView::annuityPaymentRequested, this, &MainApp::addAnnuityPayment);
+    connect(m_view, &RecordView::calendarRequested, this, [this] { DateInput::open(this); });
 }
 
 // ---- start, database files, close
@@ -605,7 +602,7 @@ QString MainApp::boxText(const QString &column) const
 void MainApp::recordset_setting()
 {
     m_binder->bind(m_selection->rows());
-    m_view->filingDateLabel()->setText(boxText(QStringLiteral("出願日")));
+    m_view->showFilingDate(boxText(QStringLiteral("出願日")));
     applyLawFromBox();
     m_view->applyForm(boxText(QStringLiteral("分類")));
 }
@@ -627,7 +624,7 @@ void MainApp::Data_refresh()
         m_view->showStatus(RowSetTableModel::deletedElsewhere(), 0xC0C0C0); // grey: no stage of an application
     else
         m_view->showStatus(status.text, status.mark);
-    m_view->examinationRuleLabel()->clear();
+    m_view->showExaminationRule(QString());
     Ext_chukan();
     Ext_nenkin();
     showCounts();
@@ -662,8 +659,8 @@ void MainApp::setLawKind(LawKind lawKind)
 void MainApp::computeExaminationDeadline()
 {
     const QString filing = boxText(QStringLiteral("出願日"));
-    m_view->filingDateLabel()->setText(filing);
-    m_view->examinationRuleLabel()->clear();
+    m_view->showFilingDate(filing);
+    m_view->showExaminationRule(QString());
     const auto date = JapaneseDate::parse(filing);
     if (!date) {
         UiServices::messages().warn(filing.isEmpty() ? QStringLiteral("出願日が入力されていないため計算できません。")
@@ -694,7 +691,7 @@ void MainApp::computeExaminationDeadline()
     QString rule = QStringLiteral("計算の根拠: ") + deadline->ruleText();
     if (!deadline->closedNote().isEmpty())
         rule += QStringLiteral("。") + deadline->closedNote();
-    m_view->examinationRuleLabel()->setText(rule);
+    m_view->showExaminationRule(rule);
 }
 
 bool MainApp::requireDocketNumber()
@@ -745,7 +742,7 @@ void MainApp::addAnnuityPayment()
     application.lawText = boxText(QStringLiteral("四法"));
     application.claims = boxText(QStringLiteral("請求項数"));
     application.currentRowKey = qint32(m_subLists->currentAnnuityKey());
-    application.nextDueText = m_view->nextDue()->text();
+    application.nextDueText = m_subLists->nextAnnuityDue();
     application.registration = boxText(QStringLiteral("登録日"));
     application.filing = boxText(QStringLiteral("出願日"));
     application.form = boxText(QStringLiteral("分類"));
@@ -790,10 +787,8 @@ void MainApp::showState()
         m_actions.value(QString::fromLatin1(name))->setEnabled(offers.navigationMenu);
     for (const char *name : {"mnuCut", "mnuPaste"})
         m_actions.value(QString::fromLatin1(name))->setEnabled(offers.editingCommands);
-    m_view->deadlineButton()->setEnabled(offers.editingCommands);
+    m_view->offerCommands(offers.editingCommands, offers.entryDialogs);
     m_subLists->setEditable(offers.editingCommands);
-    m_view->addIntermediateButton()->setEnabled(offers.entryDialogs);
-    m_view->addAnnuityButton()->setEnabled(offers.entryDialogs);
 }
 
 void MainApp::showMode()
@@ -814,7 +809,7 @@ bool MainApp::passesStoreChecks(bool showRefusal)
     if (malformed.isEmpty())
         return true;
     if (showRefusal)
-        DateRefusal::refuse(static_cast<QLineEdit *>(m_binder->box(malformed)));
+        m_view->refuseDate(malformed);
     return false;
 }
 
@@ -986,7 +981,7 @@ void MainApp::addApplication()
         UiServices::messages().warn(refusal, QStringLiteral("新規追加エラー"));
         return;
     }
-    m_view->statusLine()->clear();
+    m_view->clearStatus();
     Data_refresh();
     showState();
 }
@@ -1237,5 +1232,5 @@ void MainApp::applyLawKind(LawKind lawKind)
 
 void MainApp::offerExaminationDeadline()
 {
-    m_view->deadlineButton()->setEnabled(true);
+    m_view->offerExaminationDeadline();
 }

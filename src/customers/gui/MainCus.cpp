@@ -160,10 +160,18 @@ QWidget *MainCus::buildFields()
         const QString column = QString::fromUtf8(field.column);
         const QString name = NamedControls::boxName(column);
         const bool remarks = column == QStringLiteral("備考");
-        QWidget *box = remarks ? static_cast<QWidget *>(NamedControls::multiLineBox(name, kRemarksTwips, kRemarksLines))
-                               : NamedControls::box(name);
-        if (remarks)
-            static_cast<QPlainTextEdit *>(box)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        QWidget *box = nullptr;
+        if (remarks) {
+            QPlainTextEdit *lines = NamedControls::multiLineBox(name, kRemarksTwips, kRemarksLines);
+            lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            box = lines;
+        } else {
+            QLineEdit *line = NamedControls::box(name);
+            // The customer's identity, the first box, stands at the centre like 出願ID.
+            if (boxes.isEmpty())
+                line->setAlignment(Qt::AlignCenter);
+            box = line;
+        }
         boxes.append(box);
         if (field.wholeRow && half == 1) {
             ++row;
@@ -189,7 +197,6 @@ QWidget *MainCus::buildFields()
 
     // The count of applications is kept elsewhere; here it is only shown.
     boxes.at(1)->setEnabled(false);
-    static_cast<QLineEdit *>(boxes.at(0))->setAlignment(Qt::AlignCenter);
     m_binder = new RecordBinder(this);
     m_binder->setBoxes(boxes);
     return area;

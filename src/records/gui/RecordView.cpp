@@ -2,6 +2,7 @@
 
 #include "common/Twips.h"
 #include "common/gui/BoxDelegate.h"
+#include "common/gui/DateRefusal.h"
 #include "common/gui/NamedControls.h"
 #include "data/Schema.h"
 #include "records/gui/EditStateLabel.h"
@@ -61,6 +62,57 @@ RecordView::RecordView(QWidget *parent)
     m_editState = new EditStateLabel;
     m_editState->setContentsMargins(0, 0, 6, 0);
     m_tabs->setCornerWidget(m_editState, Qt::TopRightCorner);
+
+    connect(m_lines.value(QStringLiteral("四法")), &QLineEdit::textChanged, this, &RecordView::lawTextChanged);
+    connect(m_lines.value(QStringLiteral("分類")), &QLineEdit::textChanged, this, &RecordView::applyForm);
+    connect(m_lines.value(QStringLiteral("出願日")), &QLineEdit::textChanged, this, &RecordView::showFilingDate);
+    connect(m_deadlineButton, &QPushButton::clicked, this, &RecordView::examinationDeadlineRequested);
+    connect(m_calendarButton, &QPushButton::clicked, this, &RecordView::calendarRequested);
+    connect(m_addIntermediate, &QPushButton::clicked, this, &RecordView::intermediateEntryRequested);
+    connect(m_addAnnuity, &QPushButton::clicked, this, &RecordView::annuityPaymentRequested);
+}
+
+void RecordView::clearStatus()
+{
+    m_statusLine->clear();
+}
+
+void RecordView::showFilingDate(const QString &filing)
+{
+    m_filingDateLabel->setText(filing);
+}
+
+void RecordView::showExaminationRule(const QString &rule)
+{
+    m_examinationRule->setText(rule);
+}
+
+void RecordView::offerCommands(bool examinationDeadline, bool entryDialogs)
+{
+    m_deadlineButton->setEnabled(examinationDeadline);
+    m_addIntermediate->setEnabled(entryDialogs);
+    m_addAnnuity->setEnabled(entryDialogs);
+}
+
+void RecordView::offerExaminationDeadline()
+{
+    m_deadlineButton->setEnabled(true);
+}
+
+void RecordView::showNextIntermediate(const QString &deadline, const QString &content)
+{
+    m_nextDeadline->setText(deadline);
+    m_nextContent->setText(content);
+}
+
+void RecordView::showNextAnnuityDue(const QString &dueDate)
+{
+    m_nextDue->setText(dueDate);
+}
+
+void RecordView::refuseDate(const QString &column)
+{
+    DateRefusal::refuse(m_lines.value(column));
 }
 
 const QStringList &RecordView::dateDropColumns()
@@ -85,8 +137,14 @@ QWidget *RecordView::box(const QString &column) const
 QWidget *RecordView::makeBox(const QString &column, bool multiLine)
 {
     const QString name = NamedControls::boxName(column);
-    QWidget *b = multiLine ? static_cast<QWidget *>(NamedControls::multiLineBox(name, kMultiLineTwips, kMultiLineLines))
-                           : NamedControls::box(name);
+    QWidget *b = nullptr;
+    if (multiLine) {
+        b = NamedControls::multiLineBox(name, kMultiLineTwips, kMultiLineLines);
+    } else {
+        QLineEdit *line = NamedControls::box(name);
+        m_lines.insert(column, line);
+        b = line;
+    }
     m_boxes.append(b);
     return b;
 }
@@ -146,7 +204,7 @@ QWidget *RecordView::buildUpperArea()
                                     {4, QStringLiteral("国際分類")}, {5, QStringLiteral("客先包袋番号")},
                                     {6, QStringLiteral("出願番号")}, {13, QStringLiteral("受任番号")}},
                                    2);
-    static_cast<QLineEdit *>(box(QStringLiteral("出願ID")))->setAlignment(Qt::AlignCenter);
+    m_lines.value(QStringLiteral("出願ID"))->setAlignment(Qt::AlignCenter);
     box(QStringLiteral("整理番号"))->setToolTip(QStringLiteral(
         "本出願における整理番号です。中間処理および年金データはこの番号で出願データに関連付けられています。"));
     layout->addLayout(pairs);

@@ -31,28 +31,36 @@ public:
     const QList<QWidget *> &boxes() const { return m_boxes; }
     QWidget *box(const QString &column) const;
 
-    QLabel *statusLine() const { return m_statusLine; }     // Label2
-    QTabWidget *tabs() const { return m_tabs; }             // SSTab1
     QTableView *intermediateGrid() const { return m_intermediateGrid; } // DataGrid1
     QTableView *annuityGrid() const { return m_annuityGrid; }           // DataGrid2
-    QPushButton *deadlineButton() const { return m_deadlineButton; }    // Command4
-    QPushButton *calendarButton() const { return m_calendarButton; }    // Command3
-    QPushButton *addIntermediateButton() const { return m_addIntermediate; } // Command1
-    QPushButton *addAnnuityButton() const { return m_addAnnuity; }           // Command6
-    QLabel *filingDateLabel() const { return m_filingDateLabel; }       // Label25
-    QLabel *examinationRuleLabel() const { return m_examinationRule; }  // lblExaminationRule
-    QLabel *nextDeadline() const { return m_nextDeadline; }             // Label16
-    QLabel *nextContent() const { return m_nextContent; }               // Label20
-    QLabel *nextDue() const { return m_nextDue; }                       // Label17
-
 
     void applyLaw(const LawLayout &layout);
     void showEditState(bool editing);
     void applyForm(const QString &form);
     void showStatus(const QString &text, std::optional<quint32> mark);
+    void clearStatus();
+    // The filing date the examination deadline is counted from, and the rule it was counted by
+    // (empty until it is counted again).
+    void showFilingDate(const QString &filing);
+    void showExaminationRule(const QString &rule);
+    // Which of the tabs' commands the record's state offers.
+    void offerCommands(bool examinationDeadline, bool entryDialogs);
+    void offerExaminationDeadline();
+    void showNextIntermediate(const QString &deadline, const QString &content);
+    void showNextAnnuityDue(const QString &dueDate);
+    // A store refused the date in the column's box: the box is emptied and takes the focus.
+    void refuseDate(const QString &column);
 
     // The nine boxes that take a dragged date.
     static const QStringList &dateDropColumns();
+
+signals:
+    // The text of the box 四法 changed: the window lays the record out for the law it names.
+    void lawTextChanged(const QString &text);
+    void examinationDeadlineRequested();
+    void calendarRequested();
+    void intermediateEntryRequested();
+    void annuityPaymentRequested();
 
 private:
     QWidget *makeBox(const QString &column, bool multiLine = false);
@@ -75,6 +83,8 @@ private:
     QTableView *makeGrid(const QString &name);
 
     QList<QWidget *> m_boxes;
+    // The single-line boxes by column, for the view's own use of their text.
+    QHash<QString, QLineEdit *> m_lines;
     QHash<int, QLabel *> m_fieldLabels;
     QLabel *m_statusLine = nullptr;
     QLabel *m_statusMark = nullptr;

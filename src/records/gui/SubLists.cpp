@@ -100,13 +100,11 @@ void SubLists::show(QTableView *grid, RowSetTableModel *model, RowSet *rows)
 
 void SubLists::loadIntermediate(const QString &docket)
 {
-    m_view.nextDeadline()->clear();
-    m_view.nextContent()->clear();
+    m_view.showNextIntermediate(QString(), QString());
     std::unique_ptr<RowSet> rows = open(NextDeadlines::intermediateStatement(), Schema::intermediate, docket);
     if (rows) {
         const NextDeadlines::Intermediate next = NextDeadlines::ofIntermediate(*rows);
-        m_view.nextDeadline()->setText(next.deadline);
-        m_view.nextContent()->setText(next.content);
+        m_view.showNextIntermediate(next.deadline, next.content);
     }
     show(m_view.intermediateGrid(), m_intermediateModel, rows.get());
     m_intermediate = std::move(rows);
@@ -114,14 +112,15 @@ void SubLists::loadIntermediate(const QString &docket)
 
 void SubLists::loadAnnuities(const QString &docket)
 {
-    m_view.nextDue()->clear();
+    m_nextAnnuityDue.clear();
     m_currentAnnuityKey = 0;
     std::unique_ptr<RowSet> rows = open(NextDeadlines::annuityStatement(), Schema::annuities, docket);
     if (rows) {
         const NextDeadlines::Annuity next = NextDeadlines::ofAnnuities(*rows);
-        m_view.nextDue()->setText(next.dueDate);
+        m_nextAnnuityDue = next.dueDate;
         m_currentAnnuityKey = next.currentRowKey;
     }
+    m_view.showNextAnnuityDue(m_nextAnnuityDue);
     show(m_view.annuityGrid(), m_annuityModel, rows.get());
     m_annuities = std::move(rows);
 }

@@ -28,6 +28,8 @@ public:
     RowSet *annuities() const { return m_annuities.get(); }
     // The annuity row with the latest due date, or 0.
     qint64 currentAnnuityKey() const { return m_currentAnnuityKey; }
+    // The next open annuity's due date of the loaded docket, as its label shows it.
+    const QString &nextAnnuityDue() const { return m_nextAnnuityDue; }
     void cancelPending();
     bool hasPendingChanges() const;
 
@@ -44,5 +46,6 @@ private:
     RowSetTableModel *m_intermediateModel;
     RowSetTableModel *m_annuityModel;
     qint64 m_currentAnnuityKey = 0;
+    QString m_nextAnnuityDue;
     bool m_editable = false;
 };
