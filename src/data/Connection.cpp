@@ -3,7 +3,6 @@
 #include "common/Failure.h"
 #include "common/SafeFile.h"
 #include "data/DatabaseAddress.h"
-#include "data/DatabaseError.h"
 #include "data/DatabaseLock.h"
 #include "data/FileCheck.h"
 #include "data/JapaneseCollation.h"
@@ -47,7 +46,7 @@ bool setQueryOnly(QSqlDatabase db, bool on, QString *reason)
     QSqlQuery pragma(db);
     if (pragma.exec(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF")))
         return true;
-    *reason = DatabaseError::describe(pragma.lastError());
+    *reason = ServerOpener::describe(pragma);
     return false;
 }
 
@@ -129,7 +128,7 @@ bool readWriteRights(QSqlDatabase db, QString *writeRefusal, QString *error)
                                    QLatin1String(privilege)));
     }
     if (!query.exec(QStringLiteral("SELECT current_user, ") + checks.join(QStringLiteral(" AND "))) || !query.next())
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     if (!query.value(1).toBool())
         *writeRefusal = QStringLiteral("利用者「%1」にはこのデータベースを変更する権限がないため、閲覧モードで開きました。").arg(query.value(0).toString());
     return true;
@@ -144,7 +143,7 @@ bool plannedForCachedPages(QSqlDatabase db, QString *reason)
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("SET random_page_cost = 1.1")))
         return true;
-    *reason = DatabaseError::describe(query.lastError());
+    *reason = ServerOpener::describe(query);
     return false;
 }
 
@@ -237,7 +236,7 @@ bool Connection::open(const QString &path, QString *error, Verdict verdict, Purp
         if (db.open())
             ok = usable(db, path, verdict, &reason) && JapaneseCollation::install(db, &reason);
         else
-            reason = DatabaseError::describe(db.lastError());
+            reason = ServerOpener::describe(db);
     }
     // No handle of the connection is left here, so a refused file closes without a warning.
     if (!ok)

@@ -26,18 +26,14 @@ QString serverSentence(const QString &state)
 
 } // namespace
 
-QString DatabaseError::sentence(const QSqlError &error)
+QString DatabaseError::sentence(const QSqlError &error, bool connectionLost)
 {
     const QString code = error.nativeErrorCode();
-    if (code.size() == 5)
+    if (!connectionLost && code.size() == 5)
         return serverSentence(code);
-    // libpq names a lost connection only in words, without a state.
-    const QString text = error.text();
-    const bool lost = text.contains(QLatin1String("server closed the connection"))
-                      || text.contains(QLatin1String("terminating connection"))
-                      || text.contains(QLatin1String("no connection to the server"))
-                      || text.contains(QLatin1String("could not send data to server"));
-    if (lost || (error.type() == QSqlError::ConnectionError && code.isEmpty()))
+    // A connection that failed without a state is gone; libpq's words for it follow the desk's
+    // language and are not read.
+    if (connectionLost || (error.type() == QSqlError::ConnectionError && code.isEmpty()))
         return serverSentence(QStringLiteral("08000"));
     bool numbered = false;
     const int number = code.toInt(&numbered);
@@ -73,8 +69,8 @@ QString DatabaseError::detail(const QSqlError &error)
     return text.isEmpty() ? QString() : QStringLiteral("詳細: ") + text;
 }
 
-QString DatabaseError::describe(const QSqlError &error)
+QString DatabaseError::describe(const QSqlError &error, bool connectionLost)
 {
     const QString more = detail(error);
-    return more.isEmpty() ? sentence(error) : sentence(error) + u'\n' + more;
+    return more.isEmpty() ? sentence(error, connectionLost) : sentence(error, connectionLost) + u'\n' + more;
 }

@@ -9,10 +9,11 @@
 class DatabaseError
 {
 public:
-    // The sentence and the detail line.
-    static QString describe(const QSqlError &error);
+    // The sentence and the detail line. connectionLost tells that the connection the error
+    // came on is gone (the caller knows it from the connection, which the error does not carry).
+    static QString describe(const QSqlError &error, bool connectionLost = false);
     // The sentence alone.
-    static QString sentence(const QSqlError &error);
+    static QString sentence(const QSqlError &error, bool connectionLost = false);
     // "詳細: " and the driver's text; empty when the driver said nothing.
     static QString detail(const QSqlError &error);
 };

@@ -2,7 +2,6 @@
 
 #include "common/Failure.h"
 #include "data/DatabaseAddress.h"
-#include "data/DatabaseError.h"
 #include "data/ServerOpener.h"
 
 #include <QSqlError>
@@ -38,6 +37,6 @@ bool OwnConnection::openFile(const QString &path, bool readOnly, QString *error)
     if (readOnly)
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!m_db.open())
-        return fail(error, DatabaseError::describe(m_db.lastError()));
+        return fail(error, ServerOpener::describe(m_db));
     return true;
 }

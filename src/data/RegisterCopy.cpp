@@ -4,6 +4,7 @@
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseCatalog.h"
 #include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/OwnConnection.h"
 #include "data/RegisterFile.h"
 #include "data/Schema.h"
@@ -83,13 +84,13 @@ QString canonical(const QVariant &value, Schema::Kind kind)
 bool eachRow(QSqlQuery &query, const std::function<bool(const QSqlQuery &)> &take, QString *error)
 {
     if (!query.exec())
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     while (query.next()) {
         if (!take(query))
             return false;
     }
     if (query.lastError().isValid())
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     return true;
 }
 
@@ -97,7 +98,7 @@ std::optional<qint64> number(QSqlDatabase db, const QString &sql, const QVariant
 {
     QSqlQuery query(db);
     if (!query.prepare(sql)) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     for (const QVariant &v : values)
@@ -177,7 +178,7 @@ std::optional<TableSum> sumOf(QSqlDatabase db, const Schema::Table &table, QStri
     if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                            .arg(columnList(columns, dialect), SqlName::quoted(table.name, dialect),
                                 SqlName::quoted(Schema::keyOf(table.name), dialect)))) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     TableSum sum;
@@ -256,7 +257,7 @@ std::optional<qint64> copyRows(QSqlDatabase source, QSqlDatabase target, const S
                 insert.bindValue(i, *value);
             }
             if (!insert.exec())
-                return fail(error, where + QStringLiteral(": ") + DatabaseError::describe(insert.lastError()));
+                return fail(error, where + QStringLiteral(": ") + ServerOpener::describe(insert));
             ++rows;
             return true;
         },
@@ -298,9 +299,9 @@ bool openSource(OwnConnection &source, const QString &from, QString *error)
             // One snapshot for the rows and for their sums, whatever other desks commit meanwhile.
             QSqlQuery snapshot(source.database());
             if (!source.database().transaction())
-                reason = DatabaseError::describe(source.database().lastError());
+                reason = ServerOpener::describe(source.database());
             else if (!snapshot.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")))
-                reason = DatabaseError::describe(snapshot.lastError());
+                reason = ServerOpener::describe(snapshot);
             else
                 ok = true;
         }
@@ -315,7 +316,7 @@ bool openSource(OwnConnection &source, const QString &from, QString *error)
         else if (verdict.state != RegisterFile::State::Sound)
             reason = QStringLiteral("it is not a sound Harvelon register: ") + (verdict.detail.isEmpty() ? QStringLiteral("an empty file") : verdict.detail);
         else
-            ok = source.openFile(from, true, &reason) && (source.database().transaction() || fail(&reason, DatabaseError::describe(source.database().lastError())));
+            ok = source.openFile(from, true, &reason) && (source.database().transaction() || fail(&reason, ServerOpener::describe(source.database())));
     }
     if (ok && !isCurrentRegister(source.database(), &reason))
         ok = false;
@@ -344,7 +345,7 @@ std::optional<QList<RegisterCopy::TableRows>> fill(QSqlDatabase source, QSqlData
         for (const Schema::Table &table : Schema::tables()) {
             QSqlQuery analyse(target);
             if (!analyse.exec(QStringLiteral("ANALYZE ") + SqlName::quoted(table.name, SqlDialect::Postgres))) {
-                fail(error, QStringLiteral("table %1: %2").arg(table.name, DatabaseError::describe(analyse.lastError())));
+                fail(error, QStringLiteral("table %1: %2").arg(table.name, ServerOpener::describe(analyse)));
                 return std::nullopt;
             }
         }
@@ -382,7 +383,7 @@ std::optional<QList<RegisterCopy::TableRows>> RegisterCopy::run(const QString &f
         QString reason;
         copied = fill(source.database(), target.database(), &reason);
         if (copied && !target.database().commit()) {
-            reason = DatabaseError::describe(target.database().lastError());
+            reason = ServerOpener::describe(target.database());
             copied.reset();
         }
         if (!copied) {
@@ -442,7 +443,7 @@ bool RegisterCopy::openTarget(OwnConnection &target, const QString &to, QString 
         }
     }
     if (ok && !target.database().transaction()) {
-        reason = DatabaseError::describe(target.database().lastError());
+        reason = ServerOpener::describe(target.database());
         ok = false;
     }
     if (!ok)

@@ -3,7 +3,7 @@
 #include "common/Failure.h"
 #include "common/JapaneseDate.h"
 #include "common/JapaneseText.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/JapaneseCollation.h"
 #include "data/LostConnection.h"
 #include "data/RowReader.h"
@@ -799,11 +799,11 @@ bool RowSet::writeRow(Row &row, QString *error)
         }
         sql += QStringLiteral(" RETURNING %1, %2").arg(quotedName(keyColumn()), quotedName(Schema::versionColumn));
         if (!query.prepare(sql))
-            return fail(error, DatabaseError::describe(query.lastError()));
+            return fail(error, ServerOpener::describe(query));
         for (const QVariant &v : bound)
             query.addBindValue(v);
         if (!query.exec() || !query.next())
-            return fail(error, DatabaseError::describe(query.lastError()));
+            return fail(error, ServerOpener::describe(query));
         identity = query.value(0).toLongLong();
         version = query.value(1).toLongLong();
     } else if (!names.isEmpty()) {
@@ -814,13 +814,13 @@ bool RowSet::writeRow(Row &row, QString *error)
         if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
                                .arg(quotedName(m_source.table), sets.join(QStringLiteral(", ")),
                                     quotedName(keyColumn()), quotedName(Schema::versionColumn))))
-            return fail(error, DatabaseError::describe(query.lastError()));
+            return fail(error, ServerOpener::describe(query));
         for (const QVariant &v : bound)
             query.addBindValue(v);
         query.addBindValue(row.identity);
         query.addBindValue(row.version);
         if (!query.exec())
-            return fail(error, DatabaseError::describe(query.lastError()));
+            return fail(error, ServerOpener::describe(query));
         if (query.numRowsAffected() != 1)
             return conflictOf(row, error);
         ++version;
@@ -844,11 +844,11 @@ bool RowSet::removeFromDatabase(const Row &row, QString *error)
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                            .arg(quotedName(m_source.table), quotedName(keyColumn()), quotedName(Schema::versionColumn))))
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     query.addBindValue(row.identity);
     query.addBindValue(row.version);
     if (!query.exec())
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     if (query.numRowsAffected() != 1)
         return conflictOf(row, error);
     return true;
@@ -866,7 +866,7 @@ bool RowSet::conflictOf(const Row &row, QString *error)
             exists = query.next();
     }
     if (query.lastError().isValid())
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     m_conflict.happened = true;
     m_conflict.identity = row.identity;
     m_conflict.deleted = !exists;
@@ -1136,12 +1136,12 @@ bool RowSet::writeCurrent(Current &current, const QHash<int, QVariant> &changes,
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                            .arg(quotedName(m_source.table), sets.join(QStringLiteral(", ")), quotedName(keyColumn()))))
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     for (const QVariant &value : bound)
         query.addBindValue(value);
     query.addBindValue(m_rows[current.row].identity);
     if (!query.exec())
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     ++current.version;
     return true;
 }
@@ -1150,10 +1150,10 @@ bool RowSet::removeCurrent(const Current &current, QString *error) const
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedName(m_source.table), quotedName(keyColumn()))))
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     query.addBindValue(m_rows[current.row].identity);
     if (!query.exec())
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     return true;
 }
 
@@ -1183,10 +1183,10 @@ bool RowSet::holdCurrent(QString *error)
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     const QString hold = m_dialect == SqlDialect::Postgres ? QStringLiteral(" FOR SHARE") : QString();
     if (!query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(quotedName(m_source.table), quotedName(keyColumn()), hold)))
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     query.addBindValue(row.identity);
     if (!query.exec())
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     if (query.next())
         return true;
     m_conflict.happened = true;

@@ -1,6 +1,7 @@
 #include "data/RowSetTransaction.h"
 
 #include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/LostConnection.h"
 #include "data/RowSet.h"
 #include "data/SqlDialect.h"
@@ -26,7 +27,7 @@ QString beginFailure(QSqlDatabase &db)
     // A connection that the driver has already closed (the server went away) leaves no error
     // of the transaction itself.
     if (db.isOpen() || db.lastError().isValid())
-        return DatabaseError::describe(db.lastError());
+        return ServerOpener::describe(db);
     return QStringLiteral("データベースとの接続が切れているため、登録できません。データベースを開き直して下さい。");
 }
 
@@ -68,7 +69,7 @@ bool RowSetTransaction::storeTogether(const QList<RowSet *> &sets, const QString
     }
     if (!db.commit()) {
         if (error)
-            *error = DatabaseError::describe(db.lastError());
+            *error = ServerOpener::describe(db);
         db.rollback();
         return false;
     }

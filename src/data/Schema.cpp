@@ -1,7 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/DatabaseCatalog.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/TextOrder.h"
@@ -208,7 +208,7 @@ bool runAll(QSqlDatabase db, const QStringList &statements, QString *error)
     for (const QString &sql : statements) {
         if (!query.exec(sql)) {
             if (error)
-                *error = DatabaseError::describe(query.lastError());
+                *error = ServerOpener::describe(query);
             return false;
         }
     }
@@ -256,7 +256,7 @@ std::optional<bool> Schema::hasIndexes(QSqlDatabase db, QString *error)
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
         if (error)
-            *error = DatabaseError::describe(query.lastError());
+            *error = ServerOpener::describe(query);
         return std::nullopt;
     }
     QStringList present;
@@ -264,7 +264,7 @@ std::optional<bool> Schema::hasIndexes(QSqlDatabase db, QString *error)
         present.append(query.value(0).toString());
     if (query.lastError().isValid()) {
         if (error)
-            *error = DatabaseError::describe(query.lastError());
+            *error = ServerOpener::describe(query);
         return std::nullopt;
     }
     return std::all_of(std::begin(indexes), std::end(indexes),

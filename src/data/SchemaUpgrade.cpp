@@ -2,7 +2,7 @@
 
 #include "common/Failure.h"
 #include "data/DatabaseCatalog.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/Schema.h"
 #include "data/SqlName.h"
 #include "data/TextOrder.h"
@@ -19,7 +19,7 @@ bool run(QSqlDatabase db, const QString &sql, QString *error)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     return true;
 }
 
@@ -31,7 +31,7 @@ std::optional<bool> columnIgnoresCase(QSqlDatabase db, const QString &table, con
     const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2 WHERE 0 UNION SELECT 'a' UNION SELECT 'A')")
                             .arg(SqlName::quoted(column), SqlName::quoted(table));
     if (!query.exec(sql) || !query.next()) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     return query.value(0).toInt() == 1;
@@ -94,18 +94,18 @@ std::optional<QVariant> sequenceOf(QSqlDatabase db, const QString &table, QStrin
         return QVariant();
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"))) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     query.addBindValue(table);
     if (!query.exec()) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     if (query.next())
         return query.value(0);
     if (query.lastError().isValid()) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     return QVariant();
@@ -119,19 +119,19 @@ bool restoreSequence(QSqlDatabase db, const QString &table, const QVariant &sequ
         return true;
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?")))
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     query.addBindValue(sequence);
     query.addBindValue(table);
     if (!query.exec())
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     if (query.numRowsAffected() > 0)
         return true;
     if (!query.prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)")))
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     query.addBindValue(table);
     query.addBindValue(sequence);
     if (!query.exec())
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     return true;
 }
 
@@ -215,12 +215,12 @@ bool SchemaUpgrade::apply(QSqlDatabase db, QString *error)
     // rule leaves views alone, and they find the rebuilt table by its name again.
     if (!run(db, QStringLiteral("PRAGMA legacy_alter_table = ON"), error))
         return false;
-    bool ok = db.transaction() || fail(error, DatabaseError::describe(db.lastError()));
+    bool ok = db.transaction() || fail(error, ServerOpener::describe(db));
     if (ok) {
         for (const Schema::Table *table : pending)
             ok = ok && rebuild(db, *table, error);
         if (ok && !db.commit())
-            ok = fail(error, DatabaseError::describe(db.lastError()));
+            ok = fail(error, ServerOpener::describe(db));
         if (!ok)
             db.rollback();
     }

@@ -1,7 +1,7 @@
 #include "data/ServerCompaction.h"
 
 #include "common/Failure.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/OwnConnection.h"
 #include "data/Schema.h"
 #include "data/SqlName.h"
@@ -28,16 +28,16 @@ std::optional<QStringList> ServerCompaction::run(const QString &address, QString
         QSqlQuery rights(server.database());
         if (!rights.prepare(QStringLiteral("SELECT pg_has_role(c.relowner, 'USAGE') OR pg_has_role(d.datdba, 'USAGE'), current_user"
                                            " FROM pg_class c, pg_database d WHERE c.oid = ?::regclass AND d.datname = current_database()")))
-            return refuse(DatabaseError::describe(rights.lastError()));
+            return refuse(ServerOpener::describe(rights));
         rights.addBindValue(name);
         if (!rights.exec() || !rights.next())
-            return refuse(DatabaseError::describe(rights.lastError()));
+            return refuse(ServerOpener::describe(rights));
         if (!rights.value(0).toBool())
             return refuse(QStringLiteral("the role %1 may not vacuum table %2 (only its owner or the database's owner may)")
                               .arg(rights.value(1).toString(), table.name));
         QSqlQuery vacuum(server.database());
         if (!vacuum.exec(QStringLiteral("VACUUM (ANALYZE) ") + name))
-            return refuse(QStringLiteral("table %1: %2").arg(table.name, DatabaseError::describe(vacuum.lastError())));
+            return refuse(QStringLiteral("table %1: %2").arg(table.name, ServerOpener::describe(vacuum)));
         analysed.append(table.name);
     }
     return analysed;

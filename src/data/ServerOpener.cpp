@@ -2,10 +2,12 @@
 
 #include "common/Failure.h"
 #include "data/DatabaseAddress.h"
+#include "data/DatabaseError.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <chrono>
@@ -23,9 +25,9 @@ void quietNotices(void *, const PGresult *result)
         qWarning("%s", PQresultErrorMessage(result));
 }
 
-PGconn *handleOf(const QSqlDatabase &db)
+PGconn *handleOf(const QSqlDriver *driver)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    const QVariant handle = driver ? driver->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
         return nullptr;
     return *static_cast<PGconn *const *>(handle.constData());
@@ -92,7 +94,7 @@ bool ServerOpener::open(QSqlDatabase &db, const DatabaseAddress &address, QStrin
         return fail(error, QStringLiteral("PostgreSQLのドライバー（パッケージ libqt6sql6-psql）がないため、サーバーに接続できません。"));
     address.applyTo(db);
     if (db.open()) {
-        if (PGconn *connection = handleOf(db))
+        if (PGconn *connection = handleOf(db.driver()))
             PQsetNoticeReceiver(connection, quietNotices, nullptr);
         return true;
     }
@@ -122,4 +124,26 @@ QString ServerOpener::refusal(const QString &state, bool needsPassword, const Da
     if (!state.isEmpty())
         return QStringLiteral("サーバー %1 が接続を拒否しました（SQLSTATE %2）。").arg(address.shown(), state);
     return QStringLiteral("サーバー %1 に接続できません。サーバーが動いているか、アドレスが正しいかを確かめて下さい。").arg(address.shown());
+}
+
+bool ServerOpener::lost(const QSqlDriver *driver, const QSqlError &error)
+{
+    if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL)
+        return false;
+    // Qt's driver closes a connection that libpq gave up, and then runs nothing on it.
+    if (!driver->isOpen() || error.nativeErrorCode().startsWith(QStringLiteral("08")) || error.type() == QSqlError::ConnectionError)
+        return true;
+    // A closed connection has no handle left.
+    const PGconn *connection = handleOf(driver);
+    return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
+QString ServerOpener::describe(const QSqlQuery &query)
+{
+    return DatabaseError::describe(query.lastError(), lost(query.driver(), query.lastError()));
+}
+
+QString ServerOpener::describe(const QSqlDatabase &db)
+{
+    return DatabaseError::describe(db.lastError(), lost(db.driver(), db.lastError()));
 }

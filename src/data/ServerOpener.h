@@ -4,6 +4,9 @@
 #include <QString>
 
 class DatabaseAddress;
+class QSqlDriver;
+class QSqlError;
+class QSqlQuery;
 
 // The one way a connection to a server register is opened, for the program's connection and
 // for every connection of its own (a copy, a compaction, a new register). A server that refuses
@@ -22,4 +25,14 @@ public:
     // The sentence for a connection refused with that SQLSTATE (empty: none was sent), where
     // needsPassword tells that the server asked for a password that libpq did not have.
     static QString refusal(const QString &state, bool needsPassword, const DatabaseAddress &address);
+
+    // The sentence and detail line for the last failure of a query or of a connection, as
+    // DatabaseError tells it, where a server connection that is gone is told as lost.
+    static QString describe(const QSqlQuery &query);
+    static QString describe(const QSqlDatabase &db);
+    // True when the error came on a server connection that is gone: libpq has given the
+    // connection up (the server ended this backend, went down or the network broke) and Qt's
+    // driver has closed it, the server named a connection failure (SQLSTATE class 08) or Qt's
+    // driver saw the connection fail.
+    static bool lost(const QSqlDriver *driver, const QSqlError &error);
 };

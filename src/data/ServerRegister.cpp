@@ -3,7 +3,7 @@
 #include "common/Failure.h"
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseCatalog.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/OwnConnection.h"
 #include "data/TemplateDatabase.h"
 
@@ -26,8 +26,8 @@ bool ServerRegister::create(const QString &text, QString *error)
         return fail(error, QStringLiteral("サーバーのデータベース %1 には既に表があります（%2 ほか）。空のデータベースを指定して下さい。")
                                .arg(address->shown(), tables->first()));
     if (!db.transaction())
-        return fail(error, DatabaseError::describe(db.lastError()));
-    if (TemplateDatabase::fill(db, error) && (db.commit() || fail(error, DatabaseError::describe(db.lastError()))))
+        return fail(error, ServerOpener::describe(db));
+    if (TemplateDatabase::fill(db, error) && (db.commit() || fail(error, ServerOpener::describe(db))))
         return true;
     db.rollback();
     return false;

@@ -1,7 +1,7 @@
 #include "data/TemplateDatabase.h"
 
 #include "common/Failure.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/Schema.h"
 
 #include <QDir>
@@ -42,13 +42,13 @@ bool TemplateDatabase::fill(QSqlDatabase db, QString *error)
         return false;
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO 中間処理テンプ (内容, 単位, 日数) VALUES (?, ?, ?)")))
-        return fail(error, DatabaseError::describe(insert.lastError()));
+        return fail(error, ServerOpener::describe(insert));
     for (const UsualTemplate &t : kUsualTemplates) {
         insert.addBindValue(QString::fromUtf8(t.content));
         insert.addBindValue(QString::fromUtf8(t.unit));
         insert.addBindValue(t.count);
         if (!insert.exec())
-            return fail(error, DatabaseError::describe(insert.lastError()));
+            return fail(error, ServerOpener::describe(insert));
     }
     return true;
 }
@@ -64,12 +64,12 @@ bool TemplateDatabase::create(const QString &path, QString *error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(path);
         if (!db.open()) {
-            fail(error, DatabaseError::describe(db.lastError()));
+            fail(error, ServerOpener::describe(db));
         } else if (!db.transaction()) {
-            fail(error, DatabaseError::describe(db.lastError()));
+            fail(error, ServerOpener::describe(db));
             db.close();
         } else {
-            ok = fill(db, error) && (db.commit() || fail(error, DatabaseError::describe(db.lastError())));
+            ok = fill(db, error) && (db.commit() || fail(error, ServerOpener::describe(db)));
             if (!ok)
                 db.rollback();
             db.close();

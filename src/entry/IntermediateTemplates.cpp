@@ -2,7 +2,7 @@
 
 #include "common/Failure.h"
 #include "data/Connection.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "entry/AddPeriod.h"
 
 #include <QSqlError>
@@ -18,7 +18,7 @@ std::optional<QStringList> IntermediateTemplates::contents(QString *error)
 {
     QSqlQuery query(Connection::database());
     if (!query.exec(QStringLiteral("SELECT 内容 FROM 中間処理テンプ ORDER BY rowid"))) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     QStringList list;
@@ -29,7 +29,7 @@ std::optional<QStringList> IntermediateTemplates::contents(QString *error)
     }
     // A failed step is no end of the list: a damaged table must not look shorter than it is.
     if (query.lastError().isValid()) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     return list;
@@ -41,17 +41,17 @@ std::optional<IntermediateTemplate> IntermediateTemplates::find(const QString &c
         error->clear();
     QSqlQuery query(Connection::database());
     if (!query.prepare(QStringLiteral("SELECT 内容, 単位, 日数 FROM 中間処理テンプ WHERE 内容 = ? ORDER BY rowid LIMIT 1"))) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     query.addBindValue(content);
     if (!query.exec()) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     if (!query.next()) {
         if (query.lastError().isValid())
-            fail(error, DatabaseError::describe(query.lastError()));
+            fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     return IntermediateTemplate{query.value(0).toString(), query.value(1).toString(), query.value(2)};
@@ -70,11 +70,11 @@ bool IntermediateTemplates::store(const QString &content, const QString &unit, c
 
     QSqlQuery query(Connection::database());
     if (!query.prepare(QStringLiteral("INSERT INTO 中間処理テンプ (内容, 単位, 日数) VALUES (?, ?, ?)")))
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     query.addBindValue(content);
     query.addBindValue(unit);
     query.addBindValue(*count);
     if (!query.exec())
-        return fail(error, QStringLiteral("データベースがテンプレートを登録しませんでした（%1）。").arg(DatabaseError::describe(query.lastError())));
+        return fail(error, QStringLiteral("データベースがテンプレートを登録しませんでした（%1）。").arg(ServerOpener::describe(query)));
     return true;
 }

@@ -1,7 +1,7 @@
 #include "jet/ConversionInsert.h"
 
 #include "common/Failure.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/SqliteFile.h"
 #include "data/SqliteRowReader.h"
 
@@ -28,7 +28,7 @@ bool ConversionInsert::prepare(const QString &sql, QString *error)
         return true;
     }
     if (!m_query.prepare(sql))
-        return fail(error, DatabaseError::describe(m_query.lastError()));
+        return fail(error, ServerOpener::describe(m_query));
     return true;
 }
 
@@ -38,7 +38,7 @@ bool ConversionInsert::insert(const QVariantList &values, QString *error)
         for (int i = 0; i < values.size(); ++i)
             m_query.bindValue(i, values[i]);
         if (!m_query.exec())
-            return fail(error, DatabaseError::describe(m_query.lastError()));
+            return fail(error, ServerOpener::describe(m_query));
         return true;
     }
     int result = SQLITE_OK;

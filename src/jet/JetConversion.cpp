@@ -1,7 +1,7 @@
 #include "jet/JetConversion.h"
 
 #include "common/Failure.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/OwnConnection.h"
 #include "data/RowReader.h"
 #include "data/RegisterCopy.h"
@@ -106,7 +106,7 @@ bool exec(QSqlDatabase db, const QString &sql, QString *error)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     return true;
 }
 
@@ -141,7 +141,7 @@ bool withoutIndexes(QSqlDatabase db, QString *error)
         return true;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")))
-        return fail(error, DatabaseError::describe(query.lastError()));
+        return fail(error, ServerOpener::describe(query));
     QStringList names;
     while (query.next())
         names.append(query.value(0).toString());
@@ -282,7 +282,7 @@ std::optional<RowDigest> readBack(QSqlDatabase db, const TablePlan &p, QString *
     // Decimals as their exact text, not as doubles.
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.exec(sql)) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     while (query.next()) {
@@ -291,7 +291,7 @@ std::optional<RowDigest> readBack(QSqlDatabase db, const TablePlan &p, QString *
         digest.add(values);
     }
     if (query.lastError().isValid()) {
-        fail(error, DatabaseError::describe(query.lastError()));
+        fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }
     return digest;
@@ -350,10 +350,10 @@ std::optional<ConversionSummary> JetConversion::run(const QString &from, const Q
                               .arg(SqlName::quoted(Schema::keyOf(Schema::annuities), SqlDialect::Postgres), SqlName::quoted(Schema::annuities, SqlDialect::Postgres)))
                  && highest.next()
                  ? RegisterCopy::setHighestKey(db, Schema::annuities, highest.value(0).toLongLong(), &reason)
-                 : fail(&reason, DatabaseError::describe(highest.lastError()));
+                 : fail(&reason, ServerOpener::describe(highest));
     }
     if (ok && !db.commit())
-        ok = fail(&reason, DatabaseError::describe(db.lastError()));
+        ok = fail(&reason, ServerOpener::describe(db));
     if (!ok)
         db.rollback();
     db.close();

@@ -1,7 +1,7 @@
 #include "maintenance/BulkChange.h"
 
 #include "data/Connection.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
 
@@ -41,7 +41,7 @@ bool BulkChange::apply(RowSet &rows, const RowStep &step, QString *error)
     if (ok && !db.commit()) {
         ok = false;
         if (error)
-            *error = DatabaseError::describe(db.lastError());
+            *error = ServerOpener::describe(db);
     }
     if (!ok) {
         db.rollback();

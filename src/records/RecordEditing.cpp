@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/ConflictReport.h"
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
 #include "data/SqlDialect.h"
@@ -231,7 +231,7 @@ bool RecordEditing::decideNumber(QString *error)
     QSqlQuery query(db);
     const auto refused = [&] {
         if (error)
-            *error = DatabaseError::describe(query.lastError());
+            *error = ServerOpener::describe(query);
         return false;
     };
     // Desks adding at the same time take their numbers one after the other: on a file the

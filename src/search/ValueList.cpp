@@ -1,6 +1,6 @@
 #include "search/ValueList.h"
 
-#include "data/DatabaseError.h"
+#include "data/ServerOpener.h"
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
 #include "data/ValueText.h"
@@ -43,7 +43,7 @@ std::optional<QStringList> ValueList::values(const QString &connectionName, cons
     query.setForwardOnly(true);
     if (!query.exec(sql)) {
         if (error)
-            *error = DatabaseError::describe(query.lastError());
+            *error = ServerOpener::describe(query);
         return std::nullopt;
     }
     QStringList list;
@@ -51,7 +51,7 @@ std::optional<QStringList> ValueList::values(const QString &connectionName, cons
         list.append(ValueText::display(FieldEntry::column(entry), query.value(0)));
     if (query.lastError().isValid()) {
         if (error)
-            *error = DatabaseError::describe(query.lastError());
+            *error = ServerOpener::describe(query);
         return std::nullopt;
     }
     return list;

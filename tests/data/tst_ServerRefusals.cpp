@@ -1,7 +1,10 @@
 #include "data/Connection.h"
 #include "data/OwnConnection.h"
 #include "data/RegisterCopy.h"
+#include "data/RowSet.h"
+#include "data/Schema.h"
 #include "data/ServerCompaction.h"
+#include "data/ServerOpener.h"
 #include "data/ServerRegister.h"
 #include "support/TestServer.h"
 
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <clocale>
 #include <functional>
 
 namespace {
@@ -174,6 +178,46 @@ private slots:
     {
         const QString error = byTheDesk(address(QStringLiteral("shut_out"), QStringLiteral("postgres")));
         QVERIFY2(error.contains(QStringLiteral("pg_hba.conf")) && error.contains(QStringLiteral("ホスト")), qPrintable(error));
+    }
+
+    // The server ends the desk's connection in the middle of the work (a restart, an
+    // administrator): with the server and libpq both speaking Japanese, every failure on the
+    // dead connection is told as a lost connection, and the next store connects anew and stores.
+    void aConnectionEndedMidWorkIsToldAsLost()
+    {
+        QVERIFY(administer({QStringLiteral("CREATE DATABASE lost_work")}));
+        const QString place = address(QStringLiteral("harvelon"), QStringLiteral("lost_work"));
+        QString error;
+        QVERIFY2(ServerRegister::create(place, &error), qPrintable(error));
+        QVERIFY2(Connection::open(place, &error), qPrintable(error));
+        QVERIFY(std::setlocale(LC_MESSAGES, "ja_JP.UTF-8"));
+        QSqlQuery work(Connection::database());
+        QVERIFY2(work.exec(QStringLiteral("INSERT INTO 出願管理 (出願ID, 発明の名称) VALUES (1, '元の名称')")), qPrintable(work.lastError().text()));
+        auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, &error);
+        QVERIFY2(rows, qPrintable(error));
+
+        QVERIFY(administer({QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = 'lost_work'")}));
+        // The first statement reads the server's farewell (with its state), the second finds
+        // libpq's connection given up, which has no state and only libpq's words.
+        for (const char *attempt : {"farewell", "given up"}) {
+            QVERIFY2(!work.exec(QStringLiteral("SELECT 1")), attempt);
+            QVERIFY2(!work.lastError().text().contains(QLatin1String("server closed")), qPrintable(work.lastError().text()));
+            const QString told = ServerOpener::describe(work);
+            QVERIFY2(told.startsWith(QStringLiteral("サーバーとの接続が切れたため、処理できませんでした。")),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(attempt), told)));
+        }
+
+        rows->setValue(QStringLiteral("発明の名称"), QStringLiteral("新しい名称"));
+        QVERIFY2(rows->update(&error), qPrintable(error));
+        QSqlQuery stored(Connection::database());
+        QVERIFY(stored.exec(QStringLiteral("SELECT 発明の名称 FROM 出願管理")) && stored.next());
+        QCOMPARE(stored.value(0).toString(), QStringLiteral("新しい名称"));
+        std::setlocale(LC_MESSAGES, "C");
+        stored = QSqlQuery();
+        work = QSqlQuery();
+        rows.reset();
+        Connection::close();
+        QVERIFY(administer({QStringLiteral("DROP DATABASE lost_work")}));
     }
 };
 
