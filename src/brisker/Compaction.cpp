@@ -38,11 +38,17 @@ QString Compaction::tidyLeftovers(const QString &databasePath)
     DatabaseLock lock;
     QString holder;
     // A server keeps no lock file and leaves nothing beside a file.
-    if (databasePath.isEmpty() || DatabaseAddress::isServer(databasePath) || lock.take(databasePath, DatabaseLock::Use::Compacting, &holder) != DatabaseLock::Outcome::Taken)
+    if (databasePath.isEmpty() || DatabaseAddress::isServer(databasePath) || lock.take(databasePath, DatabaseLock::Use::Compacting, &holder) != DatabaseLock::Outcome::Taken
+        || !lock.isAlone())
         return QString();
     RegisterLeftovers leftovers(SafeFile::resolved(databasePath));
     leftovers.tidy();
     return leftovers.report();
+}
+
+QString Compaction::inUse(const QString &holder)
+{
+    return QStringLiteral("データベースはHarvelonが使用中のため最適化できません（%1）。\nHarvelonを終了してから最適化して下さい。").arg(holder);
 }
 
 bool Compaction::fail(Step step, const QString &reason)
@@ -98,18 +104,25 @@ bool Compaction::run(bool backup, const QDate &today)
     if (!QFileInfo(m_database).isFile() && !RegisterLeftovers(m_database).anyFound())
         return fail(Step::Start, refusal(RegisterFile::inspect(m_database)));
     QString holder;
-    switch (m_lock.take(m_database, DatabaseLock::Use::Compacting, &holder)) {
+    const DatabaseLock::Outcome outcome = m_lock.take(m_database, DatabaseLock::Use::Compacting, &holder);
+    // Only the lock held alone lets the work begin: the file is replaced, and a program that
+    // shares the lock would go on with the old file under it. A lock taken beside another
+    // program, whatever the lock says, is a program at work.
+    if (outcome == DatabaseLock::Outcome::Taken && !m_lock.isAlone())
+        return fail(Step::Start, inUse(m_lock.others()));
+    switch (outcome) {
     case DatabaseLock::Outcome::Taken:
-    case DatabaseLock::Outcome::Shared:
         break;
+    case DatabaseLock::Outcome::Shared:
     case DatabaseLock::Outcome::InUse:
-        return fail(Step::Start, QStringLiteral("データベースはHarvelonが使用中のため最適化できません（%1）。\n"
-                                                "Harvelonを終了してから最適化して下さい。")
-                                     .arg(holder));
+        return fail(Step::Start, inUse(holder));
     case DatabaseLock::Outcome::Compacting:
         return fail(Step::Start, QStringLiteral("データベースは別の最適化が実行中です（%1）。\n終わってから最適化して下さい。").arg(holder));
     case DatabaseLock::Outcome::Unwritable:
         return fail(Step::Start, QStringLiteral("ロックファイル「%1」を作成できません（%2）。").arg(DatabaseLock::fileOf(m_database), holder));
+    default:
+        // An outcome this compaction does not know is no permission to replace the file.
+        return fail(Step::Start, QStringLiteral("データベースのロックを単独で取得できないため最適化できません（%1）。").arg(holder));
     }
 
     RegisterLeftovers leftovers(m_database);

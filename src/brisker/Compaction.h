@@ -57,6 +57,8 @@ public:
 
 private:
     bool fail(Step step, const QString &reason);
+    // The refusal of a database that working programs have open; holder names them.
+    static QString inUse(const QString &holder);
     // Why the database cannot be compacted; empty for a sound database.
     QString refusal(const RegisterFile::Verdict &database) const;
     bool checkCompacted(const RegisterFile::Verdict &original, QString *error) const;

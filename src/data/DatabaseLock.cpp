@@ -264,6 +264,11 @@ bool DatabaseLock::isAlone() const
     return m_fd >= 0 && !heldByOther(m_fd, F_WRLCK, kUse);
 }
 
+QString DatabaseLock::others() const
+{
+    return m_fd >= 0 ? describeHolders(m_fd, false) : QString();
+}
+
 bool DatabaseLock::becomeAlone()
 {
     // A record lock changes from shared to exclusive in one step, or not at all.

@@ -47,8 +47,10 @@ public:
     void release();
     bool isHeld() const { return m_fd >= 0; }
 
-    // While working: whether no other program holds the file now.
+    // While held: whether no other program holds the file now.
     bool isAlone() const;
+    // While held: the working programs that have the file beside this one.
+    QString others() const;
     // While working: holds the file alone for the duration of work (which tidies what an
     // interrupted compaction or copy left) and then shares it again. False, without running
     // work, when another program has the file.
