@@ -2,15 +2,16 @@
 
 #include <QString>
 
-// Where the windows show how far a conversion of an Access register has come, with a way to
-// stop it. The windowed program installs one (a progress dialog); without one a conversion
+// Where the windows show how far a long write (the conversion of an Access register, the
+// backup of a server's register) has come, with a way to stop it. The windowed program installs one (a progress dialog); without one a conversion
 // runs unseen to its end.
 class ConversionProgressView
 {
 public:
     virtual ~ConversionProgressView() = default;
     virtual void begin(const QString &text, const QString &title) = 0;
-    // rows done of total; false once the user has asked to stop.
+    // done of total (total 0 when the end is not known in advance); false once the user has
+    // asked to stop.
     virtual bool step(qint64 done, qint64 total) = 0;
     virtual void end() = 0;
 };

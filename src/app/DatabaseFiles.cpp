@@ -1,6 +1,7 @@
 #include "app/DatabaseFiles.h"
 
 #include "app/AccessConversionOffer.h"
+#include "app/ConversionProgressView.h"
 #include "app/DatabaseFileName.h"
 #include "app/DatabaseStartup.h"
 #include "common/Messages.h"
@@ -22,11 +23,18 @@ const QString kBackupTitle = QStringLiteral("データベースのバックア�
 const QString kSwitchErrorTitle = QStringLiteral("データベース変更エラー");
 
 // Tells the user that a file of the chosen name, if there was one, is untouched.
+ConversionProgressView *g_progress = nullptr;
+
 QString keptNote(bool existed)
 {
     return existed ? QStringLiteral("\n\n同じ名前の既存のファイルは元のまま残っています。") : QString();
 }
 } // namespace
+
+void DatabaseFiles::setProgressView(ConversionProgressView *view)
+{
+    g_progress = view;
+}
 
 DatabaseFiles::DatabaseFiles(AppFolder folder)
     : m_folder(std::move(folder))
@@ -162,7 +170,19 @@ QString DatabaseFiles::backupServer(const QString &address, const QDate &today) 
     if (existed && !UiServices::messages().confirm(QStringLiteral("「%1」は既にあります。置き換えますか？").arg(path), kBackupTitle))
         return QString();
     QString error;
-    if (!ServerBackup::write(address, path, &error)) {
+    bool stopped = false;
+    ConversionProgressView *view = g_progress;
+    if (view)
+        view->begin(QStringLiteral("「%1」にバックアップしています…").arg(QFileInfo(path).fileName()), kBackupTitle);
+    // The size of a dump is known only at its end: the view is told the bytes so far.
+    const bool written = ServerBackup::write(address, path, &error, [view](qint64 bytes) { return !view || view->step(bytes, 0); }, &stopped);
+    if (view)
+        view->end();
+    if (stopped) {
+        UiServices::messages().inform(QStringLiteral("バックアップを中止しました。何も書き込んでいません。") + keptNote(existed), kBackupTitle);
+        return QString();
+    }
+    if (!written) {
         UiServices::messages().warn(QStringLiteral("バックアップ「%1」を作成できませんでした。\n%2").arg(path, error) + keptNote(existed),
                                     kBackupTitle);
         return QString();

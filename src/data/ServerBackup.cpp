@@ -1,6 +1,7 @@
 #include "data/ServerBackup.h"
 
 #include "common/Failure.h"
+#include "common/SafeFile.h"
 #include "data/DatabaseAddress.h"
 
 #include <QDir>
@@ -8,11 +9,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-
-#include <filesystem>
 
 namespace {
+
+const QByteArray kSignature = QByteArrayLiteral("PGDMP");
+const int kWaitMs = 50;
 
 // libpq reads each part of an address from its own variable as well.
 QProcessEnvironment environmentOf(const DatabaseAddress &address)
@@ -69,8 +70,10 @@ QString ServerBackup::datedName(const QString &address, const QString &folder, c
     return QDir(folder).filePath(database + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".dump"));
 }
 
-bool ServerBackup::write(const QString &text, const QString &target, QString *error)
+bool ServerBackup::write(const QString &text, const QString &target, QString *error, const Progress &progress, bool *stopped)
 {
+    if (stopped)
+        *stopped = false;
     const std::optional<DatabaseAddress> address = DatabaseAddress::parse(text, error);
     if (!address)
         return false;
@@ -78,34 +81,53 @@ bool ServerBackup::write(const QString &text, const QString &target, QString *er
     if (program.isEmpty())
         return fail(error, QStringLiteral("pg_dump が見つかりません。PostgreSQLのクライアント（パッケージ postgresql-client）を入れて下さい。"));
 
-    QTemporaryFile aside(QFileInfo(target).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!aside.open())
-        return fail(error, QStringLiteral("「%1」に書き込めません。\n%2").arg(QFileInfo(target).absolutePath(), aside.errorString()));
-    aside.close();
-
+    // Without a file of its own, pg_dump writes the dump to its output.
     QProcess dump;
     dump.setProgram(program);
-    dump.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file"), aside.fileName()});
+    dump.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--no-password")});
     dump.setProcessEnvironment(environmentOf(*address));
-    dump.start();
-    if (!dump.waitForStarted(-1))
-        return fail(error, QStringLiteral("pg_dump を起動できません。\n詳細: %1").arg(dump.errorString()));
-    dump.closeWriteChannel();
-    dump.waitForFinished(-1);
-    const QString said = QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();
-    if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0)
-        return fail(error, QStringLiteral("pg_dump がバックアップを作成できませんでした。\n詳細: %1")
-                               .arg(said.isEmpty() ? dump.errorString() : said));
-
-    // A custom-format dump begins with its signature; anything else is not a finished dump.
-    QFile written(aside.fileName());
-    if (!written.open(QIODevice::ReadOnly) || written.read(5) != "PGDMP")
-        return fail(error, QStringLiteral("pg_dump の出力「%1」はバックアップの形になっていません。").arg(aside.fileName()));
-    written.close();
-    std::error_code failed;
-    std::filesystem::rename(QFile::encodeName(aside.fileName()).toStdString(), QFile::encodeName(target).toStdString(), failed);
-    if (failed)
-        return fail(error, QStringLiteral("バックアップを「%1」に置けません。\n%2").arg(target, QString::fromStdString(failed.message())));
-    aside.setAutoRemove(false);
-    return true;
+    const auto end = [&dump] {
+        dump.kill();
+        dump.waitForFinished(-1);
+    };
+    const SafeFile::Fill fill = [&](QFileDevice &file, QString *why) {
+        dump.start();
+        if (!dump.waitForStarted(-1))
+            return fail(why, QStringLiteral("pg_dump を起動できません。\n詳細: %1").arg(dump.errorString()));
+        dump.closeWriteChannel();
+        qint64 written = 0;
+        QByteArray head;
+        for (bool running = true; running;) {
+            // Short waits, so that the progress is told (and the window answers) while the
+            // server is slow to send; once pg_dump has ended, what it wrote last is taken.
+            if (!dump.waitForReadyRead(kWaitMs))
+                running = dump.state() != QProcess::NotRunning;
+            const QByteArray chunk = dump.readAllStandardOutput();
+            head += chunk.left(kSignature.size() - head.size());
+            if (!SafeFile::put(file, chunk.constData(), chunk.size(), why)) {
+                end();
+                return false;
+            }
+            written += chunk.size();
+            if (progress && !progress(written)) {
+                end();
+                if (stopped)
+                    *stopped = true;
+                return fail(why, QStringLiteral("バックアップを中止しました。"));
+            }
+        }
+        const QString said = QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();
+        if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0)
+            return fail(why, QStringLiteral("pg_dump がバックアップを作成できませんでした。\n詳細: %1").arg(said.isEmpty() ? dump.errorString() : said));
+        // A custom-format dump begins with its signature; anything else is not a finished dump.
+        if (head != kSignature)
+            return fail(why, QStringLiteral("pg_dump の出力はバックアップの形になっていません。"));
+        return true;
+    };
+    QString reason;
+    if (SafeFile::writeWith(target, fill, &reason))
+        return true;
+    if (dump.state() != QProcess::NotRunning)
+        end();
+    return fail(error, reason);
 }

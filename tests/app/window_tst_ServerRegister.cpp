@@ -9,11 +9,13 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
 
@@ -147,6 +149,38 @@ private slots:
         QFile dump(target.filePath(database + QStringLiteral("20261215.dump")));
         QVERIFY(dump.open(QIODevice::ReadOnly));
         QCOMPARE(dump.read(5), QByteArray("PGDMP"));
+    }
+
+    // The backup runs under a progress dialog whose 中止 ends pg_dump and leaves nothing.
+    void stoppedBackupLeavesNothing()
+    {
+        NEEDS_SERVER();
+        const QString address = serverDatabase(true, 1);
+        QVERIFY(!address.isEmpty());
+        const AppFolder folder(db->folder());
+        QVERIFY(SysIni::write(folder.settingsFile(), address, 0, nullptr));
+        MainApp w(folder);
+        QVERIFY(w.startUp());
+        QTemporaryDir target;
+        pickers.queuePath(target.path());
+        bool cancelled = false;
+        QTimer stopper;
+        stopper.setInterval(0);
+        connect(&stopper, &QTimer::timeout, &w, [&w, &cancelled] {
+            auto *dialog = w.findChild<QProgressDialog *>(QStringLiteral("ConversionProgress"));
+            if (dialog && dialog->isVisible() && !cancelled) {
+                cancelled = true;
+                dialog->cancel();
+            }
+        });
+        stopper.start();
+        w.action(QStringLiteral("mnudataReplica"))->trigger();
+        stopper.stop();
+
+        QVERIFY(cancelled);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("バックアップを中止しました。何も書き込んでいません。")});
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!w.findChild<QProgressDialog *>(QStringLiteral("ConversionProgress")));
     }
 
     void switchToADatabaseOfAnotherProgramIsRefused()

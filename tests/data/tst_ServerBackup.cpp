@@ -12,6 +12,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <algorithm>
+
 // The backup of a server's register: a custom-format dump that PostgreSQL's own pg_restore
 // reads, and a failure that names pg_dump's reason and leaves the target as it was.
 class TestServerBackup : public QObject
@@ -45,7 +47,16 @@ private slots:
 
         const QString target = ServerBackup::datedName(address, m_dir.path(), QDate(2026, 12, 15));
         QCOMPARE(QFileInfo(target).fileName(), name + QStringLiteral("20261215.dump"));
-        QVERIFY2(ServerBackup::write(address, target, &error), qPrintable(error));
+        QList<qint64> told;
+        QVERIFY2(ServerBackup::write(address, target, &error, [&told](qint64 written) {
+            told.append(written);
+            return true;
+        }),
+                 qPrintable(error));
+        // The progress is told the bytes as they come, the last time all of them.
+        QVERIFY(!told.isEmpty());
+        QVERIFY(std::is_sorted(told.cbegin(), told.cend()));
+        QCOMPARE(told.last(), QFileInfo(target).size());
 
         QProcess list;
         list.start(pgRestore(), {QStringLiteral("--list"), target});
@@ -60,6 +71,33 @@ private slots:
         QVERIFY(QString::fromUtf8(script.readAllStandardOutput()).contains(QStringLiteral("DUMPED-1")));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
         QFile::remove(target);
+    }
+
+    // 中止 ends pg_dump at once: the earlier backup of the name stands and nothing is left beside it.
+    void stoppingWritesNothing()
+    {
+        if (qEnvironmentVariableIsEmpty("HARVELON_TEST_SERVER"))
+            QSKIP("no test server (HARVELON_TEST_SERVER)");
+        QString name, error;
+        const QString address = TestServer::createRegister(&name, &error);
+        QVERIFY2(!address.isEmpty(), qPrintable(error));
+        const auto drop = qScopeGuard([&name] { TestServer::dropDatabase(name); });
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("earlier.dump"));
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier backup");
+        earlier.close();
+
+        int asked = 0;
+        bool stopped = false;
+        QVERIFY(!ServerBackup::write(address, target, &error, [&asked](qint64) { return ++asked < 2; }, &stopped));
+        QVERIFY(stopped);
+        QCOMPARE(asked, 2);
+        QVERIFY2(error.contains(QStringLiteral("中止")), qPrintable(error));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier backup"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("earlier.dump")});
     }
 
     void failureTellsWhyAndKeepsTheTarget()

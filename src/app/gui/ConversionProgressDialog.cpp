@@ -1,5 +1,6 @@
 #include "app/gui/ConversionProgressDialog.h"
 
+#include <QCoreApplication>
 #include <QProgressDialog>
 
 namespace {
@@ -39,7 +40,16 @@ bool ConversionProgressDialog::step(qint64 done, qint64 total)
     if (!m_dialog)
         return true;
     if (m_sinceShown.elapsed() >= kEveryMs) {
-        m_dialog->setValue(total > 0 ? int(std::min<qint64>(done, total) * kSteps / total) : 0);
+        if (total > 0) {
+            m_dialog->setValue(int(std::min<qint64>(done, total) * kSteps / total));
+        } else {
+            // A work whose end is not known in advance (a server's dump) shows a busy bar, whose
+            // value never changes: the dialog lets events run only as its value changes, so they
+            // are let run here.
+            m_dialog->setRange(0, 0);
+            m_dialog->show();
+            QCoreApplication::processEvents();
+        }
         m_sinceShown.restart();
     }
     return !m_dialog->wasCanceled();

@@ -96,6 +96,7 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     setWindowTitle(Messages::applicationTitle());
     m_conversionProgress = std::make_unique<ConversionProgressDialog>(this);
     AccessConversionOffer::setProgressView(m_conversionProgress.get());
+    DatabaseFiles::setProgressView(m_conversionProgress.get());
     setAcceptDrops(true);
 
     auto *central = new QWidget;
@@ -137,6 +138,7 @@ MainApp::~MainApp()
 {
     m_binder->bind(nullptr);
     AccessConversionOffer::setProgressView(nullptr);
+    DatabaseFiles::setProgressView(nullptr);
 }
 
 void MainApp::connectCommands()
