@@ -83,6 +83,7 @@ void MainApp::setSplashMilliseconds(int milliseconds)
 MainApp::MainApp(AppFolder folder, QWidget *parent)
     : QMainWindow(parent)
     , m_folder(std::move(folder))
+    , m_databaseCommands(m_folder)
     , m_state(QStringLiteral("出願ID"), Schema::maxApplications)
     , m_editing(m_state, [this] { return m_selection->rows(); },
                 [this] { return QList<RowSet *>{m_subLists->intermediate(), m_subLists->annuities()}; },
@@ -233,7 +234,7 @@ bool MainApp::startUp()
         [this, &firstReadError] { m_selection->resetAll(&firstReadError); });
     if (!outcome.connected)
         return false;
-    m_databasePath = outcome.databasePath;
+    m_databaseCommands.adopt(outcome.databasePath);
     m_state.setMode(RecordWindowState::modeFromFlag(outcome.modeFlag));
     warnOfOtherUser();
     followServerRights();
@@ -256,7 +257,7 @@ bool MainApp::startUp()
 
 void MainApp::setConnectedCaption()
 {
-    const auto name = DatabaseFileName::of(m_databasePath);
+    const auto name = DatabaseFileName::of(m_databaseCommands.databasePath());
     if (!name) {
         UiServices::messages().plain(QStringLiteral("パス名が無効です。"));
         return;
@@ -277,7 +278,7 @@ void MainApp::adoptDatabase(const QString &path)
     RecordAllreset();
     m_state.setTotalCount(shownCount());
     showCounts();
-    m_databasePath = path;
+    m_databaseCommands.adopt(path);
     setConnectedCaption();
     showMode();
     showState();
@@ -312,49 +313,35 @@ void MainApp::warnOfOtherUser()
 
 void MainApp::createDatabase()
 {
-    const QString path = DatabaseFiles(m_folder).createNew();
-    if (path.isEmpty()) {
-        // A new file that did not connect leaves the previous database connected again, or the
-        // template when the previous one has gone: the window shows whichever it is.
-        if (Connection::path() != m_databasePath)
-            adoptDatabase(Connection::path());
-        return;
-    }
-    adoptDatabase(path);
-    // The new database is ready for its first application: the add command starts it, so what
-    // the user types has a row to go into.
-    addApplication();
+    follow(m_databaseCommands.create());
 }
 
 void MainApp::backupDatabase()
 {
-    DatabaseFiles(m_folder).backup(m_databasePath, UiServices::clock().today());
+    m_databaseCommands.backup(UiServices::clock().today());
 }
 
 void MainApp::switchDatabase()
 {
-    QString path;
-    switch (DatabaseFiles(m_folder).switchTo(m_databasePath, &path)) {
-    case DatabaseFiles::SwitchOutcome::Cancelled:
+    follow(m_databaseCommands.switchDatabase());
+}
+
+void MainApp::follow(const DatabaseCommands::Outcome &outcome)
+{
+    switch (outcome.next) {
+    case DatabaseCommands::Next::Same:
         return;
-    case DatabaseFiles::SwitchOutcome::Switched:
-        adoptDatabase(path);
-        UiServices::messages().inform(
-            QStringLiteral("データベース") + DatabaseFileName::of(path).value_or(path) + QStringLiteral("への接続が完了しました。"),
-            QStringLiteral("連結データベース変更完了！"));
+    case DatabaseCommands::Next::Connected:
+        adoptDatabase(outcome.path);
+        m_databaseCommands.tellSwitched(outcome);
+        if (outcome.startAdding)
+            addApplication();
         return;
-    case DatabaseFiles::SwitchOutcome::Refused: {
-        if (Connection::path() != m_databasePath) {
-            // The previous database has gone too; the window goes on with the template.
-            adoptDatabase(Connection::path());
-            return;
-        }
-        // The previous database is connected again; its path, caption and total stay, while both
-        // count labels show all its applications.
+    case DatabaseCommands::Next::PreviousAgain:
+        // Its path, caption and total stay, while both count labels show all its applications.
         RecordAllreset();
         m_connectionFrame->setCounts(m_selection->matchCount(), m_selection->matchCount());
         return;
-    }
     }
 }
 
@@ -372,7 +359,7 @@ void MainApp::showAbout()
 void MainApp::writeSettings()
 {
     QString error;
-    if (SysIni::write(m_folder.settingsFile(), m_databasePath, RecordWindowState::flagOf(m_state.mode()), &error))
+    if (SysIni::write(m_folder.settingsFile(), m_databaseCommands.databasePath(), RecordWindowState::flagOf(m_state.mode()), &error))
         return;
     const QString text = QStringLiteral("設定ファイル「%1」を書き込めませんでした。\n%2").arg(m_folder.settingsFile(), error);
     // A logout waits for no one: the reason goes to the error output instead of a message box.
@@ -486,20 +473,9 @@ void MainApp::closeEvent(QCloseEvent *event)
         return;
     }
     OpenEditors::commit(this);
-    // A pending record is stored when the user says so, or at a logout when it can be; otherwise
-    // it is discarded. Only a store the user asked for and that was refused keeps the window.
-    const auto storeOrDiscard = [this] {
-        if (m_closingForShutdown) {
-            if (!passesStoreChecks(false) || !writeRecord(false))
-                cancelRecord();
-            return true;
-        }
-        if (UiServices::messages().confirm(QStringLiteral("編集中の内容を登録しますか？"), Messages::applicationTitle(),
-                                           Messages::Answer::Yes))
-            return storeRecord();
-        cancelRecord();
-        return true;
-    };
+    const DatabaseCommands::PendingRecord pending{[this] { return passesStoreChecks(false) && writeRecord(false); },
+                                                  [this] { return storeRecord(); }, [this] { cancelRecord(); }};
+    const auto storeOrDiscard = [this, &pending] { return DatabaseCommands::settleOnClose(m_closingForShutdown, pending); };
     if (!m_editing.leave({[this] { cancelRecord(); }, storeOrDiscard, storeOrDiscard})) {
         event->ignore();
         return;
@@ -817,14 +793,8 @@ bool MainApp::passesStoreChecks(bool showRefusal)
 
 bool MainApp::writeRecord(bool showFailure)
 {
-    // The template is what every new database is made from: it takes no applications, and
-    // where it is installed it cannot be written at all.
-    if (m_databasePath == m_folder.templateDatabase()) {
-        if (!showFailure)
-            return false;
-        if (UiServices::messages().confirm(QStringLiteral("使用中のデータベースはひな形のため、出願を登録できません。\n"
-                                                          "作業用のデータベースを新しく作成しますか？（入力中の内容は破棄されます）"),
-                                           Messages::applicationTitle(), Messages::Answer::Yes)) {
+    if (m_databaseCommands.templateInUse()) {
+        if (showFailure && m_databaseCommands.offerDatabaseInsteadOfTemplate()) {
             cancelRecord();
             createDatabase();
         }

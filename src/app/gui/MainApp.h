@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DatabaseCommands.h"
 #include "common/AppFolder.h"
 #include "deadlines/DetailedReportFlow.h"
 #include "importing/ImportTarget.h"
@@ -59,7 +60,7 @@ public:
 
     Selection &selection() const { return *m_selection; }
     RecordView &view() const { return *m_view; }
-    QString databasePath() const { return m_databasePath; }
+    QString databasePath() const { return m_databaseCommands.databasePath(); }
     bool isAdding() const { return m_state.isAdding(); }
     bool isLocked() const;
     qint64 currentAnnuityKey() const;
@@ -110,6 +111,8 @@ private:
     void createDatabase();
     void backupDatabase();
     void switchDatabase();
+    // Shows what a database command left connected, and starts the first application of a new one.
+    void follow(const DatabaseCommands::Outcome &outcome);
     // The help page at its top, or at the section of a window whose F1 asked for it.
     void showHelp(const QString &section);
     void showAbout();
@@ -174,7 +177,7 @@ private:
     void openSort();
 
     AppFolder m_folder;
-    QString m_databasePath;
+    DatabaseCommands m_databaseCommands;
     RecordWindowState m_state;
     RecordEditing m_editing;
     LawKind m_lawKind = LawKind::Undetermined;
