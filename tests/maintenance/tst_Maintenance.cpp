@@ -2,17 +2,22 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "maintenance/ApplicationDeletion.h"
+#include "maintenance/BulkChange.h"
 #include "maintenance/ApplicationRenumbering.h"
 #include "maintenance/FileLinkChange.h"
 #include "records/Selection.h"
 #include "support/SecondDesk.h"
 #include "support/TestDatabase.h"
 
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -277,6 +282,103 @@ private slots:
             rows.setValue(QStringLiteral("備考"), QStringLiteral("後で"));
             QVERIFY2(rows.update(&error), qPrintable(error));
         }
+    }
+
+    // While a bulk command runs, the rows it changes are held: another desk that stores one of
+    // them waits until the command has committed (or, on a file, is told the database is busy),
+    // and its store is then judged against the version the command wrote, so that neither
+    // change is lost unseen.
+    void anotherDeskWaitsOnTheRowsABulkCommandHolds()
+    {
+        for (int id : {10, 20, 30})
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"整理番号", QStringLiteral("P-%1").arg(id)}});
+        RowSet &rows = allApplications();
+        QCOMPARE(rows.count(), 3);
+
+        // The other desk runs in a thread of its own, with a connection and a row set of its
+        // own that read application 20 before the command runs.
+        QSemaphore ready;
+        QSemaphore go;
+        std::atomic<bool> storing = false;
+        std::atomic<bool> stored = false;
+        bool firstStored = true;
+        QString firstError;
+        bool retried = false;
+        bool retryStored = true;
+        QString retryError;
+        QSemaphore committed;
+        const QString databasePath = m_db->databasePath();
+        std::thread otherDesk([&] {
+            {
+                SecondDesk other(databasePath);
+                QString error;
+                auto theirs = other.isOpen()
+                                  ? RowSet::open(other.name(), {QStringLiteral("select * FROM 出願管理 WHERE 出願ID = 20"), Schema::applications}, &error)
+                                  : nullptr;
+                ready.release();
+                go.acquire();
+                if (theirs) {
+                    theirs->setValue(QStringLiteral("備考"), QStringLiteral("他の端末"));
+                    storing = true;
+                    firstStored = theirs->update(&firstError);
+                    stored = true;
+                    committed.acquire();
+                    // A file refuses while it is held; the desk's next 登録 meets the new version.
+                    if (!firstStored && firstError.contains(QStringLiteral("使用中"))) {
+                        retried = true;
+                        retryStored = theirs->update(&retryError);
+                    }
+                } else {
+                    firstError = QStringLiteral("the other desk did not open: ") + error;
+                    stored = true;
+                    committed.acquire();
+                }
+            }
+        });
+        ready.acquire();
+
+        bool waitedWhileHeld = false;
+        QString error;
+        const bool changed = BulkChange::apply(
+            rows,
+            [&](int row, const QVector<QVariant> &) {
+                if (row == 0) {
+                    go.release();
+                    QElapsedTimer started;
+                    started.start();
+                    while (!storing && started.elapsed() < 20000)
+                        QThread::msleep(5);
+                    // Long enough for an unheld store to have ended many times over.
+                    QThread::msleep(400);
+                    waitedWhileHeld = storing && !stored;
+                }
+                BulkChange::Step step;
+                step.kind = BulkChange::Step::Kind::Change;
+                step.changes.insert(rows.columnIndex(QStringLiteral("備考")), QStringLiteral("一括"));
+                return step;
+            },
+            &error);
+        // A command refused before its first row leaves the other desk waiting to be let go.
+        go.release();
+        committed.release();
+        otherDesk.join();
+        QVERIFY2(changed, qPrintable(error));
+        QVERIFY2(storing, qPrintable(firstError));
+
+        if (TestDatabase::onServer()) {
+            // The row lock keeps the other desk's store waiting until the commit.
+            QVERIFY(waitedWhileHeld);
+            QVERIFY(!firstStored);
+            QVERIFY2(firstError.contains(QStringLiteral("他の端末で変更されています")), qPrintable(firstError));
+        } else {
+            // The file's write lock: the store waits for it, or is refused as busy and tried again.
+            QVERIFY2(waitedWhileHeld || retried, qPrintable(firstError));
+            const QString judged = retried ? retryError : firstError;
+            QVERIFY(!(retried ? retryStored : firstStored));
+            QVERIFY2(judged.contains(QStringLiteral("他の端末で変更されています")), qPrintable(judged));
+        }
+        QCOMPARE(TestDatabase::joined(QStringLiteral("SELECT 出願ID || ':' || 備考 FROM 出願管理 ORDER BY 出願ID")),
+                 QStringLiteral("10:一括,20:一括,30:一括"));
     }
 };
 
