@@ -1,9 +1,9 @@
 #include "data/RowSetTransaction.h"
 
 #include "data/DatabaseError.h"
-#include "data/ServerOpener.h"
 #include "data/LostConnection.h"
 #include "data/RowSet.h"
+#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
 
 #include <QSqlDatabase>

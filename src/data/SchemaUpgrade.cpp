@@ -2,8 +2,8 @@
 
 #include "common/Failure.h"
 #include "data/DatabaseCatalog.h"
-#include "data/ServerOpener.h"
 #include "data/Schema.h"
+#include "data/ServerOpener.h"
 #include "data/SqlName.h"
 #include "data/TextOrder.h"
 

@@ -1,11 +1,11 @@
 #include "data/ServerCompaction.h"
 
 #include "common/Failure.h"
-#include "data/ServerOpener.h"
+#include "data/DatabaseAddress.h"
 #include "data/OwnConnection.h"
 #include "data/Schema.h"
+#include "data/ServerOpener.h"
 #include "data/SqlName.h"
-#include "data/DatabaseAddress.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

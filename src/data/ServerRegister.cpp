@@ -3,8 +3,8 @@
 #include "common/Failure.h"
 #include "data/DatabaseAddress.h"
 #include "data/DatabaseCatalog.h"
-#include "data/ServerOpener.h"
 #include "data/OwnConnection.h"
+#include "data/ServerOpener.h"
 #include "data/TemplateDatabase.h"
 
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
 #include "data/TemplateDatabase.h"
 
 #include "common/Failure.h"
-#include "data/ServerOpener.h"
 #include "data/Schema.h"
+#include "data/ServerOpener.h"
 
 #include <QDir>
 #include <QFileInfo>

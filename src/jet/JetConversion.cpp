@@ -1,11 +1,11 @@
 #include "jet/JetConversion.h"
 
 #include "common/Failure.h"
-#include "data/ServerOpener.h"
 #include "data/OwnConnection.h"
-#include "data/RowReader.h"
 #include "data/RegisterCopy.h"
+#include "data/RowReader.h"
 #include "data/Schema.h"
+#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"

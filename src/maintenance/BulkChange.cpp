@@ -1,9 +1,9 @@
 #include "maintenance/BulkChange.h"
 
 #include "data/Connection.h"
-#include "data/ServerOpener.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
+#include "data/ServerOpener.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

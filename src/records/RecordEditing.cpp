@@ -1,10 +1,10 @@
 #include "records/RecordEditing.h"
 
-#include "data/Connection.h"
 #include "data/ConflictReport.h"
-#include "data/ServerOpener.h"
+#include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
+#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 

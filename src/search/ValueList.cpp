@@ -1,7 +1,7 @@
 #include "search/ValueList.h"
 
-#include "data/ServerOpener.h"
 #include "data/Schema.h"
+#include "data/ServerOpener.h"
 #include "data/StatementTranslator.h"
 #include "data/ValueText.h"
 #include "records/FilterHistory.h"
