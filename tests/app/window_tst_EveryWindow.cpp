@@ -602,6 +602,12 @@ class TestEveryWindow : public QObject
                  dialog->setValue(420);
                  return dialog;
              }},
+            {QStringLiteral("ConversionProgressDialog, server backup"), [] {
+                 auto dialog = ConversionProgressDialog::make(QStringLiteral("「harvelon_tokyo_chizaibu_2003_register20261215.dump」にバックアップしています…"),
+                                                              QStringLiteral("データベースのバックアップ"), nullptr);
+                 dialog->setRange(0, 0);
+                 return dialog;
+             }},
             {QStringLiteral("HelpWindow"), [this] {
                  const QString page = m_db->folder() + QStringLiteral("/HarvelonHelp.html");
                  {
