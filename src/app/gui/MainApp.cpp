@@ -11,6 +11,7 @@
 #include "common/gui/HelpWindow.h"
 #include "app/gui/MainMenus.h"
 #include "app/gui/PagePrint.h"
+#include "app/gui/SubListCommands.h"
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"
 #include "common/Clock.h"
@@ -19,27 +20,22 @@
 #include "common/Messages.h"
 #include "common/UiServices.h"
 #include "common/gui/DateDrop.h"
-#include "common/gui/DateRefusal.h"
 #include "common/gui/EditCommand.h"
 #include "common/gui/MenuShortcuts.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/OpenEditors.h"
 #include "common/gui/WindowFit.h"
 #include "customers/gui/MainCus.h"
-#include "data/ConflictReport.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/RowSetTableModel.h"
 #include "data/Schema.h"
-#include "entry/AnnuityContext.h"
 #include "deadlines/gui/Allpre.h"
 #include "deadlines/Report.h"
 #include "deadlines/gui/RegisterCheckWindow.h"
 #include "deadlines/gui/ReportPreview.h"
 #include "deadlines/gui/frmReportW.h"
 #include "entry/gui/DateInput.h"
-#include "entry/gui/frmAction.h"
-#include "entry/gui/frmNenkin.h"
 #include "importing/gui/ImportCommands.h"
 #include "law/ExaminationRequestDeadline.h"
 #include "records/LawLayout.h"
@@ -61,8 +57,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -121,6 +115,8 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     m_binder = new RecordBinder(this);
     m_binder->setBoxes(m_view->boxes());
     m_subLists = new SubLists(*m_view, this);
+    m_subListCommands = std::make_unique<SubListCommands>(
+        this, *m_subLists, SubListCommands::Record{[this](const QString &column) { return boxText(column); }, [this] { return hasCurrentRow(); }});
     m_actions = MainMenus::build(*this);
     connectCommands();
     MenuShortcuts::keepFor(this);
@@ -206,8 +202,8 @@ void MainApp::connectCommands()
     });
     connect(m_view, &RecordView::lawTextChanged, this, &MainApp::applyLawFromBox);
     connect(m_view, &RecordView::examinationDeadlineRequested, this, &MainApp::computeExaminationDeadline);
-    connect(m_view, &RecordView::intermediateEntryRequested, this, &MainApp::addIntermediateEntry);
-    connect(m_view, &RecordView::annuityPaymentRequested, this, &MainApp::addAnnuityPayment);
+    connect(m_view, &RecordView::intermediateEntryRequested, this, [this] { m_subListCommands->addIntermediateEntry(); });
+    connect(m_view, &RecordView::annuityPaymentRequested, this, [this] { m_subListCommands->addAnnuityPayment(); });
     connect(m_view, &RecordView::calendarRequested, this, [this] { DateInput::open(this); });
 }
 
@@ -670,66 +666,6 @@ void MainApp::computeExaminationDeadline()
     if (!deadline->closedNote().isEmpty())
         rule += QStringLiteral("。") + deadline->closedNote();
     m_view->showExaminationRule(rule);
-}
-
-bool MainApp::requireDocketNumber()
-{
-    if (!boxText(QStringLiteral("整理番号")).isEmpty())
-        return true;
-    UiServices::messages().warn(QStringLiteral("中間処理内容は整理番号により、出願内容と関連付けられます。"),
-                                QStringLiteral("この出願の整理番号を入力してください"));
-    return false;
-}
-
-bool MainApp::storePendingEntries(RowSet *entries)
-{
-    // The dialog's new row reloads the list: what was changed in the grid is written first.
-    if (!entries || !entries->hasPendingChanges())
-        return true;
-    QString error;
-    if (entries->update(&error))
-        return true;
-    if (!entries->rebased().isEmpty()) {
-        // Set on the other desk's rows, what was typed goes through when the button is pressed again.
-        const ConflictReport report({{entries == m_subLists->intermediate() ? QStringLiteral("中間処理") : QStringLiteral("年金"), entries}});
-        UiServices::messages().warn(QStringLiteral("他の端末が先に変更したため、一覧の変更は何も登録していません。\n  ")
-                                        + report.lines().join(QStringLiteral("\n  "))
-                                        + QStringLiteral("\n入力した内容は一覧にそのまま残しています。もう一度押すと、入力した内容を登録してから開きます。"),
-                                    QStringLiteral("他の端末による変更"), report.details());
-        return false;
-    }
-    UiServices::messages().warn(QStringLiteral("一覧の変更を登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error));
-    return false;
-}
-
-void MainApp::addIntermediateEntry()
-{
-    if (!hasCurrentRow() || !requireDocketNumber() || !storePendingEntries(m_subLists->intermediate()))
-        return;
-    frmAction dialog(boxText(QStringLiteral("整理番号")), this);
-    connect(&dialog, &frmAction::stored, this, &MainApp::Ext_chukan);
-    dialog.exec();
-}
-
-void MainApp::addAnnuityPayment()
-{
-    if (!hasCurrentRow() || !requireDocketNumber() || !storePendingEntries(m_subLists->annuities()))
-        return;
-    AnnuityContext application;
-    application.docket = boxText(QStringLiteral("整理番号"));
-    application.lawText = boxText(QStringLiteral("四法"));
-    application.claims = boxText(QStringLiteral("請求項数"));
-    application.currentRowKey = qint32(m_subLists->currentAnnuityKey());
-    application.nextDueText = m_subLists->nextAnnuityDue();
-    application.registration = boxText(QStringLiteral("登録日"));
-    application.filing = boxText(QStringLiteral("出願日"));
-    application.form = boxText(QStringLiteral("分類"));
-    application.originalFiling = boxText(QStringLiteral("優先日"));
-    application.finalDisposition = boxText(QStringLiteral("最終処分日"));
-    application.examinationRequest = boxText(QStringLiteral("審査請求日"));
-    frmNenkin dialog(application, this);
-    connect(&dialog, &frmNenkin::stored, this, &MainApp::Ext_nenkin);
-    dialog.exec();
 }
 
 // ---- navigation, editing and modes

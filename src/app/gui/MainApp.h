@@ -26,6 +26,7 @@ class RecordButtonRow;
 class RecordView;
 class RowSet;
 class Selection;
+class SubListCommands;
 class SubLists;
 
 // The main window: one application at a time from the current selection, with the menus,
@@ -159,10 +160,6 @@ private:
     void cancelRecord();
     void deleteRecord();
     void computeExaminationDeadline();
-    bool requireDocketNumber();
-    bool storePendingEntries(RowSet *entries);
-    void addIntermediateEntry();
-    void addAnnuityPayment();
 
     // 明細書内の任意文字列検索 and the preview of the current application's document.
     void searchSpecifications();
@@ -197,6 +194,7 @@ private:
     RecordBinder *m_binder = nullptr;
     RecordView *m_view = nullptr;
     SubLists *m_subLists = nullptr;
+    std::unique_ptr<SubListCommands> m_subListCommands;
     ConnectionFrame *m_connectionFrame = nullptr;
     RecordButtonRow *m_buttons = nullptr;
     QHash<QString, QAction *> m_actions;
