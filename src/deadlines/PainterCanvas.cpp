@@ -1,6 +1,7 @@
 #include "deadlines/PainterCanvas.h"
 
 #include <QGlyphRun>
+#include <QImage>
 #include <QPainter>
 
 PainterCanvas::PainterCanvas(QPainter &painter)
@@ -35,4 +36,9 @@ void PainterCanvas::drawLines(const QLineF *lines, qsizetype count)
 void PainterCanvas::drawRect(const QRectF &rect)
 {
     m_painter.drawRect(rect);
+}
+
+void PainterCanvas::drawImage(const QRectF &rect, const QImage &image)
+{
+    m_painter.drawImage(rect, image);
 }

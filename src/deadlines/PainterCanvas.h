@@ -15,6 +15,7 @@ public:
     void drawGlyphs(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions) override;
     void drawLines(const QLineF *lines, qsizetype count) override;
     void drawRect(const QRectF &rect) override;
+    void drawImage(const QRectF &rect, const QImage &image) override;
 
 private:
     QPainter &m_painter;

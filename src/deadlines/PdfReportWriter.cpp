@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QFileDevice>
+#include <QImage>
 #include <QLineF>
+#include <QPainter>
 #include <QRectF>
 
 #include <zlib.h>
@@ -355,6 +357,40 @@ void PdfReportWriter::drawRect(const QRectF &rect)
     m_content += " re S\n";
 }
 
+void PdfReportWriter::drawImage(const QRectF &rect, const QImage &image)
+{
+    if (image.isNull() || rect.isEmpty())
+        return;
+    endText();
+    // Rows of RGB samples from the top; transparency is painted over white, as on paper.
+    QImage opaque(image.size(), QImage::Format_RGB888);
+    opaque.fill(Qt::white);
+    {
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+    }
+    QByteArray samples;
+    samples.reserve(qsizetype(opaque.width()) * opaque.height() * 3);
+    for (int y = 0; y < opaque.height(); ++y)
+        samples.append(reinterpret_cast<const char *>(opaque.constScanLine(y)), qsizetype(opaque.width()) * 3);
+    const int object = reserveObject();
+    writeStream(object, " /Type /XObject /Subtype /Image /Width " + QByteArray::number(opaque.width()) + " /Height "
+                            + QByteArray::number(opaque.height()) + " /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                samples);
+    const QByteArray name = "/Im" + QByteArray::number(m_imageCount++);
+    m_images += ' ' + name + ' ' + reference(object);
+    // The image fills the unit square from its bottom row up; the page runs downwards.
+    m_content += "q ";
+    appendNumber(m_content, rect.width());
+    m_content += " 0 0 ";
+    appendNumber(m_content, -rect.height());
+    m_content += ' ';
+    appendNumber(m_content, rect.x());
+    m_content += ' ';
+    appendNumber(m_content, rect.bottom());
+    m_content += " cm " + name + " Do Q\n";
+}
+
 bool PdfReportWriter::finish(QString *error)
 {
     QByteArray fonts;
@@ -393,7 +429,7 @@ bool PdfReportWriter::finish(QString *error)
             fonts += " /F" + QByteArray::number(qulonglong(face)) + '_' + QByteArray::number(variant) + ' ' + reference(font);
         }
     }
-    writeObject(kResources, "<< /Font <<" + fonts + " >> /ProcSet [/PDF /Text] >>");
+    writeObject(kResources, "<< /Font <<" + fonts + " >> /XObject <<" + m_images + " >> /ProcSet [/PDF /Text /ImageC] >>");
     QByteArray kids;
     kids.reserve(m_pageObjects.size() * 12);
     for (int page : std::as_const(m_pageObjects)) {

@@ -38,6 +38,8 @@ public:
     void drawGlyphs(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions) override;
     void drawLines(const QLineF *lines, qsizetype count) override;
     void drawRect(const QRectF &rect) override;
+    // Each picture is written once where it is drawn, as an image of the file's own.
+    void drawImage(const QRectF &rect, const QImage &image) override;
     void drawTwins(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions,
                    const QList<char32_t> &drawnAs) override;
 
@@ -89,6 +91,8 @@ private:
     std::vector<std::unique_ptr<PdfFontSubset>> m_faces;
     QList<QString> m_faceKeys;
     QList<int> m_faceObjects;
+    QByteArray m_images; // the resources' entries of the pictures drawn
+    int m_imageCount = 0;
 
     std::unique_ptr<z_stream_s> m_deflate;
 };

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QtGlobal>
 
+class QImage;
 class QLineF;
 class QPointF;
 class QRawFont;
@@ -22,6 +23,8 @@ public:
     virtual void drawGlyphs(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions) = 0;
     virtual void drawLines(const QLineF *lines, qsizetype count) = 0;
     virtual void drawRect(const QRectF &rect) = 0;
+    // A picture (a drawing of a document) scaled into rect.
+    virtual void drawImage(const QRectF &rect, const QImage &image) = 0;
     // Glyphs of which some draw another character than the one their glyph names (GlyphNames):
     // drawnAs holds, for each glyph, that character, or 0 where the glyph's name is right. A
     // painter has no text to give back.

@@ -54,12 +54,13 @@ void layOutOneLine(QTextLayout &layout, double width)
     layout.endLayout();
 }
 
-// Marks the glyphs of a line's runs (from the first given) that draw another character than
-// their glyph names. A glyph that several characters share is matched to the line's characters
+} // namespace
+
+// A glyph that several characters share is matched to the line's characters
 // of that glyph in their order: its occurrences from left to right, the characters in the text's
 // order. Where the two do not pair off (a character drawn from another face), the glyph keeps
 // its name.
-void markTwins(const QString &text, QList<ReportCell::Glyphs::Run> &runs, qsizetype firstRun)
+void ReportCell::Glyphs::markTwins(const QString &text, QList<Run> &runs, qsizetype firstRun)
 {
     struct Occurrence
     {
@@ -110,8 +111,6 @@ void markTwins(const QString &text, QList<ReportCell::Glyphs::Run> &runs, qsizet
         }
     }
 }
-
-} // namespace
 
 ReportCell::ReportCell(const QString &text, const QFont &font, double width, bool oneLine)
     : m_text(withLineSeparators(text))
@@ -239,7 +238,7 @@ ReportCell::Glyphs ReportCell::glyphs(Qt::Alignment align, int fromLine, int toL
                 p += QPointF(left - line.x(), -top);
             laidOut.runs.append({run.rawFont(), run.glyphIndexes(), positions, {}});
         }
-        markTwins(m_text.mid(line.textStart(), line.textLength()), laidOut.runs, firstRun);
+        Glyphs::markTwins(m_text.mid(line.textStart(), line.textLength()), laidOut.runs, firstRun);
     }
     return laidOut;
 }

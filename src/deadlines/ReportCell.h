@@ -53,6 +53,9 @@ public:
         // Where the block's top left goes inside cell, aligned vertically as asked.
         QPointF origin(const QRectF &cell, Qt::Alignment align) const;
         void paint(ReportCanvas &canvas, const QRectF &cell, Qt::Alignment align) const;
+        // Marks the glyphs of a line's runs (from the first given) that draw another character
+        // than their glyph names, the line's text being given.
+        static void markTwins(const QString &text, QList<Run> &runs, qsizetype firstRun);
     };
     Glyphs glyphs(Qt::Alignment align) const;
     // The glyphs of some of its lines alone, from the top of the first: a row too tall for a

@@ -29,6 +29,7 @@
 #include "search/KeywordMemory.h"
 #include "search/gui/Dialogfind.h"
 #include "search/gui/frmMeipre.h"
+#include "search/gui/SpecificationPreview.h"
 #include "search/ReportFlow.h"
 #include "search/gui/frmExtraction.h"
 #include "search/gui/frmSort.h"
@@ -39,6 +40,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTextBrowser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -591,6 +593,14 @@ class TestEveryWindow : public QObject
              }},
             {QStringLiteral("frmMeipre, browser view"), preview(false)},
             {QStringLiteral("frmMeipre, text view"), preview(true)},
+            {QStringLiteral("SpecificationPreview"),
+             [opening = preview(false)]() -> std::unique_ptr<QWidget> {
+                 const std::unique_ptr<QWidget> shown = opening();
+                 if (!shown)
+                     return nullptr;
+                 const auto *browser = shown->findChild<QTextBrowser *>(QStringLiteral("WebBrowser1"));
+                 return std::make_unique<SpecificationPreview>(*browser->document(), QStringLiteral("P2005-0001-DIV-02"));
+             }},
             {QStringLiteral("frmExtraction, text mode"), [this] { return extraction(false); }},
             {QStringLiteral("frmExtraction, date mode"), [this] { return extraction(true); }},
             {QStringLiteral("frmSort"), [] { return sort(); }},

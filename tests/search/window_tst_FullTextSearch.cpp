@@ -9,6 +9,7 @@
 #include "search/KeywordHistory.h"
 #include "search/gui/Dialogfind.h"
 #include "search/gui/frmMeipre.h"
+#include "search/gui/SpecificationPreview.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -25,7 +26,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -389,11 +389,11 @@ private slots:
         button(*p, "Command4")->click();
         if (QPrinterInfo::availablePrinters().isEmpty())
             QCOMPARE(messages.texts().mid(told), QStringList{QStringLiteral("プリンタが設定されていないため印刷できません。")});
-        auto *printPreview = p->findChild<QPrintPreviewDialog *>();
+        auto *printPreview = p->findChild<SpecificationPreview *>();
         QVERIFY(printPreview && printPreview->isVisible());
         const QString pdf = db->folder() + QStringLiteral("/P-1.pdf");
         pickers.queuePath(pdf);
-        printPreview->findChild<QAction *>(QStringLiteral("savePdf"))->trigger();
+        printPreview->findChild<QPushButton *>(QStringLiteral("savePdf"))->click();
         QCOMPARE(pickers.requests().last().presetPath, QStringLiteral("P-1.pdf"));
         QFile saved(pdf);
         QVERIFY(saved.open(QIODevice::ReadOnly));

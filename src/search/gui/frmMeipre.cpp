@@ -2,16 +2,14 @@
 
 #include "common/JapaneseText.h"
 #include "common/Messages.h"
-#include "common/Pickers.h"
-#include "common/SafeFile.h"
 #include "common/Twips.h"
 #include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
-#include "deadlines/PdfTextLayer.h"
 #include "importing/DocumentText.h"
 #include "search/KeywordHistory.h"
 #include "search/KeywordMemory.h"
+#include "search/gui/SpecificationPreview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,15 +21,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QTemporaryDir>
 #include <QTextCursor>
-#include <QTextDocument>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -265,50 +258,8 @@ void frmMeipre::printPreview()
     // told first why its print button will not print, as the report preview tells.
     if (QPrinterInfo::availablePrinters().isEmpty())
         UiServices::messages().warn(QStringLiteral("プリンタが設定されていないため印刷できません。"));
-    auto *preview = new QPrintPreviewDialog(this);
-    preview->setObjectName(QStringLiteral("printPreview"));
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    connect(preview, &QPrintPreviewDialog::paintRequested, this, &frmMeipre::print);
-    if (auto *tools = preview->findChild<QToolBar *>()) {
-        tools->addSeparator();
-        QAction *pdf = tools->addAction(QStringLiteral("PDFとして保存(&S)"), this, &frmMeipre::savePdf);
-        pdf->setObjectName(QStringLiteral("savePdf"));
-    }
+    auto *preview = new SpecificationPreview(*m_browser->document(), m_shownDocket, this);
     preview->show();
-}
-
-void frmMeipre::print(QPrinter *printer)
-{
-    m_browser->document()->print(printer);
-}
-
-void frmMeipre::savePdf()
-{
-    Pickers::FileRequest request;
-    request.title = QStringLiteral("PDFとして保存");
-    request.presetPath = (m_shownDocket.isEmpty() ? QStringLiteral("明細書") : m_shownDocket) + QStringLiteral(".pdf");
-    request.filters = {QStringLiteral("PDF (*.pdf)")};
-    const QString path = UiServices::pickers().saveFile(request);
-    if (path.isEmpty())
-        return;
-    // Printed to a scratch file, its text layer corrected, and put in place of the old file
-    // only when complete.
-    QTemporaryDir scratch;
-    QByteArray pdf;
-    if (scratch.isValid()) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(scratch.filePath(QStringLiteral("preview.pdf")));
-        print(&printer);
-        QFile drawn(printer.outputFileName());
-        if (drawn.open(QIODevice::ReadOnly))
-            pdf = drawn.readAll();
-    }
-    const QTextDocument *document = m_browser->document();
-    QString reason = QStringLiteral("PDFを作れませんでした。");
-    if (pdf.isEmpty() || !PdfTextLayer::correct(pdf, PdfTextLayer::twinsOf(document->defaultFont(), document->toPlainText()), &reason)
-        || !SafeFile::write(path, pdf, &reason))
-        UiServices::messages().warn(QStringLiteral("「%1」にPDFを書き込めませんでした。\n%2").arg(path, reason));
 }
 
 void frmMeipre::showEditMenu(const QPoint &position)

@@ -12,7 +12,6 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QPrinter;
 class QPushButton;
 class QTextBrowser;
 class QVBoxLayout;
@@ -57,8 +56,6 @@ private:
     void refreshHeader();
     void keepViewMargins();
     void showEditMenu(const QPoint &position);
-    void savePdf();
-    void print(QPrinter *printer);
 
     QLabel *m_idLabel;
     QLabel *m_docketLabel;

@@ -1,12 +1,12 @@
-#include "deadlines/PdfTextLayer.h"
 #include "deadlines/Report.h"
 #include "deadlines/ReportLayout.h"
 #include "deadlines/ReportPdf.h"
-#include "common/SafeFile.h"
+#include "search/DocumentPages.h"
 #include "support/FileSizeLimit.h"
 
-#include <QBuffer>
-#include <QPdfWriter>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <QProcess>
@@ -76,7 +76,7 @@ bool hasRadical(const QString &text)
 
 } // namespace
 
-class TestPdfTextLayer : public QObject
+class TestPdfTextReadBack : public QObject
 {
     Q_OBJECT
 
@@ -149,72 +149,82 @@ private slots:
         QCOMPARE(pdfComplaints(path), QString());
     }
 
-    // A document printed by Qt's own writer (the preview of a specification) names radicals
-    // for the ideographs that share their glyphs; corrected, it reads back as drawn.
-    void aDocumentPrintedByQtReadsBackAsDrawnOnceCorrected_data()
+    // A specification document saved from its preview reads back exactly as it is shown, with
+    // both readers: twins of one glyph, radicals beside their ideographs, a character beyond
+    // the basic plane; its drawing is a picture of the file, and every font it embeds is one
+    // that fontTools reads whole.
+    void aSpecificationDocumentReadsBackAsShown()
     {
-        QTest::addColumn<bool>("corrected");
-        QTest::newRow("as Qt writes it") << false;
-        QTest::newRow("corrected") << true;
-    }
-    void aDocumentPrintedByQtReadsBackAsDrawnOnceCorrected()
-    {
-        QFETCH(bool, corrected);
-        const QString drawn = QStringLiteral("大和化学株式会社の方法、西日本自動車の山田工業");
-        QTextDocument document(drawn);
+        const QStringList lines{QStringLiteral("【書類名】明細書"),
+                                QStringLiteral("【発明の名称】半導体装置の製造方法"),
+                                QStringLiteral("波〜と～：方と⽅、大と⼤、西と⻄"),
+                                QStringLiteral("⽅法と方法"),
+                                QStringLiteral("𠮷野産業株式会社の髙橋𠮷雄"),
+                                QStringLiteral("本発明は半導体装置に関する。")};
+        QTextDocument document;
         document.setDefaultFont(ReportLayout::fontOf(10));
-        QByteArray pdf;
-        {
-            QBuffer out(&pdf);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            QPdfWriter writer(&out);
-            document.print(&writer);
+        QString html;
+        for (const QString &line : lines)
+            html += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+        QImage drawing(40, 20, QImage::Format_RGB32);
+        drawing.fill(Qt::black);
+        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fig1.png")), drawing);
+        html += QStringLiteral("<p><img src=\"fig1.png\"></p><p>【図１】</p>");
+        document.setHtml(html);
+        const DocumentPages pages(document);
+        QCOMPARE(pages.pageCount(), 1);
+        const QString path = m_out.filePath(QStringLiteral("specification.pdf"));
+        QString error;
+        QVERIFY2(pages.write(path, QStringLiteral("P-1"), &error), qPrintable(error));
+        const QStringList poppler = pdfText(path).split(u'\n');
+        const QStringList mupdf = mupdfText(path).split(u'\n');
+        for (const QString &line : lines) {
+            QVERIFY2(poppler.contains(line), qPrintable(QStringLiteral("poppler: ") + line + QStringLiteral(" / ") + poppler.join(u'|')));
+            QVERIFY2(mupdf.contains(line), qPrintable(QStringLiteral("mupdf: ") + line + QStringLiteral(" / ") + mupdf.join(u'|')));
         }
-        QString error;
-        if (corrected)
-            QVERIFY2(PdfTextLayer::correct(pdf, PdfTextLayer::twinsOf(document.defaultFont(), document.toPlainText()), &error), qPrintable(error));
-        const QString path = m_out.filePath(QStringLiteral("document-%1.pdf").arg(corrected));
-        QVERIFY(SafeFile::write(path, pdf, &error));
-        const QString text = pdfText(path);
-        QCOMPARE(text.contains(drawn), corrected);
-        QCOMPARE(hasRadical(text), !corrected);
         QCOMPARE(pdfComplaints(path), QString());
-    }
 
-    void twinsAreTheDrawnCharactersOfSharedGlyphs()
-    {
-        const PdfTextLayer::Twins twins = PdfTextLayer::twinsOf(ReportLayout::fontOf(9), QStringLiteral("方大西～ABC日本ア"));
-        QCOMPARE(twins.value(0x2F45), char16_t(0x65B9)); // ⽅ names 方
-        QCOMPARE(twins.value(0x2F24), char16_t(0x5927)); // ⼤ names 大
-        QCOMPARE(twins.value(0x2EC4), char16_t(0x897F)); // ⻄, a supplementary radical, names 西
-        QCOMPARE(twins.value(0x301C), char16_t(0xFF5E)); // 〜 names the fullwidth tilde drawn
-        for (auto it = twins.cbegin(); it != twins.cend(); ++it)
-            QVERIFY(QStringLiteral("方大西～日本").contains(QChar(it.value())));
-        QVERIFY(!twins.contains(0x30A2)); // ア has a glyph of its own
-    }
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+        QVERIFY(images.waitForFinished() && images.exitCode() == 0);
+        const QString listed = QString::fromUtf8(images.readAllStandardOutput());
+        QVERIFY2(listed.contains(QRegularExpression(QStringLiteral("image\\s+40\\s+20\\s+rgb"))), qPrintable(listed));
 
-    void everyFormOfMapEntryIsKept()
-    {
-        const QByteArray cmap("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                              "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
-                              "3 beginbfrange\n<0001> <0002> [<2F45> <548C> ]\n<0003> <0005> <0041>\n<0006> <0006> <D840DC0B>\nendbfrange\n"
-                              "1 beginbfchar\n<0007> <2F24>\nendbfchar\n"
-                              "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
-        QString error;
-        const QByteArray map = PdfTextLayer::correctedMap(cmap, {{0x2F45, 0x65B9}, {0x2F24, 0x5927}}, &error);
-        QVERIFY2(!map.isEmpty(), qPrintable(error));
-        QVERIFY(map.contains("7 beginbfchar\n<0001> <65B9>\n<0002> <548C>\n<0003> <0041>\n<0004> <0042>\n<0005> <0043>\n"
-                             "<0006> <D840DC0B>\n<0007> <5927>\nendbfchar\n"));
-        QVERIFY(map.endsWith("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n"));
-        QVERIFY(PdfTextLayer::correctedMap("not a map", {}, &error).isEmpty());
-        QVERIFY(error.contains(QStringLiteral("ToUnicode")));
-        // A file that is not laid out as the writer lays it out is refused, and left as it was.
-        QByteArray notWritten("%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n");
-        const QByteArray before = notWritten;
-        error.clear();
-        QVERIFY(!PdfTextLayer::correct(notWritten, {}, &error));
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(notWritten, before);
+        const QString fonts = m_out.filePath(QStringLiteral("specification-fonts"));
+        QVERIFY(QDir().mkpath(fonts));
+        QProcess extract;
+        extract.setWorkingDirectory(fonts);
+        extract.start(QStringLiteral("mutool"), {QStringLiteral("extract"), path});
+        QVERIFY(extract.waitForFinished());
+        QCOMPARE(extract.exitCode(), 0);
+        QProcess python;
+        python.setWorkingDirectory(fonts);
+        python.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"),
+                     {QStringLiteral("-c"), QStringLiteral(R"(
+import glob, io
+from fontTools.ttLib import TTFont
+from fontTools.cffLib import CFFFontSet
+from fontTools.pens.boundsPen import BoundsPen
+read = 0
+for name in sorted(glob.glob('font-*')):
+    data = open(name, 'rb').read()
+    if data[:4] in (b'\x00\x01\x00\x00', b'true'):
+        font = TTFont(name)
+        glyphs = font.getGlyphSet()
+        for glyph in font.getGlyphOrder():
+            glyphs[glyph].draw(BoundsPen(glyphs))
+    else:
+        cff = CFFFontSet()
+        cff.decompile(io.BytesIO(data), None)
+        top = cff[cff.fontNames[0]]
+        for glyph in top.CharStrings.keys():
+            top.CharStrings[glyph].draw(BoundsPen(None))
+    read += 1
+print(read)
+)")});
+        QVERIFY(python.waitForFinished());
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QVERIFY(python.readAllStandardOutput().trimmed().toInt() >= 1);
     }
 
     void aFailedWriteKeepsTheOldFileAndNamesIt()
@@ -253,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPdfTextLayer)
-#include "tst_PdfTextLayer.moc"
+QTEST_MAIN(TestPdfTextReadBack)
+#include "tst_PdfTextReadBack.moc"
