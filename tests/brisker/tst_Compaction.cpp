@@ -421,6 +421,22 @@ private slots:
         compactsAgainKeepingEveryRow();
     }
 
+    // A look at a database that another program has open tidies nothing beside it: the files
+    // there may be that program's work. Once the database is free, the same look tidies.
+    void tidyingWaitsUntilTheDatabaseIsFree()
+    {
+        const QString leftover = inData(kBackup + QStringLiteral(".k3x9.tmp"));
+        writeFile(leftover, QByteArray(8192, 'b'));
+        ForeignLock other(database());
+        QVERIFY(other.isHeld());
+        QCOMPARE(Compaction::tidyLeftovers(database()), QString());
+        QVERIFY(QFileInfo::exists(leftover));
+        other.ended();
+        const QString told = Compaction::tidyLeftovers(database());
+        QVERIFY2(told.contains(QFileInfo(leftover).fileName()), qPrintable(told));
+        QVERIFY(!QFileInfo::exists(leftover));
+    }
+
     // What a kill in the middle of a step leaves, and what an earlier version of the compaction
     // could leave: the next compaction removes only what is provably redundant, refuses while a
     // file holds data of its own, and its advice loses nothing when followed.
