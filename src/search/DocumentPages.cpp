@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFileDevice>
 #include <QGlyphRun>
+#include <QLineF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPixmap>
@@ -88,6 +89,21 @@ void DocumentPages::paintPage(ReportCanvas &canvas, int page) const
                 runs.append({run.rawFont(), run.glyphIndexes(), positions, {}});
             }
             ReportCell::Glyphs::markTwins(block.text().mid(line.textStart(), line.textLength()), runs, 0);
+            QList<QLineF> rules;
+            for (const QGlyphRun &run : line.glyphRuns()) {
+                if (!(run.underline() || run.strikeOut()) || run.positions().isEmpty())
+                    continue;
+                // An amended passage is underlined: the rule runs under the run's glyphs.
+                const QRawFont font = run.rawFont();
+                const QPointF first = run.positions().constFirst() + origin;
+                const QPointF last = run.positions().constLast() + origin;
+                const double end = last.x() + font.advancesForGlyphIndexes({run.glyphIndexes().constLast()}).value(0).x();
+                if (run.underline())
+                    rules.append(QLineF(first.x(), first.y() + font.underlinePosition(), end, first.y() + font.underlinePosition()));
+                if (run.strikeOut())
+                    rules.append(QLineF(first.x(), first.y() - font.xHeight() / 2, end, first.y() - font.xHeight() / 2));
+            }
+            canvas.drawLines(rules.constData(), rules.size());
             for (const ReportCell::Glyphs::Run &run : std::as_const(runs)) {
                 if (run.drawnAs.isEmpty())
                     canvas.drawGlyphs(run.font, run.indexes, run.positions);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -225,6 +226,36 @@ print(read)
         QVERIFY(python.waitForFinished());
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         QVERIFY(python.readAllStandardOutput().trimmed().toInt() >= 1);
+    }
+
+    // An amended passage of a document is underlined, a deleted one struck out: each such run
+    // is ruled in the file, and nothing else is.
+    void decorationsOfTheTextAreRuled_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("rules");
+        QTest::newRow("plain") << QStringLiteral("<p>本発明は半導体装置に関する。</p>") << 0;
+        QTest::newRow("underlined") << QStringLiteral("<p>本発明は<u>半導体装置</u>に関する。</p>") << 1;
+        QTest::newRow("struck out") << QStringLiteral("<p>本発明は<s>半導体装置</s>に関する。</p>") << 1;
+        QTest::newRow("both, on two lines") << QStringLiteral("<p><u>補正後</u></p><p><s>補正前</s>の記載</p>") << 2;
+    }
+    void decorationsOfTheTextAreRuled()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, rules);
+        QTextDocument document;
+        document.setDefaultFont(ReportLayout::fontOf(10));
+        document.setHtml(html);
+        const QString path = m_out.filePath(QStringLiteral("ruled-%1.pdf").arg(QTest::currentDataTag()));
+        QString error;
+        QVERIFY2(DocumentPages(document).write(path, QStringLiteral("P-1"), &error), qPrintable(error));
+        // The page's drawing, uncompressed: each rule is a move and a line.
+        QProcess qpdf;
+        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, QStringLiteral("-")});
+        QVERIFY(qpdf.waitForFinished() && qpdf.exitCode() == 0);
+        const QString drawing = QString::fromLatin1(qpdf.readAllStandardOutput());
+        QCOMPARE(drawing.count(QRegularExpression(QStringLiteral("(?m)^[-0-9. ]+ m [-0-9. ]+ l$"))), rules);
+        QVERIFY(pdfText(path).contains(QTextDocumentFragment::fromHtml(html).toPlainText().split(u'\n').constFirst()));
     }
 
     void aFailedWriteKeepsTheOldFileAndNamesIt()
