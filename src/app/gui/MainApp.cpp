@@ -11,6 +11,7 @@
 #include "common/gui/HelpWindow.h"
 #include "app/gui/MainMenus.h"
 #include "app/gui/PagePrint.h"
+#include "app/gui/SearchCommands.h"
 #include "app/gui/SubListCommands.h"
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"
@@ -31,10 +32,7 @@
 #include "data/RowSetTableModel.h"
 #include "data/Schema.h"
 #include "deadlines/gui/Allpre.h"
-#include "deadlines/Report.h"
 #include "deadlines/gui/RegisterCheckWindow.h"
-#include "deadlines/gui/ReportPreview.h"
-#include "deadlines/gui/frmReportW.h"
 #include "entry/gui/DateInput.h"
 #include "importing/gui/ImportCommands.h"
 #include "law/ExaminationRequestDeadline.h"
@@ -45,11 +43,6 @@
 #include "records/gui/RecordButtonRow.h"
 #include "records/gui/RecordView.h"
 #include "records/gui/SubLists.h"
-#include "search/gui/Dialogfind.h"
-#include "search/gui/frmMeipre.h"
-#include "search/ExtractionStep.h"
-#include "search/gui/frmExtraction.h"
-#include "search/gui/frmSort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,10 +76,28 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
                 [this] { return QList<RowSet *>{m_subLists->intermediate(), m_subLists->annuities()}; },
                 {QStringLiteral("出願"), {QStringLiteral("中間処理"), QStringLiteral("年金")}})
     , m_selection(std::make_unique<Selection>(Connection::name))
-    , m_fieldSearch(*m_selection)
-    , m_detailedReport(*m_selection, m_fieldSearch)
     , m_imports(std::make_unique<ImportCommands>(*this))
 {
+    SearchCommands::Window window;
+    window.widget = this;
+    window.leaveRecord = [this] { return leaveRecord(); };
+    window.releaseDeadlineList = [this] { return releaseDeadlineListToSearch(); };
+    window.showAll = [this] { RecordAllreset(); };
+    window.showCurrent = [this] {
+        Data_refresh();
+        showState();
+    };
+    window.showCounts = [this] { showCounts(); };
+    window.showSorted = [this] {
+        // The list window comes up again beside this one, its table in the new order.
+        Allpre &list = listWindow();
+        list.placeBeside(*this);
+        list.raise();
+        recordset_setting();
+    };
+    window.boxText = [this](const QString &column) { return boxText(column); };
+    m_searchCommands = std::make_unique<SearchCommands>(*m_selection, m_folder.keywordHistory(), std::move(window));
+
     setObjectName(QStringLiteral("MainApp"));
     setWindowTitle(Messages::applicationTitle());
     m_conversionProgress = std::make_unique<ConversionProgressDialog>(this);
@@ -160,14 +171,14 @@ void MainApp::connectCommands()
         {QStringLiteral("mnuRecord1breset"), [this] { Record1breset(); }},
         {QStringLiteral("mnuRecord1freset"), [this] { Record1freset(); }},
         {QStringLiteral("mnuRecordAllreset"), [this] { RecordAllreset(); }},
-        {QStringLiteral("mnuExt"), [this] { openExtraction(); }},
-        {QStringLiteral("mnuSort"), [this] { openSort(); }},
+        {QStringLiteral("mnuExt"), [this] { m_searchCommands->openExtraction(); }},
+        {QStringLiteral("mnuSort"), [this] { m_searchCommands->openSort(); }},
         {QStringLiteral("mnu_modechange"), [this] { changeMode(); }},
         {QStringLiteral("mnugetVersion"), [this] { showAbout(); }},
         {QStringLiteral("mnuallpre"), [this] { listWindow().openApplications(*this); }},
         {QStringLiteral("mnukigenAll"), [this] { listWindow().openDeadlines(*this); }},
         {QStringLiteral("mnuRepo2"), [this] { showDeadlineReports(); }},
-        {QStringLiteral("mnuReport"), [this] { openDetailedReport(); }},
+        {QStringLiteral("mnuReport"), [this] { m_searchCommands->openDetailedReport(); }},
         {QStringLiteral("mnuCheck"),
          [this] {
              connect(RegisterCheckWindow::open(this), &RegisterCheckWindow::docketChosen, this, &MainApp::showCheckedDocket,
@@ -178,8 +189,8 @@ void MainApp::connectCommands()
         {QStringLiteral("mnu_filerink"), [this] { maintain(MaintenanceCommands::Command::ChangeLinks); }},
         {QStringLiteral("mnuAlldelete"), [this] { maintain(MaintenanceCommands::Command::DeleteAll); }},
         {QStringLiteral("mnukokyakuinfo"), [this] { MainCus::open(this); }},
-        {QStringLiteral("mnuDatafind_htm"), [this] { searchSpecifications(); }},
-        {QStringLiteral("mnuPreview"), [this] { openPreview(); }},
+        {QStringLiteral("mnuDatafind_htm"), [this] { m_searchCommands->searchSpecifications(); }},
+        {QStringLiteral("mnuPreview"), [this] { m_searchCommands->openPreview(); }},
     };
     for (auto it = commands.begin(); it != commands.end(); ++it)
         connect(m_actions.value(it.key()), &QAction::triggered, this, it.value());
@@ -193,7 +204,7 @@ void MainApp::connectCommands()
     connect(m_buttons->button(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this, [this] { storeRecord(); });
     connect(m_buttons->button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &MainApp::cancelRecord);
     connect(m_buttons->button(QStringLiteral("Command7")), &QPushButton::clicked, this, &MainApp::editSwitch);
-    connect(m_buttons->button(QStringLiteral("cmdPre")), &QPushButton::clicked, this, &MainApp::openPreview);
+    connect(m_buttons->button(QStringLiteral("cmdPre")), &QPushButton::clicked, this, [this] { m_searchCommands->openPreview(); });
 
     connect(m_selection.get(), &Selection::replaced, this, &MainApp::afterSelectionReplaced);
     connect(m_selection.get(), &Selection::deadlineListReleaseRequested, this, [this] {
@@ -374,7 +385,7 @@ Allpre &MainApp::listWindow()
         connect(m_allpre, &Allpre::applicationChosen, this, &MainApp::showApplication);
         connect(m_allpre, &Allpre::docketChosen, this, &MainApp::showDocket);
         connect(m_allpre, &Allpre::descriptionChanged, m_connectionFrame, &ConnectionFrame::setCondition);
-        connect(m_allpre, &Allpre::previewRequested, this, &MainApp::openPreview);
+        connect(m_allpre, &Allpre::previewRequested, this, [this] { m_searchCommands->openPreview(); });
         connect(this, &MainApp::deadlineReportsRequested, m_allpre, &Allpre::showDeadlineReports);
     }
     return *m_allpre;
@@ -947,121 +958,6 @@ void MainApp::deleteRecord()
 }
 
 // ---- full-text search and preview
-
-void MainApp::searchSpecifications()
-{
-    // The search runs over the selection as it is: a released deadline list leaves it as it was.
-    if (!releaseDeadlineListToSearch() || !leaveRecord())
-        return;
-    Dialogfind dialog(*m_selection, m_folder.keywordHistory(), m_keywords, this);
-    dialog.exec();
-    // A new selection, or the one searched (shown from its first application when nothing was
-    // found, in number order after an interruption).
-    Data_refresh();
-    showState();
-}
-
-// ---- field search, sort and period pick
-
-void MainApp::openExtraction()
-{
-    if (!leaveRecord())
-        return;
-    const bool deadlineListUp = m_selection->deadlineListActive();
-    if (!releaseDeadlineListToSearch())
-        return;
-    // A search narrows all applications once the deadline list is given up.
-    if (deadlineListUp)
-        RecordAllreset();
-    frmExtraction dialog(*m_selection, m_fieldSearch.reportFlow(), this);
-    connect(&dialog, &frmExtraction::stepRequested, this, &MainApp::runExtractionStep);
-    dialog.exec();
-    showCounts();
-}
-
-void MainApp::runExtractionStep(const ExtractionStep &step)
-{
-    m_fieldSearch.run(step);
-    Data_refresh();
-    showState();
-}
-
-void MainApp::openPreview()
-{
-    auto *preview = findChild<frmMeipre *>(QString(), Qt::FindDirectChildrenOnly);
-    // A closed window waits for its deletion; the next opening starts afresh.
-    if (!preview || !preview->isVisible()) {
-        preview = new frmMeipre(m_folder.keywordHistory(), m_keywords, [this] {
-            return frmMeipre::Application{boxText(QStringLiteral("出願ID")), boxText(QStringLiteral("整理番号")),
-                                          boxText(QStringLiteral("リンク先"))};
-        }, this);
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    preview->show();
-    preview->raise();
-    preview->activateWindow();
-    preview->showBrowser();
-}
-
-void MainApp::openDetailedReport()
-{
-    const QString refusal = m_detailedReport.refusal();
-    if (!refusal.isEmpty()) {
-        UiServices::messages().plain(refusal, QStringLiteral("レポート作成エラー"));
-        return;
-    }
-    if (!leaveRecord())
-        return;
-    {
-        frmReportW wizard(this);
-        if (wizard.exec() != QDialog::Accepted)
-            return;
-        m_detailedReport.begin(wizard.choice());
-    }
-    while (m_detailedReport.stage() != ReportFlow::Stage::None) {
-        frmExtraction dialog(*m_selection, m_fieldSearch.reportFlow(), this);
-        connect(&dialog, &frmExtraction::stepRequested, this, &MainApp::runExtractionStep);
-        m_detailedReport.stepClosed(dialog.exec() == QDialog::Accepted);
-    }
-    if (m_detailedReport.reportDue())
-        Deadline_report();
-    showCounts();
-}
-
-void MainApp::Deadline_report()
-{
-    if (m_detailedReport.sortRequested() && m_selection->rows()) {
-        frmSort dialog(*m_selection, this, frmSort::Purpose::Report);
-        dialog.exec();
-    }
-    std::optional<Report> report = m_detailedReport.report(UiServices::clock().today());
-    if (!report)
-        return;
-    auto *preview = new ReportPreview(std::move(*report), this);
-    // The report's narrowing ends with its preview.
-    connect(preview, &ReportPreview::closed, this, [this] {
-        show();
-        raise();
-        RecordAllreset();
-    });
-    preview->show();
-    Data_refresh();
-    showState();
-}
-
-void MainApp::openSort()
-{
-    if (!leaveRecord())
-        return;
-    frmSort dialog(*m_selection, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // The list window comes up again beside this one, its table in the new order.
-    Allpre &list = listWindow();
-    list.placeBeside(*this);
-    list.raise();
-    recordset_setting();
-}
 
 // ---- drops
 

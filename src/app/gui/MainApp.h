@@ -2,13 +2,10 @@
 
 #include "app/DatabaseCommands.h"
 #include "common/AppFolder.h"
-#include "deadlines/DetailedReportFlow.h"
 #include "importing/ImportTarget.h"
 #include "maintenance/gui/MaintenanceCommands.h"
 #include "records/RecordEditing.h"
 #include "records/RecordWindowState.h"
-#include "search/FieldSearch.h"
-#include "search/KeywordMemory.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -19,12 +16,12 @@ class Allpre;
 class QAction;
 class ConnectionFrame;
 class ConversionProgressDialog;
-class ExtractionStep;
 class ImportCommands;
 class RecordBinder;
 class RecordButtonRow;
 class RecordView;
 class RowSet;
+class SearchCommands;
 class Selection;
 class SubListCommands;
 class SubLists;
@@ -161,17 +158,6 @@ private:
     void deleteRecord();
     void computeExaminationDeadline();
 
-    // 明細書内の任意文字列検索 and the preview of the current application's document.
-    void searchSpecifications();
-    void openPreview();
-    // ---- field search, sort and period pick
-    void openExtraction();
-    // The detailed deadline report: the wizard, then the field-search dialog of each stage the
-    // flow asks for, then Deadline_report shows the report; closing it returns to all applications.
-    void openDetailedReport();
-    void Deadline_report();
-    void runExtractionStep(const ExtractionStep &step);
-    void openSort();
 
     AppFolder m_folder;
     DatabaseCommands m_databaseCommands;
@@ -183,11 +169,9 @@ private:
     // The selection's rows found deleted elsewhere that the total already leaves out.
     int m_goneCounted = 0;
     QPointer<Allpre> m_allpre;
-    KeywordMemory m_keywords;
 
     std::unique_ptr<Selection> m_selection;
-    FieldSearch m_fieldSearch;
-    DetailedReportFlow m_detailedReport;
+    std::unique_ptr<SearchCommands> m_searchCommands;
     std::unique_ptr<ImportCommands> m_imports;
     // Where a conversion of an Access register chosen in this window shows its progress.
     std::unique_ptr<ConversionProgressDialog> m_conversionProgress;
