@@ -100,7 +100,7 @@ QString DeadlineOptions::parse(const QStringList &arguments)
     return QString();
 }
 
-bool DeadlineOptions::search(DeadlineSearch &search, const std::vector<DeadlineKind> &shownKinds, QString *error) const
+bool DeadlineOptions::search(DeadlineSearch &search, const std::vector<DeadlineKind> &shownKinds, QString *error, bool readLists) const
 {
     const bool period = within ? search.setPeriodFromCount(within->first, within->second, SystemClock().today(), error)
                                : search.setPickedPeriod(range->first, range->second, error);
@@ -114,7 +114,7 @@ bool DeadlineOptions::search(DeadlineSearch &search, const std::vector<DeadlineK
     bool searched = true;
     for (DeadlineKind kind : shownKinds)
         searched = searched && search.show(kind, shown, error);
-    searched = searched && search.run(0, QString(), shownKinds, error);
+    searched = searched && (readLists ? search.run(0, QString(), shownKinds, error) : search.prepare(0, QString(), shownKinds, error));
     if (!searched)
         *error = QStringLiteral("the search failed: ") + *error;
     return searched;

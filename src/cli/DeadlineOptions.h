@@ -27,8 +27,9 @@ struct DeadlineOptions
     QString parse(const QStringList &arguments);
     // Sets the period on the search, connects the database, searches, and shows the lists of
     // kinds open or done as asked. False with *error when any of it fails; a failure to open
-    // leaves no search run.
-    bool search(DeadlineSearch &search, const std::vector<DeadlineKind> &shownKinds, QString *error) const;
+    // leaves no search run. With readLists false the statements are only made ready
+    // (DeadlineSearch::prepare), for a caller that reads the lists itself.
+    bool search(DeadlineSearch &search, const std::vector<DeadlineKind> &shownKinds, QString *error, bool readLists = true) const;
 
     // exam, intermediate, annuity: how the command line names the lists.
     static QString kindName(DeadlineKind kind);

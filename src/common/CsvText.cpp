@@ -14,11 +14,16 @@ CsvText::CsvText(std::function<void(const QByteArray &)> write)
 
 void CsvText::addLine(const QStringList &fields)
 {
+    append(line(fields));
+}
+
+QString CsvText::line(const QStringList &fields)
+{
     QStringList written;
     written.reserve(fields.size());
     for (const QString &f : fields)
         written.append(field(f));
-    append(written.join(u',') + QStringLiteral("\r\n"));
+    return written.join(u',') + QStringLiteral("\r\n");
 }
 
 void CsvText::addEmptyLine()

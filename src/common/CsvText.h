@@ -24,6 +24,9 @@ public:
     // A field as written: in double quotes, inner quotes doubled, when it holds a comma, a
     // quote or a line break, or begins or ends with a space.
     static QString field(const QString &text);
+    // A line as written, its line end included: for a caller that keeps lines apart from the
+    // head of the text and writes them later.
+    static QString line(const QStringList &fields);
 
 private:
     void append(const QString &line);

@@ -3,6 +3,8 @@
 #include "common/Failure.h"
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
+#include "data/SqlDialect.h"
+#include "deadlines/DeadlineListReader.h"
 #include "data/StatementTranslator.h"
 #include "entry/AddPeriod.h"
 #include "records/JoinedQuery.h"
@@ -124,11 +126,10 @@ bool DeadlineSearch::run(int filterLevel, const QString &currentStatement, QStri
     return run(filterLevel, currentStatement, {DeadlineKindInfo::all().begin(), DeadlineKindInfo::all().end()}, error);
 }
 
-bool DeadlineSearch::run(int filterLevel, const QString &currentStatement, const std::vector<DeadlineKind> &kinds, QString *error)
+bool DeadlineSearch::tails(int filterLevel, const QString &currentStatement, std::array<QString, 3> *tails, QString *error) const
 {
     const QString a = JapaneseDate::sqlLiteral(m_start);
     const QString b = JapaneseDate::sqlLiteral(m_end);
-    std::array<QString, 3> tails;
     for (DeadlineKind kind : DeadlineKindInfo::all()) {
         const QString condition = DeadlineKindInfo::of(kind).dateColumn + QStringLiteral(" Between ") + a
                                   + QStringLiteral(" AND ") + b;
@@ -136,16 +137,42 @@ bool DeadlineSearch::run(int filterLevel, const QString &currentStatement, const
                                  ? currentStatement + QStringLiteral(" AND ") + condition
                                  : JoinedQuery::selectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE ") + condition;
         // A step's select list may have columns added; the deadlines' own columns replace it.
-        tails[index(kind)] = JoinedQuery::fromOn(base);
-        if (tails[index(kind)].isEmpty())
+        (*tails)[index(kind)] = JoinedQuery::fromOn(base);
+        if ((*tails)[index(kind)].isEmpty())
             return fail(error, QStringLiteral("絞り込みの文にFROM句がありません。"));
     }
+    return true;
+}
+
+bool DeadlineSearch::prepareKind(DeadlineKind kind, const QString &tail, QString *error)
+{
+    KindState &state = m_kinds[index(kind)];
+    state.listQuery = QStringLiteral("select ") + DeadlineKindInfo::of(kind).listList + tail;
+    state.readTail = readTail(kind, tail);
+    // A list of all the deadlines is its own count; a list of a part of them is not.
+    return state.shown == Show::All || countKind(kind, state.readTail, error);
+}
+
+bool DeadlineSearch::prepare(int filterLevel, const QString &currentStatement, const std::vector<DeadlineKind> &kinds, QString *error)
+{
+    std::array<QString, 3> tailOf;
+    if (!tails(filterLevel, currentStatement, &tailOf, error))
+        return false;
+    for (DeadlineKind kind : kinds) {
+        if (!prepareKind(kind, tailOf[index(kind)], error))
+            return false;
+    }
+    return true;
+}
+
+bool DeadlineSearch::run(int filterLevel, const QString &currentStatement, const std::vector<DeadlineKind> &kinds, QString *error)
+{
+    std::array<QString, 3> tailOf;
+    if (!tails(filterLevel, currentStatement, &tailOf, error))
+        return false;
     for (DeadlineKind kind : kinds) {
         KindState &state = m_kinds[index(kind)];
-        state.listQuery = QStringLiteral("select ") + DeadlineKindInfo::of(kind).listList + tails[index(kind)];
-        state.readTail = readTail(kind, tails[index(kind)]);
-        // A list of all the deadlines is its own count; a list of a part of them is not.
-        if (state.shown != Show::All && !countKind(kind, state.readTail, error))
+        if (!prepareKind(kind, tailOf[index(kind)], error))
             return false;
         if (!show(kind, state.shown, error))
             return false;
@@ -156,6 +183,57 @@ bool DeadlineSearch::run(int filterLevel, const QString &currentStatement, const
     return true;
 }
 
+QString DeadlineSearch::shownCondition(DeadlineKind kind) const
+{
+    const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+    const Show choice = m_kinds[index(kind)].shown;
+    return choice == Show::Done ? info.doneCondition : choice == Show::Open ? info.openCondition : QString();
+}
+
+std::optional<bool> DeadlineSearch::datesInFixedForm(DeadlineKind kind, QString *error) const
+{
+    if (SqlDialects::ofConnection(m_connectionName) != SqlDialect::Sqlite)
+        return true;
+    // Every deadline of the period in the kind's own table, whichever application it belongs
+    // to: the list shows some of them, and the deadline's index gives them all at little cost.
+    const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
+    const QString table = kind == DeadlineKind::Examination    ? QStringLiteral("出願管理")
+                          : kind == DeadlineKind::Intermediate ? QStringLiteral("中間処理管理")
+                                                               : QStringLiteral("年金管理");
+    const QString period = QStringLiteral("select %1 AS deadline_date FROM %2 WHERE %1 Between %3 AND %4")
+                               .arg(info.dateColumn, table, JapaneseDate::sqlLiteral(m_start), JapaneseDate::sqlLiteral(m_end));
+    QString translateError;
+    const QString translated = StatementTranslator::translate(period, &translateError, SqlDialect::Sqlite);
+    if (translated.isEmpty()) {
+        fail(error, translateError);
+        return std::nullopt;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT 1 FROM (%1) WHERE NOT (typeof(deadline_date) = 'text' AND deadline_date GLOB "
+                                   "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]') LIMIT 1")
+                        .arg(translated))) {
+        fail(error, query.lastError().text());
+        return std::nullopt;
+    }
+    const bool other = query.next();
+    if (query.lastError().isValid()) {
+        fail(error, query.lastError().text());
+        return std::nullopt;
+    }
+    return !other;
+}
+
+std::unique_ptr<DeadlineListReader> DeadlineSearch::listReader(DeadlineKind kind, QString *error) const
+{
+    const KindState &state = m_kinds[index(kind)];
+    if (state.listQuery.isEmpty()) {
+        fail(error, QStringLiteral("no search was made"));
+        return nullptr;
+    }
+    return DeadlineListReader::open(m_connectionName, datedListStatement(kind, state.readTail, shownCondition(kind)), error);
+}
+
 bool DeadlineSearch::show(DeadlineKind kind, Show choice, QString *error)
 {
     KindState &state = m_kinds[index(kind)];
@@ -163,9 +241,8 @@ bool DeadlineSearch::show(DeadlineKind kind, Show choice, QString *error)
     if (state.listQuery.isEmpty())
         return true;
     const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
-    const QString condition = choice == Show::Done ? info.doneCondition : choice == Show::Open ? info.openCondition : QString();
     RowSet::Source source;
-    source.statement = listStatement(kind, state.readTail, condition);
+    source.statement = listStatement(kind, state.readTail, shownCondition(kind));
     // The list is only read, and no table takes writes from it: it is read in one pass.
     source.table.clear();
     source.identity = kEntry;
@@ -188,6 +265,16 @@ QString DeadlineSearch::countStatement(DeadlineKind kind, const QString &tail)
 
 QString DeadlineSearch::listStatement(DeadlineKind kind, const QString &tail, const QString &condition)
 {
+    return listStatement(kind, tail, condition, QString());
+}
+
+QString DeadlineSearch::datedListStatement(DeadlineKind kind, const QString &tail, const QString &condition)
+{
+    return listStatement(kind, tail, condition, DeadlineKindInfo::of(kind).dateColumn + QStringLiteral(", "));
+}
+
+QString DeadlineSearch::listStatement(DeadlineKind kind, const QString &tail, const QString &condition, const QString &order)
+{
     const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
     // The join repeats a deadline for every row of the other tables and, for an entry of a
     // docket that several applications share, for each of them; identical entries of one docket
@@ -199,9 +286,9 @@ QString DeadlineSearch::listStatement(DeadlineKind kind, const QString &tail, co
     QStringList listed;
     for (const QString &column : info.listList.split(QStringLiteral(", ")))
         listed.append(column.section(u'.', -1));
-    return QStringLiteral("SELECT %1 FROM (select Ord.rowid AS %2, %3 AS %4, ROW_NUMBER() OVER (PARTITION BY %5 ORDER BY Ord.rowid, %3) AS %6, %7%8%9) AS deadlines WHERE %6 = 1 ORDER BY %2, %4")
+    return QStringLiteral("SELECT %1 FROM (select Ord.rowid AS %2, %3 AS %4, ROW_NUMBER() OVER (PARTITION BY %5 ORDER BY Ord.rowid, %3) AS %6, %7%8%9) AS deadlines WHERE %6 = 1 ORDER BY %10%2, %4")
         .arg(listed.join(QStringLiteral(", ")), kApplication, info.entryKey, kEntry, info.sameEntry, kRank, info.listList, tail,
-             condition);
+             condition, order);
 }
 
 QString DeadlineSearch::readTail(DeadlineKind kind, const QString &tail)

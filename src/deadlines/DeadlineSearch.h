@@ -7,8 +7,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class DeadlineListReader;
 class RowSet;
 
 // The deadline search of the list window: the examination-request, intermediate-processing and
@@ -57,6 +59,18 @@ public:
     // the other kinds keep what they held.
     bool run(int filterLevel, const QString &currentStatement, const std::vector<DeadlineKind> &kinds, QString *error);
 
+    // The same statements made ready without reading any list, for a caller that reads the
+    // lists row by row (listReader); only the lists of a done or open choice are counted.
+    bool prepare(int filterLevel, const QString &currentStatement, const std::vector<DeadlineKind> &kinds, QString *error);
+    // Whether every deadline a kind's list may show is stored as a date in its fixed form
+    // (yyyy-mm-dd), always so on a server, where the columns are dates. Only then is the
+    // engine's order by the deadline sure to be the sort of the list held, which chooses its
+    // comparison from the whole column; none, with *error, when the database cannot tell.
+    std::optional<bool> datesInFixedForm(DeadlineKind kind, QString *error) const;
+    // The rows of a prepared kind as shown, read one by one in the order of the list held: by
+    // deadline, then application and entry. Only where datesInFixedForm holds.
+    std::unique_ptr<DeadlineListReader> listReader(DeadlineKind kind, QString *error) const;
+
     Counts counts(DeadlineKind kind) const { return m_kinds[index(kind)].counts; }
     // The rows as shown, sorted by the kind's deadline; read-only. Null before a search and
     // after clear(). Every run(), show() and clear() replaces the row set: bind to it again.
@@ -84,6 +98,8 @@ public:
     // list's columns, one row for each deadline, in the order of their applications and
     // entries, with the deadline's own key as deadline_entry.
     static QString listStatement(DeadlineKind kind, const QString &tail, const QString &condition);
+    // The same in the order of the deadlines, then of their applications and entries.
+    static QString datedListStatement(DeadlineKind kind, const QString &tail, const QString &condition);
     // The tail that the statements read: the joins of tables that neither the kind nor the
     // conditions look at only repeat its deadlines, and are left out.
     static QString readTail(DeadlineKind kind, const QString &tail);
@@ -104,6 +120,10 @@ private:
     static int index(DeadlineKind kind) { return int(kind); }
     void setOrderedPeriod(const QDate &a, const QDate &b);
     bool countKind(DeadlineKind kind, const QString &tail, QString *error);
+    bool prepareKind(DeadlineKind kind, const QString &tail, QString *error);
+    QString shownCondition(DeadlineKind kind) const;
+    static QString listStatement(DeadlineKind kind, const QString &tail, const QString &condition, const QString &order);
+    bool tails(int filterLevel, const QString &currentStatement, std::array<QString, 3> *tails, QString *error) const;
     // The numbers of a list of all the deadlines of a kind: its rows with and without a done date.
     static Counts countsOf(DeadlineKind kind, const RowSet &rows);
 

@@ -3,6 +3,7 @@
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
 #include "data/RowSetCsv.h"
+#include "data/ValueText.h"
 #include "law/LegalDeadline.h"
 
 QDate LegalDeadlineColumn::ofStored(const QVariant &stored)
@@ -36,9 +37,30 @@ QString LegalDeadlineColumn::lineBelow(const QVariant &stored)
 
 QStringList LegalDeadlineColumn::columns(const RowSet &rows)
 {
-    QStringList names = rows.columns();
+    return columns(rows.columns());
+}
+
+QStringList LegalDeadlineColumn::columns(const QStringList &listColumns)
+{
+    QStringList names = listColumns;
     names.append(name());
     return names;
+}
+
+QDate LegalDeadlineColumn::ofValues(const QStringList &listColumns, const QVector<QVariant> &values, DeadlineKind kind)
+{
+    const qsizetype column = listColumns.indexOf(DeadlineKindInfo::of(kind).dateColumn);
+    return column < 0 ? QDate() : ofStored(values.value(column));
+}
+
+QStringList LegalDeadlineColumn::displayedRow(const QStringList &listColumns, const QVector<QVariant> &values, DeadlineKind kind)
+{
+    QStringList cells;
+    for (qsizetype c = 0; c < listColumns.size(); ++c)
+        cells.append(ValueText::display(listColumns.at(c), values.value(c)));
+    const QDate legal = ofValues(listColumns, values, kind);
+    cells.append(legal.isValid() ? JapaneseDate::converted(legal) : QString());
+    return cells;
 }
 
 QStringList LegalDeadlineColumn::displayedRow(const RowSet &rows, int row, DeadlineKind kind)

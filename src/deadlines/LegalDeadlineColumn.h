@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <optional>
 
@@ -33,6 +34,10 @@ public:
     // A kind's list as the grids show it, with this column last: names, then cells.
     static QStringList columns(const RowSet &rows);
     static QStringList displayedRow(const RowSet &rows, int row, DeadlineKind kind);
+    // The same of a list read row by row: its columns, and one row's values.
+    static QStringList columns(const QStringList &listColumns);
+    static QStringList displayedRow(const QStringList &listColumns, const QVector<QVariant> &values, DeadlineKind kind);
+    static QDate ofValues(const QStringList &listColumns, const QVector<QVariant> &values, DeadlineKind kind);
     // The list as a CSV file, names first; none, with the reason, when a row cannot be read.
     static std::optional<QByteArray> csv(const RowSet &rows, DeadlineKind kind, QString *error);
 };

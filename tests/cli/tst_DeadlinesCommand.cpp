@@ -13,6 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -198,6 +201,46 @@ private slots:
             else
                 QCOMPARE(legal.type(), QJsonValue::Null);
         }
+    }
+
+    // A deadline that is not in the form of dates (here with a full-width digit, which the
+    // period's comparison of texts takes in) makes the command hold the list and sort it as the
+    // window does, by the collation of texts; every format lists that order, with the counts.
+    void aDeadlineThatIsNoDateIsSortedAsTheWindowSortsIt_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("csv") << "csv";
+        QTest::newRow("text") << "text";
+        QTest::newRow("json") << "json";
+    }
+    void aDeadlineThatIsNoDateIsSortedAsTheWindowSortsIt()
+    {
+        QFETCH(QString, format);
+        QSqlQuery change(Connection::database());
+        QVERIFY2(change.exec(QStringLiteral("UPDATE 中間処理管理 SET 期限日 = '2024-02-１0' WHERE 内容 = '審尋'")),
+                 qPrintable(change.lastError().text()));
+        QCOMPARE(change.numRowsAffected(), 1);
+        const Run run = runCli(QStringList{"--db", m_db->databasePath(), "--kind", "intermediate", "--format", format} + kPeriod);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorOutput));
+        QStringList deadlines;
+        if (format == QStringLiteral("json")) {
+            const QJsonObject json = QJsonDocument::fromJson(run.output).object();
+            const QJsonObject counts = kindOf(json, QStringLiteral("intermediate")).value(QStringLiteral("counts")).toObject();
+            QCOMPARE(counts, (QJsonObject{{"all", 4}, {"done", 2}, {"open", 2}}));
+            for (const QJsonValue &row : kindOf(json, QStringLiteral("intermediate")).value(QStringLiteral("rows")).toArray())
+                deadlines.append(row.toObject().value(QStringLiteral("整理番号")).toString() + u' '
+                                 + row.toObject().value(QStringLiteral("期限日")).toString());
+        } else {
+            const QString separator = format == QStringLiteral("csv") ? QStringLiteral(",") : QStringLiteral("\t");
+            const QStringList lines = QString::fromUtf8(run.output).split(QRegularExpression(QStringLiteral("\r?\n")));
+            for (qsizetype i = lines.indexOf(QRegularExpression(QStringLiteral("^整理番号.*"))) + 1; i > 0 && i < lines.size() && !lines[i].isEmpty(); ++i)
+                deadlines.append(lines[i].section(separator, 0, 0) + u' ' + lines[i].section(separator, 2, 2));
+        }
+        // The grids and the text forms show the value as the date it reads as.
+        const QStringList expected = format == QStringLiteral("json")
+                                         ? QStringList{"A-1 2024-02-01", "A-3 2024-02-１0", "B-1 2024-02-15", "A-1 2024-04-05"}
+                                         : QStringList{"A-1 2024/02/01", "A-3 2024/02/10", "B-1 2024/02/15", "A-1 2024/04/05"};
+        QCOMPARE(deadlines, expected);
     }
 
     void withinCountsFromToday()

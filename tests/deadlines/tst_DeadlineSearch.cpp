@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/RowSet.h"
+#include "deadlines/DeadlineListReader.h"
 #include "deadlines/DeadlineSearch.h"
 #include "records/FilterHistory.h"
 #include "records/JoinedQuery.h"
@@ -25,6 +26,28 @@ QStringList listed(const DeadlineSearch &search, DeadlineKind kind)
     const int date = list->columnIndex(DeadlineKindInfo::of(kind).dateColumn);
     for (int r = 0; r < list->count(); ++r)
         rows.append(list->valueAt(r, docket).toString() + u' ' + list->valueAt(r, date).toString());
+    return rows;
+}
+
+// Every value of every row of a list and its columns, as held.
+QList<QVariantList> heldRows(const RowSet &list)
+{
+    QList<QVariantList> rows{QVariantList(list.columns().cbegin(), list.columns().cend())};
+    for (int r = 0; r < list.count(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < list.columns().size(); ++c)
+            row.append(list.valueAt(r, c));
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The same of a list read row by row.
+QList<QVariantList> readRows(DeadlineListReader &reader)
+{
+    QList<QVariantList> rows{QVariantList(reader.columns().cbegin(), reader.columns().cend())};
+    while (reader.next())
+        rows.append(QVariantList(reader.values().cbegin(), reader.values().cend()));
     return rows;
 }
 
@@ -229,6 +252,83 @@ private slots:
         };
         QCOMPARE(column(DeadlineKind::Intermediate, QStringLiteral("内容")), (QStringList{"A-1 四", "A-3 三", "A-3 一", "A-3 二"}));
         QCOMPARE(column(DeadlineKind::Annuity, QStringLiteral("納付年分")), (QStringList{"A-1 4", "A-3 7", "A-3 5", "A-3 6"}));
+    }
+
+    // A list read row by row, in the engine's order of deadline, application and entry, is
+    // the list held and sorted: every value, with ties, shared dockets and identical entries,
+    // of each kind and each choice of done or open.
+    void rowByRowReadingIsTheHeldList()
+    {
+        const QVariant none;
+        for (const char *content : {"三", "一", "二"})
+            TestDatabase::insert(Schema::intermediate, DeadlineFixture::intermediate("A-3", content, "2024/3/15", none));
+        TestDatabase::insert(Schema::intermediate, DeadlineFixture::intermediate("A-1", "四", "2024/3/15", "2024/3/1"));
+        for (const char *years : {"7", "5", "6"})
+            TestDatabase::insert(Schema::annuities, DeadlineFixture::annuity("A-3", years, "2024/3/15", none));
+        for (int twin = 0; twin < 2; ++twin)
+            TestDatabase::insert(Schema::applications, DeadlineFixture::application(20 + twin, QStringLiteral("S-1"), QStringLiteral("大和化学株式会社"),
+                                                                                    QStringLiteral("2024/1/5"), none));
+        TestDatabase::insert(Schema::intermediate, DeadlineFixture::intermediate("S-1", "審尋", "2024/3/15", none));
+        QSqlQuery change(Connection::database());
+        QVERIFY2(change.exec(QStringLiteral("UPDATE 中間処理管理 SET 発生日 = '2023-11-01' WHERE 内容 = '三'")),
+                 qPrintable(change.lastError().text()));
+
+        for (DeadlineSearch::Show choice : {DeadlineSearch::Show::All, DeadlineSearch::Show::Done, DeadlineSearch::Show::Open}) {
+            DeadlineSearch held(Connection::name);
+            DeadlineSearch byRow(Connection::name);
+            QString error;
+            for (DeadlineSearch *search : {&held, &byRow}) {
+                search->setPeriod(QDate(2024, 1, 5), QDate(2024, 4, 5));
+                for (DeadlineKind kind : DeadlineKindInfo::all())
+                    QVERIFY(search->show(kind, choice, &error));
+            }
+            QVERIFY2(held.run(0, QString(), &error), qPrintable(error));
+            const std::vector<DeadlineKind> kinds(DeadlineKindInfo::all().begin(), DeadlineKindInfo::all().end());
+            QVERIFY2(byRow.prepare(0, QString(), kinds, &error), qPrintable(error));
+            for (DeadlineKind kind : kinds) {
+                QCOMPARE(byRow.datesInFixedForm(kind, &error), std::optional<bool>(true));
+                const std::unique_ptr<DeadlineListReader> reader = byRow.listReader(kind, &error);
+                QVERIFY2(reader, qPrintable(error));
+                const QList<QVariantList> rows = readRows(*reader);
+                QVERIFY2(reader->failure().isEmpty(), qPrintable(reader->failure()));
+                QCOMPARE(rows, heldRows(*held.list(kind)));
+                QVERIFY(rows.size() > 1);
+                // A list of a part of the deadlines is counted before it is read.
+                if (choice != DeadlineSearch::Show::All)
+                    QCOMPARE(byRow.counts(kind).all, held.counts(kind).all);
+            }
+        }
+    }
+
+    // Only a deadline in the fixed form of dates lets the engine order the list as the sort of
+    // the list held does; one in any other form that the period takes in holds the list. A
+    // server's deadline columns are dates, whose form is always fixed.
+    void datesInFixedForm_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("a date") << "2024-02-20" << true;
+        QTest::newRow("no padding") << "2024-02-5" << false;
+        QTest::newRow("a full-width digit") << "2024-02-１0" << false;
+        QTest::newRow("a letter") << "2024-02-2x" << false;
+        QTest::newRow("outside the period") << "2025-1-1" << true;
+    }
+    void datesInFixedForm()
+    {
+        if (TestDatabase::onServer())
+            QSKIP("a server keeps no deadline that is not a date");
+        QFETCH(QString, stored);
+        QFETCH(bool, fixed);
+        QSqlQuery change(Connection::database());
+        change.prepare(QStringLiteral("UPDATE 中間処理管理 SET 期限日 = ? WHERE 整理番号 = 'B-1'"));
+        change.addBindValue(stored);
+        QVERIFY2(change.exec(), qPrintable(change.lastError().text()));
+        DeadlineSearch search(Connection::name);
+        QString error;
+        search.setPeriod(QDate(2024, 1, 5), QDate(2024, 4, 5));
+        QVERIFY2(search.prepare(0, QString(), {DeadlineKind::Intermediate}, &error), qPrintable(error));
+        QCOMPARE(search.datesInFixedForm(DeadlineKind::Intermediate, &error), std::optional<bool>(fixed));
+        QCOMPARE(search.datesInFixedForm(DeadlineKind::Annuity, &error), std::optional<bool>(true));
     }
 
     void countsOverAReportStepAreTheRowsListed_data()
