@@ -11,6 +11,7 @@
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"
+#include "data/StoredValue.h"
 #include "data/TextOrder.h"
 
 #include <QCryptographicHash>
@@ -55,26 +56,13 @@ QString columnList(const QList<CopiedColumn> &columns, SqlDialect dialect)
     return names.join(QStringLiteral(", "));
 }
 
-bool isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A value as both engines must agree on it: dates as ISO text (the server gives dates, the file
 // holds text), integers in decimal, everything else as its text.
 QString canonical(const QVariant &value, Schema::Kind kind)
 {
     if (kind == Schema::Kind::Date && value.typeId() == QMetaType::QDate)
         return value.toDate().toString(Qt::ISODate);
-    if (kind == Schema::Kind::Integer && isInteger(value))
+    if (kind == Schema::Kind::Integer && StoredValue::isInteger(value))
         return QString::number(value.toLongLong());
     return value.toString();
 }

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "data/KeyCell.h"
-#include "data/SqlDialect.h"
+#include "data/RowBatch.h"
+#include "data/RowBookmarks.h"
+#include "data/RowPages.h"
+#include "data/RowSetRow.h"
+#include "data/RowSetShape.h"
+#include "data/RowSetSource.h"
+#include "data/RowWrites.h"
 
 #include <QHash>
 #include <QObject>
@@ -10,7 +15,6 @@
 #include <QVariant>
 #include <QVector>
 
-#include <deque>
 #include <memory>
 
 // An updatable snapshot of the rows of a statement: every row's key in memory, a current row,
@@ -33,55 +37,27 @@
 //
 // In immediate mode, leaving a changed row stores it. In batch mode (the sub-lists), changes to
 // any number of rows, deletions included, wait until they are written or cancelled together.
+//
+// RowSet is the face of pieces that each hold one concern: what the set is (RowSetShape), its
+// keys and pages (RowPages), its order (RowOrder), its writes (RowWrites), batch mode (RowBatch)
+// and bookmarks (RowBookmarks).
 class RowSet : public QObject
 {
     Q_OBJECT
 
 public:
-    using Bookmark = quint64;
+    using Bookmark = RowSetRow::Bookmark;
 
-    struct Source
-    {
-        QString statement;         // in the users' dialect; translated before it runs
-        QString table;             // base table that writes go to
-        QString identity = {};     // expression of the base table's key; empty: the key itself
-        QVariantList parameters = {}; // bound to the statement's "?" in order
-        // For a list that is only read, whose identities are unique: every row is read in one
-        // pass at the open, where reading the keys first and each page of values again by its
-        // identities would cost the statement once more.
-        bool readAtOnce = false;
-        // The rows in the order of their identities, as the file gives the rows of a table
-        // (a server gives them in the order it happens to hold them), unless orderedBy sorts them.
-        bool inKeyOrder = false;
-        QString version = {};      // expression of the row version; empty: the column of the key's table
-        // A sort key as sort() takes it, applied at the open: its columns are read with the keys,
-        // so that the order needs no reading of its own.
-        QString orderedBy = {};
-        // A cheaper statement of the same rows for the open, which lists only the columns of
-        // orderedBy and distinctBy (empty: the statement itself). A DISTINCT statement over
-        // joined tables costs its engine most in comparing every listed column of every
-        // joined row; its keys need only the few columns that tell its rows apart.
-        QString keysStatement = {};
-        // Columns joined from other tables that, with the identity, tell apart the rows of one
-        // identity; every other column must be the table's own. Read with the keys, they let
-        // such a set be read lazily, its other values from the table by key. Without them a set
-        // whose identities repeat is read whole at the open.
-        QStringList distinctBy = {};
-        // Every column but those of distinctBy is the table's own: values are read from the
-        // table by key rather than through the statement, which a DISTINCT over joins makes
-        // costly to run for each page. A row stays in the set the keys gave at the open, and
-        // shows what its table holds when it is read. Implied by distinctBy.
-        bool valuesFromTable = false;
-    };
+    using Source = RowSetSource;
 
     // Opens a row set on the named connection. Returns null with *error set when the
     // statement is refused or any of its rows cannot be read.
     static std::unique_ptr<RowSet> open(const QString &connectionName, const Source &source, QString *error);
 
-    const QString &table() const { return m_source.table; }
-    const QString &statement() const { return m_source.statement; }
-    const QStringList &columns() const { return m_columns; }
-    int columnIndex(const QString &column) const { return int(m_columns.indexOf(column)); }
+    const QString &table() const { return m_shape.source.table; }
+    const QString &statement() const { return m_shape.source.statement; }
+    const QStringList &columns() const { return m_shape.columns; }
+    int columnIndex(const QString &column) const { return m_shape.columnIndex(column); }
 
     int count() const { return int(m_rows.size()); }
     int position() const { return m_position; }
@@ -111,14 +87,14 @@ public:
     // of their own stay as they are. False with *error when the rows standing cannot be read.
     bool findGone(QString *error);
     // The last failure to read values, as the user reads it; empty when none failed.
-    const QString &readError() const { return m_readError; }
+    const QString &readError() const { return m_pages.readError(); }
     // How many reads of values have failed so far: a writer that reads every row stops at the
     // first one during its work (RowSetReadWatch).
-    int readFailures() const { return m_readFailures; }
+    int readFailures() const { return m_pages.readFailures(); }
     // Whether a failure to read is signalled (readFailed); off while a writer that tells it
     // itself reads.
-    bool readFailuresSignalled() const { return m_signalReadFailures; }
-    void setReadFailuresSignalled(bool signalled) const { m_signalReadFailures = signalled; }
+    bool readFailuresSignalled() const { return m_pages.readFailuresSignalled(); }
+    void setReadFailuresSignalled(bool signalled) const { m_pages.setReadFailuresSignalled(signalled); }
     // The row's identity as the statement gave it (the base table's rowid), and the row that
     // has a given one (-1 when none has).
     qint64 identityAt(int row) const;
@@ -131,8 +107,8 @@ public:
     void setValue(const QString &column, const QVariant &value);
     void setValueAt(int row, int column, const QVariant &value);
 
-    bool isBatch() const { return m_batch; }
-    void setBatch(bool batch) { m_batch = batch; }
+    bool isBatch() const { return m_batch.isOn(); }
+    void setBatch(bool batch) { m_batch.setOn(batch); }
 
     // Something waits to be written (a changed, new or deleted row).
     bool hasPendingChanges() const;
@@ -159,14 +135,8 @@ public:
 
     // The last write that found its row changed or deleted by another desk: the values that
     // were to be written, by column; empty when the last write met no such change.
-    struct Conflict
-    {
-        bool happened = false;
-        qint64 identity = 0;
-        bool deleted = false;
-        QList<QPair<QString, QVariant>> typed;
-    };
-    const Conflict &lastConflict() const { return m_conflict; }
+    using Conflict = RowWrites::Conflict;
+    const Conflict &lastConflict() const { return m_writes.lastConflict(); }
     // Reads the row again by its key, and every other row of the same identity with it; a row
     // that is gone is removed from the set. A failure to read is added to *error.
     bool refresh(qint64 identity, QString *error);
@@ -178,32 +148,15 @@ public:
     // the set (its typed cells go with the report); a deletion of a row deleted elsewhere is
     // done, one of a row changed elsewhere waits with the stored version. False with *error
     // when a row cannot be read; what was set on the new versions before it stays so.
-    struct Cell
-    {
-        QString column;
-        QVariant typed;
-        QVariant theirs; // what the table holds now
-    };
-    struct RowConflict
-    {
-        qint64 identity = 0;
-        bool deleted = false;  // the row is gone; typed lists what was typed into it
-        bool removing = false; // the row waits to be deleted here
-        QList<Cell> cells;     // cells that both desks changed (of a row to delete: every changed one)
-        QList<Cell> typed;     // every typed cell of the row
-    };
+    using Cell = RowWrites::Cell;
+    using RowConflict = RowWrites::RowConflict;
     bool rebase(QString *error);
     // What the last rebase met, a row at a time.
-    const QList<RowConflict> &rebased() const { return m_rebased; }
+    const QList<RowConflict> &rebased() const { return m_writes.rebased(); }
 
     // What waits to be written, row by row: the changed cells of a changed row, the filled
     // cells of a new one, the cells of a row to be deleted.
-    struct PendingRow
-    {
-        enum class Kind { Changed, New, Deleted };
-        Kind kind = Kind::Changed;
-        QList<QPair<QString, QVariant>> cells;
-    };
+    using PendingRow = RowWrites::PendingRow;
     QList<PendingRow> pendingRows() const;
 
     // Inside a transaction that the caller holds: the current row still stands, and stays so
@@ -217,13 +170,7 @@ public:
     // them now, by column as columns() names them, and holds them until the transaction ends;
     // writeCurrent and removeCurrent change a row by key whatever its version. After the commit
     // acceptCurrent shows each written row as stored and takes the rows that are gone out.
-    struct Current
-    {
-        int row = -1;
-        bool found = false;
-        qint64 version = 0;
-        QVector<QVariant> values; // by column; only the base table's own columns are filled
-    };
+    using Current = RowWrites::Current;
     bool readCurrent(const QVector<int> &rows, QVector<Current> *current, QString *error) const;
     bool writeCurrent(Current &current, const QHash<int, QVariant> &changes, QString *error) const;
     bool removeCurrent(const Current &current, QString *error) const;
@@ -260,128 +207,30 @@ signals:
     void rowsGone();
 
 private:
+    // The pieces reach the rows and the shape held here; the writes take rows out (dropRow).
+    friend class RowWrites;
+    using Row = RowSetRow;
+
     RowSet(QString connectionName, Source source);
     static std::unique_ptr<RowSet> openOnce(const QString &connectionName, const Source &source, QString *error);
 
-    struct Row
-    {
-        enum class State : quint8 { Clean, Modified, New };
-        enum class Reading : quint8 { Unread, Read, Gone, Failed };
-        QVector<QVariant> values; // empty while unread
-        qint64 identity = 0;
-        qint64 version = 0;
-        Bookmark serial = 0;
-        int keyRow = -1; // where its values of m_keyColumns, read with the keys, are in m_keyCells
-        State state = State::Clean;
-        Reading reading = Reading::Read;
-    };
-    friend class QTypeInfo<Row>;
-
-    bool readKeys(QString *error);
-    // Reads every row with its values; the rows' identities may repeat.
-    bool readAll(QString *error);
-    void takeColumns(const QStringList &fieldNames);
-    // The statement of the rows (or another of the same rows), the identity (and version)
-    // first, wrapped so that a query can take from it what it needs.
-    QString wrapped(const QString &select, const QString &condition) const;
-    QString wrapped(const QString &sql, const QString &select, const QString &condition) const;
-    // The columns read from the base table in a set whose values are read from it: all but
-    // those of distinctBy.
-    QVector<int> tableColumns() const;
-    // The row's value of the key column key (an index into m_keyColumns); null for a row added since.
-    QVariant keyValue(const Row &row, qsizetype key) const;
-    // The cell that holds it, for a row read at the open (keyRow at 0 or more).
-    const KeyCell &keyCell(const Row &row, qsizetype key) const { return m_keyCells.at(row.keyRow * m_keyColumns.size() + key); }
-    // Reads the values of the unread rows of row's page.
-    void readPageOf(int row) const;
-    // Lets go of the values of the pages read longest ago beyond the last kHeldPages, so that a
-    // walk through hundreds of thousands of rows (a report, an export) holds a bounded part of
-    // them; a row let go of is read again when it is next asked for.
-    void holdPage(int page) const;
-    bool readRows(const QVector<int> &rows, QString *error) const;
-    bool readRowsOnce(const QVector<int> &rows, QString *error) const;
-    void reportReadFailure(const QString &error) const;
-    // The identities of the rows that still stand in the database, for a lazily read set.
-    bool readStandingIdentities(QSet<qint64> *standing, QString *error) const;
-
     bool storeBeforeLeaving(QString *error);
     bool setPosition(int row, QString *error);
-    bool writeRow(Row &row, QString *error);
-    bool removeFromDatabase(const Row &row, QString *error);
-    bool conflictOf(const Row &row, QString *error);
-    QString conflictText(bool deleted) const;
-    // The columns that the base table holds.
-    QVector<int> ownColumns() const;
-    // A row as its table holds it now: its version and the values of ownColumns (by column).
-    struct Stored
-    {
-        bool found = false;
-        qint64 version = 0;
-        QVector<QVariant> values;
-    };
-    bool readStored(qint64 identity, Stored *stored, QString *error) const;
-    // The row shows what is stored, without changes.
-    void showStored(int index, const Stored &stored);
     // Takes a row out of the set (not out of the database); the row after it becomes current.
     void dropRow(int index);
-    QString keyColumn() const;
-    QString quotedName(const QString &name) const;
-    QVariant storageValue(const QString &column, const QVariant &value, QString *error) const;
 
-    QString m_connectionName;
-    Source m_source;
-    QString m_sql;           // translated, with the identity (and version) first
-    bool m_versioned = false;
-    QStringList m_columns;
-    QStringList m_fieldNames; // of the columns, as the engine names them
-    QVector<int> m_fields;    // of the columns, in a row of m_sql
-    QString m_keysSql;       // translated keys statement, the identity (and version) first; empty: m_sql
-    QVector<int> m_keyColumns; // the columns of Source::orderedBy and distinctBy, whose values every row holds
-    QVector<int> m_distinctKeys; // of the distinctBy columns, where they are among the key columns
-    // The values of the key columns of every row read at the open, a row's after another's: one
-    // list for hundreds of thousands of rows, not one for each, and values that no cell holds.
-    QVector<KeyCell> m_keyCells;
-    QVector<QVariant> m_otherKeyValues;
-    bool m_valuesFromTable = false;
-    // The sort key the rows are in, until a value or a row changes: sorting by it again
-    // changes nothing and reads nothing.
-    QString m_sortedBy;
+    RowSetShape m_shape;
     // Reading values when they are first asked for changes what is held, not what is shown.
     mutable QVector<Row> m_rows;
-    mutable QString m_readError;
-    mutable int m_readFailures = 0;
-    mutable bool m_signalReadFailures = true;
-    // Whether every row can be read again by its keys (not a set read whole at its open).
-    bool m_readAgainByKeys = false;
-    mutable std::deque<int> m_heldPages; // read by readPageOf, the oldest first
-    struct Deleted
-    {
-        Row row;
-        int index; // where it stood, so that a cancel puts it back
-    };
-    struct Written
-    {
-        Bookmark serial;
-        qint64 identity;
-        qint64 version;
-        QVector<QVariant> values;
-    };
-    QVector<Deleted> m_deletedRows;
-    // The other rows of an identity just written (the rows of one application in a joined set)
-    // show what was stored and go on from its version.
-    void followWritten(const Written &written);
+    int m_position = -1;
     // The values each changed row had before its changes, by its serial, until they are written
     // or cancelled: kept beside the rows, not in each of hundreds of thousands of them.
     QHash<Bookmark, QVector<QVariant>> m_originals;
-    QVector<Written> m_written;
-    int m_position = -1;
-    bool m_batch = false;
-    Conflict m_conflict;
-    QList<RowConflict> m_rebased;
-    SqlDialect m_dialect;
-    Bookmark m_nextSerial = 1;
+    // The sort key the rows are in, until a value or a row changes: sorting by it again
+    // changes nothing and reads nothing.
+    QString m_sortedBy;
+    RowBookmarks m_bookmarks;
+    RowBatch m_batch;
+    RowPages m_pages;
+    RowWrites m_writes;
 };
-
-// Rows hold only implicitly shared lists and numbers: a growing list of hundreds of thousands
-// of them moves its memory whole instead of each row one by one.
-Q_DECLARE_TYPEINFO(RowSet::Row, Q_RELOCATABLE_TYPE);
