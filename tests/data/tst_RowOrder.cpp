@@ -61,6 +61,26 @@ private slots:
         QCOMPARE(sorted({valuesOf(kinds, true), valuesOf(numbers, false)}, 5), (QList<int>{3, 1, 0, 2, 4}));
     }
 
+    // Enough rows that an unstable sort would mix up equal keys, of texts and of numbers.
+    void equalKeysKeepTheirOrder()
+    {
+        QVariantList texts;
+        QVariantList numbers;
+        QList<int> expected;
+        for (int r = 0; r < 200; ++r) {
+            texts.append(r % 3 == 0 ? QStringLiteral("y") : QStringLiteral("X"));
+            numbers.append(r % 3 == 0 ? 2 : 1);
+        }
+        for (int r = 0; r < 200; ++r) {
+            if (r % 3 != 0)
+                expected.append(r);
+        }
+        for (int r = 0; r < 200; r += 3)
+            expected.append(r);
+        QCOMPARE(sorted({valuesOf(texts, false)}, texts.size()), expected);
+        QCOMPARE(sorted({valuesOf(numbers, false)}, numbers.size()), expected);
+    }
+
     void inOrderGivesNoPermutation()
     {
         QVERIFY(!RowOrder::of(3, {valuesOf({1, 2, 2}, false)}));
