@@ -16,11 +16,14 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 namespace {
 
 // 1,440 dots an inch, in dots a metre.
 const int kTwipsPerMetre = 56693;
+// A pixel of the screen (96 an inch) in twips.
+const double kTwipsPerPixel = 15;
 
 QImage imageOf(const QVariant &resource)
 {
@@ -57,6 +60,56 @@ DocumentPages::DocumentPages(const QTextDocument &document)
 
 DocumentPages::~DocumentPages() = default;
 
+void DocumentPages::paintTableRules(ReportCanvas &canvas, const QTextFrame *frame, const QRectF &band) const
+{
+    const QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    for (const QTextFrame *child : frame->childFrames()) {
+        paintTableRules(canvas, child, band);
+        const auto *table = qobject_cast<const QTextTable *>(child);
+        if (!table || table->format().border() <= 0)
+            continue;
+        // Each cell's border is drawn around its padding. Lengths of the format are in pixels
+        // of the screen; the layout is in twips.
+        const double padding = (table->format().cellPadding() + table->format().border() / 2) * kTwipsPerPixel;
+        const auto rectOf = [&](const QTextTableCell &cell) {
+            const QRectF first = layout->blockBoundingRect(cell.firstCursorPosition().block());
+            const QRectF last = layout->blockBoundingRect(cell.lastCursorPosition().block());
+            return QRectF(first.topLeft(), QPointF(first.right(), last.bottom()));
+        };
+        // Cells of a row are as tall as its tallest.
+        QList<std::pair<double, double>> rows(table->rows(), {1e300, -1e300});
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue;
+                const QRectF content = rectOf(cell);
+                rows[row].first = std::min(rows[row].first, content.top());
+                const int lastRow = row + cell.rowSpan() - 1;
+                rows[lastRow].second = std::max(rows[lastRow].second, content.bottom());
+            }
+        }
+        // A row whose cells all go on below ends where it begins.
+        for (auto &[rowTop, rowBottom] : rows) {
+            if (rowTop < 1e300)
+                rowBottom = std::max(rowBottom, rowTop);
+        }
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue;
+                const QRectF content = rectOf(cell);
+                const QRectF rule = QRectF(QPointF(content.left(), rows[row].first), QPointF(content.right(), rows[row + cell.rowSpan() - 1].second))
+                                        .adjusted(-padding, -padding, padding, padding)
+                                        .intersected(band);
+                if (!rule.isEmpty())
+                    canvas.drawRect(rule.translated(0, -band.top()));
+            }
+        }
+    }
+}
+
 int DocumentPages::pageCount() const
 {
     return m_document->pageCount();
@@ -67,6 +120,7 @@ void DocumentPages::paintPage(ReportCanvas &canvas, int page) const
     const double height = m_document->pageSize().height();
     const double top = page * height;
     const QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    paintTableRules(canvas, m_document->rootFrame(), QRectF(-1e6, top, 2e6, height));
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         const QTextLayout *lines = block.layout();
         if (!lines || !block.isVisible())

@@ -7,7 +7,9 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class QRectF;
 class QTextDocument;
+class QTextFrame;
 class ReportCanvas;
 
 // A rendered specification document on pages, painted through the canvases of the reports: the
@@ -34,6 +36,9 @@ public:
     static QPageLayout pageLayout();
 
 private:
+    // The rules of the document's tables with a border, within a band of the document.
+    void paintTableRules(ReportCanvas &canvas, const QTextFrame *frame, const QRectF &band) const;
+
     // Lays the copy out at the device's resolution of a twip a pixel.
     QImage m_twipDevice;
     std::unique_ptr<QTextDocument> m_document;

@@ -258,6 +258,36 @@ print(read)
         QVERIFY(pdfText(path).contains(QTextDocumentFragment::fromHtml(html).toPlainText().split(u'\n').constFirst()));
     }
 
+    // A table of a document with a border is ruled cell by cell, a table without none; its
+    // text reads back.
+    void tablesWithABorderAreRuled_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("rules");
+        QTest::newRow("with a border") << QStringLiteral("<table border=\"1\"><tr><td>成分</td><td>重量部</td></tr><tr><td>樹脂A</td><td>100</td></tr></table>") << 4;
+        QTest::newRow("a cell over two columns")
+            << QStringLiteral("<table border=\"1\"><tr><td colspan=\"2\">【表１】</td></tr><tr><td>樹脂A</td><td>100</td></tr></table>") << 3;
+        QTest::newRow("without a border") << QStringLiteral("<table><tr><td>樹脂A</td><td>100</td></tr></table>") << 0;
+    }
+    void tablesWithABorderAreRuled()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, rules);
+        QTextDocument document;
+        document.setDefaultFont(ReportLayout::fontOf(10));
+        document.setHtml(html);
+        const QString path = m_out.filePath(QStringLiteral("table-%1.pdf").arg(QTest::currentDataTag()));
+        QString error;
+        QVERIFY2(DocumentPages(document).write(path, QStringLiteral("P-1"), &error), qPrintable(error));
+        QProcess qpdf;
+        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, QStringLiteral("-")});
+        QVERIFY(qpdf.waitForFinished() && qpdf.exitCode() == 0);
+        const QString drawing = QString::fromLatin1(qpdf.readAllStandardOutput());
+        QCOMPARE(drawing.count(QRegularExpression(QStringLiteral("(?m)^[-0-9. ]+ re S$"))), rules);
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(QStringLiteral("樹脂A")), qPrintable(text));
+    }
+
     void aFailedWriteKeepsTheOldFileAndNamesIt()
     {
         const QString path = m_out.filePath(QStringLiteral("kept.pdf"));
