@@ -21,6 +21,10 @@ public:
     // value would cost most; Qt SQL where that handle cannot take the statement.
     static std::unique_ptr<RowReader> on(const QString &connectionName);
 
+    // For a list too long to hold: the next statement's rows come from the engine one at a
+    // time, where a server's otherwise come whole in one reply. A failure may then come
+    // between rows (next() false, failure() set).
+    virtual void readOneRowAtATime() {}
     // Runs sql with parameters bound to its "?" in order; false with *error when refused.
     virtual bool exec(const QString &sql, const QVariantList &parameters, QString *error) = 0;
     // The names of the result's columns as the engine gives them.

@@ -69,6 +69,7 @@ pg_conn *ServerRowReader::idleHandleOf(const QSqlDatabase &db)
 
 void ServerRowReader::clear()
 {
+    finish();
     PQclear(m_result);
     m_result = nullptr;
     m_row = -1;
@@ -149,6 +150,24 @@ bool ServerRowReader::exec(const QString &sql, const QVariantList &parameters, Q
         }
         values[i] = texts[i].constData();
     }
+    if (m_oneAtATime) {
+        m_sending = PQsendQueryParams(m_connection, numberedMarks(sql).toUtf8().constData(), count, types.data(), values.data(),
+                                      nullptr, nullptr, 0)
+                    == 1;
+        if (m_sending && PQsetSingleRowMode(m_connection) == 1 && nextReply()) {
+            // The first row is read already, for the names of the columns; next() steps onto it.
+            m_row = -1;
+            return true;
+        }
+        if (m_failure.isEmpty() && m_result && PQresultStatus(m_result) == PGRES_TUPLES_OK)
+            return true; // no rows
+        if (m_failure.isEmpty())
+            m_failure = lastError();
+        clear();
+        if (error)
+            *error = m_failure;
+        return false;
+    }
     m_result = PQexecParams(m_connection, numberedMarks(sql).toUtf8().constData(), count, types.data(), values.data(),
                             nullptr, nullptr, 0);
     const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
@@ -172,8 +191,48 @@ QStringList ServerRowReader::fieldNames() const
     return names;
 }
 
+bool ServerRowReader::nextReply()
+{
+    pg_result *reply = PQgetResult(m_connection);
+    const ExecStatusType status = reply ? PQresultStatus(reply) : PGRES_FATAL_ERROR;
+    if (status == PGRES_SINGLE_TUPLE) {
+        PQclear(m_result);
+        m_result = reply;
+        m_row = 0;
+        m_rows = 1;
+        return true;
+    }
+    m_rows = 0;
+    if (status == PGRES_TUPLES_OK) {
+        // The end of the rows, which still names the columns.
+        PQclear(m_result);
+        m_result = reply;
+    } else {
+        PQclear(m_result);
+        m_result = reply;
+        m_failure = lastError();
+    }
+    finish();
+    return false;
+}
+
+void ServerRowReader::finish()
+{
+    while (m_sending) {
+        pg_result *rest = PQgetResult(m_connection);
+        m_sending = rest != nullptr;
+        PQclear(rest);
+    }
+}
+
 bool ServerRowReader::next()
 {
+    if (m_oneAtATime && m_row == -1 && m_rows == 1) {
+        m_row = 0;
+        return true;
+    }
+    if (m_oneAtATime)
+        return m_sending && nextReply();
     // The whole result came in one reply: a failure is known at exec, none can come between rows.
     if (m_row + 1 >= m_rows)
         return false;

@@ -25,6 +25,7 @@ public:
     // Qt SQL read, which only the driver can end.
     static pg_conn *idleHandleOf(const QSqlDatabase &db);
 
+    void readOneRowAtATime() override { m_oneAtATime = true; }
     bool exec(const QString &sql, const QVariantList &parameters, QString *error) override;
     QStringList fieldNames() const override;
     bool next() override;
@@ -39,10 +40,16 @@ private:
     static QString numberedMarks(const QString &sql);
     QString lastError() const;
     void clear();
+    // One row at a time: the next reply, false at the end of the rows or on a failure.
+    bool nextReply();
+    // Reads away what is left of a statement sent, so that the connection takes the next.
+    void finish();
 
     pg_conn *m_connection;
     pg_result *m_result = nullptr;
     int m_row = -1;
     int m_rows = 0;
+    bool m_oneAtATime = false;
+    bool m_sending = false; // replies of the statement are still to come
     QString m_failure;
 };

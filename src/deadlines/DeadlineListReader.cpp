@@ -22,6 +22,7 @@ std::unique_ptr<DeadlineListReader> DeadlineListReader::open(const QString &conn
         return nullptr;
     }
     std::unique_ptr<DeadlineListReader> list(new DeadlineListReader(RowReader::on(connectionName)));
+    list->m_reader->readOneRowAtATime();
     if (!list->m_reader->exec(sql, {}, error))
         return nullptr;
     // A row set leaves out the columns of its own keeping; so does the list read here.

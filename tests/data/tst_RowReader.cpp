@@ -6,6 +6,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -110,6 +111,58 @@ private slots:
         const Read commented = readAll(*own, QStringLiteral("SELECT 整理番号 /* ? */ FROM 出願管理 -- ?\nWHERE 出願ID = ?"), {2});
         QVERIFY2(commented.error.isEmpty(), qPrintable(commented.error));
         QCOMPARE(commented.rows, QList<QVariantList>{{QStringLiteral("B-2")}});
+    }
+
+    // A list too long to hold comes one row at a time: the same names and rows as a whole
+    // read, none for a statement without rows, a refusal at the start, a failure between rows
+    // told as such, and a reader left before its last row leaves the connection free.
+    void readsOneRowAtATime()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        for (int id = 1; id <= 4; ++id)
+            TestDatabase::insert(Schema::applications, {{QStringLiteral("出願ID"), id}, {QStringLiteral("整理番号"), QStringLiteral("A-%1").arg(id)}});
+        const QString sql = QStringLiteral("SELECT 出願ID, 整理番号, 出願日 FROM 出願管理 WHERE 出願ID > ? ORDER BY 出願ID");
+        const auto whole = RowReader::on(Connection::name);
+        const Read expected = readAll(*whole, sql, {1});
+        QCOMPARE(expected.rows.size(), 3);
+        const auto oneByOne = [] {
+            auto reader = RowReader::on(Connection::name);
+            reader->readOneRowAtATime();
+            return reader;
+        };
+        const Read read = readAll(*oneByOne(), sql, {1});
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.names, expected.names);
+        QCOMPARE(read.rows, expected.rows);
+        QCOMPARE(read.keyCellsNotAsRead, QStringList());
+
+        const Read none = readAll(*oneByOne(), sql, {9});
+        QVERIFY2(none.error.isEmpty(), qPrintable(none.error));
+        QCOMPARE(none.names, expected.names);
+        QVERIFY(none.rows.isEmpty());
+
+        const Read refused = readAll(*oneByOne(), QStringLiteral("SELECT no_such_column FROM 出願管理"), {});
+        QVERIFY(!refused.error.isEmpty());
+
+        if (TestDatabase::onServer()) {
+            const Read broken = readAll(*oneByOne(), QStringLiteral("SELECT 1 / (3 - 出願ID) FROM 出願管理 ORDER BY 出願ID"), {});
+            QVERIFY2(!broken.error.isEmpty(), qPrintable(broken.error));
+            QVERIFY(broken.rows.size() < 4);
+        }
+
+        {
+            const auto left = oneByOne();
+            QString error;
+            QVERIFY2(left->exec(sql, {0}, &error), qPrintable(error));
+            QVERIFY(left->next());
+        }
+        const Read again = readAll(*oneByOne(), sql, {1});
+        QVERIFY2(again.error.isEmpty(), qPrintable(again.error));
+        QCOMPARE(again.rows, expected.rows);
+        QSqlQuery after(Connection::database());
+        QVERIFY2(after.exec(QStringLiteral("SELECT max(出願ID) FROM 出願管理")) && after.next(), qPrintable(after.lastError().text()));
+        QCOMPARE(after.value(0).toInt(), 4);
     }
 
     void readsBesideAnUnfinishedQtSqlRead()
