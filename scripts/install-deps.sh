@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n
   postgresql locales
   libsqlite3-dev libpq-dev zlib1g-dev libharfbuzz-dev
-  libical-dev python3 python3-fonttools poppler-utils mupdf-tools
+  libical-dev python3 python3-fonttools poppler-utils mupdf-tools qpdf
   mdbtools-dev mdbtools sqlite3
   fonts-noto-cjk fonts-dejavu-core fonts-urw-base35
   xvfb xauth
