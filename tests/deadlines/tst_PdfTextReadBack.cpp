@@ -75,6 +75,25 @@ bool hasRadical(const QString &text)
     return false;
 }
 
+// Saves a document made of the html as a PDF at path and gives the file uncompressed, where
+// each rule of its pages stands on a line of its own; empty when it could not be written or read.
+QString savedDrawing(const QString &html, const QString &path)
+{
+    QTextDocument document;
+    document.setDefaultFont(ReportLayout::fontOf(10));
+    document.setHtml(html);
+    QString error;
+    if (!DocumentPages(document).write(path, QStringLiteral("P-1"), &error)) {
+        qWarning("%s", qPrintable(error));
+        return {};
+    }
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, QStringLiteral("-")});
+    if (!qpdf.waitForFinished() || qpdf.exitCode() != 0)
+        return {};
+    return QString::fromLatin1(qpdf.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestPdfTextReadBack : public QObject
@@ -243,17 +262,10 @@ print(read)
     {
         QFETCH(QString, html);
         QFETCH(int, rules);
-        QTextDocument document;
-        document.setDefaultFont(ReportLayout::fontOf(10));
-        document.setHtml(html);
         const QString path = m_out.filePath(QStringLiteral("ruled-%1.pdf").arg(QTest::currentDataTag()));
-        QString error;
-        QVERIFY2(DocumentPages(document).write(path, QStringLiteral("P-1"), &error), qPrintable(error));
-        // The page's drawing, uncompressed: each rule is a move and a line.
-        QProcess qpdf;
-        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, QStringLiteral("-")});
-        QVERIFY(qpdf.waitForFinished() && qpdf.exitCode() == 0);
-        const QString drawing = QString::fromLatin1(qpdf.readAllStandardOutput());
+        // Each rule is a move and a line.
+        const QString drawing = savedDrawing(html, path);
+        QVERIFY(!drawing.isEmpty());
         QCOMPARE(drawing.count(QRegularExpression(QStringLiteral("(?m)^[-0-9. ]+ m [-0-9. ]+ l$"))), rules);
         QVERIFY(pdfText(path).contains(QTextDocumentFragment::fromHtml(html).toPlainText().split(u'\n').constFirst()));
     }
@@ -273,16 +285,10 @@ print(read)
     {
         QFETCH(QString, html);
         QFETCH(int, rules);
-        QTextDocument document;
-        document.setDefaultFont(ReportLayout::fontOf(10));
-        document.setHtml(html);
         const QString path = m_out.filePath(QStringLiteral("table-%1.pdf").arg(QTest::currentDataTag()));
-        QString error;
-        QVERIFY2(DocumentPages(document).write(path, QStringLiteral("P-1"), &error), qPrintable(error));
-        QProcess qpdf;
-        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, QStringLiteral("-")});
-        QVERIFY(qpdf.waitForFinished() && qpdf.exitCode() == 0);
-        const QString drawing = QString::fromLatin1(qpdf.readAllStandardOutput());
+        // Each cell's box is a rectangle stroked.
+        const QString drawing = savedDrawing(html, path);
+        QVERIFY(!drawing.isEmpty());
         QCOMPARE(drawing.count(QRegularExpression(QStringLiteral("(?m)^[-0-9. ]+ re S$"))), rules);
         const QString text = pdfText(path);
         QVERIFY2(text.contains(QStringLiteral("樹脂A")), qPrintable(text));

@@ -3,30 +3,25 @@
 #include "common/Messages.h"
 #include "common/Pickers.h"
 #include "common/UiServices.h"
-#include "common/gui/NamedControls.h"
+#include "common/gui/PagePreviewControls.h"
 #include "common/gui/WindowFit.h"
 #include "deadlines/ReportPdf.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
-
-const int kZoomPercents[] = {50, 75, 100, 150, 200};
 
 // Pages laid out at a time while the preview counts them: a long report's count takes a
 // moment, which the window spends in steps short enough to keep answering.
@@ -44,46 +39,18 @@ ReportPreview::ReportPreview(Report report, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_report(std::move(report))
     , m_layout(m_report, ReportPdf::printableTwips(m_report))
+    , m_controls(this, QStringLiteral("cmdPdf"), QStringLiteral("PDFに保存(&S)..."))
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(m_report.title + QStringLiteral(" - プレビュー"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    m_previous = NamedControls::button(QStringLiteral("cmdPreviousPage"), QStringLiteral("< 前の頁"));
-    m_next = NamedControls::button(QStringLiteral("cmdNextPage"), QStringLiteral("次の頁 >"));
-    m_pageNumber = new QLabel;
-    m_pageNumber->setObjectName(QStringLiteral("lblPage"));
-    m_zoom = new QComboBox;
-    m_zoom->setObjectName(QStringLiteral("cboZoom"));
-    for (int percent : kZoomPercents)
-        m_zoom->addItem(QStringLiteral("%1%").arg(percent), percent);
-    m_zoom->setCurrentIndex(2);
-    QPushButton *print = NamedControls::button(QStringLiteral("cmdPrint"), QStringLiteral("印刷(&P)..."));
-    QPushButton *pdf = NamedControls::button(QStringLiteral("cmdPdf"), QStringLiteral("PDFに保存(&S)..."));
-    QPushButton *close = NamedControls::button(QStringLiteral("cmdClose"), QStringLiteral("閉じる(&C)"));
-    for (QWidget *w : std::initializer_list<QWidget *>{m_previous, m_pageNumber, m_next, m_zoom})
-        bar->addWidget(w);
-    bar->addStretch(1);
-    for (QWidget *w : std::initializer_list<QWidget *>{print, pdf, close})
-        bar->addWidget(w);
-    layout->addLayout(bar);
-
-    m_pageImage = new QLabel;
-    m_pageImage->setObjectName(QStringLiteral("lblPageImage"));
-    m_scroll = new QScrollArea;
-    m_scroll->setWidget(m_pageImage);
-    m_scroll->setAlignment(Qt::AlignHCenter);
-    m_scroll->setBackgroundRole(QPalette::Dark);
-    layout->addWidget(m_scroll, 1);
-
-    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_zoom, &QComboBox::currentIndexChanged, this, &ReportPreview::paintShownPage);
-    connect(print, &QPushButton::clicked, this, &ReportPreview::print);
-    connect(pdf, &QPushButton::clicked, this, &ReportPreview::savePdf);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_controls.previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(m_controls.next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(m_controls.zoom, &QComboBox::currentIndexChanged, this, &ReportPreview::paintShownPage);
+    connect(m_controls.print, &QPushButton::clicked, this, &ReportPreview::print);
+    connect(m_controls.pdf, &QPushButton::clicked, this, &ReportPreview::savePdf);
+    connect(m_controls.close, &QPushButton::clicked, this, &QWidget::close);
 
     // The first page shows at once; the pages are counted after it.
     m_counting = new QTimer(this);
@@ -100,8 +67,8 @@ void ReportPreview::showPage(int page)
 {
     page = std::max(0, page);
     m_page = m_layout.hasPage(page) ? page : m_layout.pageCount() - 1;
-    m_previous->setEnabled(m_page > 0);
-    m_next->setEnabled(m_layout.hasPage(m_page + 1));
+    m_controls.previous->setEnabled(m_page > 0);
+    m_controls.next->setEnabled(m_layout.hasPage(m_page + 1));
     showPageNumber();
     paintShownPage();
 }
@@ -109,9 +76,9 @@ void ReportPreview::showPage(int page)
 void ReportPreview::showPageNumber()
 {
     if (m_layout.isComplete())
-        m_pageNumber->setText(QStringLiteral("%1 / %2 頁").arg(m_page + 1).arg(m_layout.pageCount()));
+        m_controls.pageNumber->setText(QStringLiteral("%1 / %2 頁").arg(m_page + 1).arg(m_layout.pageCount()));
     else
-        m_pageNumber->setText(QStringLiteral("%1 / … 頁").arg(m_page + 1));
+        m_controls.pageNumber->setText(QStringLiteral("%1 / … 頁").arg(m_page + 1));
 }
 
 void ReportPreview::countSomePages()
@@ -125,23 +92,7 @@ void ReportPreview::countSomePages()
 
 void ReportPreview::paintShownPage()
 {
-    const double zoom = m_zoom->currentData().toInt() / 100.0;
-    const QPageLayout page = ReportPdf::pageLayout(m_report);
-    const QRectF full = page.fullRect(QPageLayout::Point);
-    const QRectF printable = page.paintRect(QPageLayout::Point);
-    // At 100 % a point is 96/72 pixels, as the page would measure on the screen.
-    const double pixelsPerPoint = zoom * 96.0 / 72.0;
-    QImage image(QSize(int(full.width() * pixelsPerPoint), int(full.height() * pixelsPerPoint)), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(printable.left() * pixelsPerPoint, printable.top() * pixelsPerPoint);
-    painter.scale(pixelsPerPoint / 20.0, pixelsPerPoint / 20.0);
-    m_layout.paintPage(painter, m_page);
-    painter.end();
-    m_pageImage->setPixmap(QPixmap::fromImage(image));
-    m_pageImage->resize(image.size());
+    m_controls.showPage(ReportPdf::pageLayout(m_report), [this](QPainter &painter) { m_layout.paintPage(painter, m_page); });
 }
 
 void ReportPreview::savePdf()

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "common/gui/PagePreviewControls.h"
 #include "deadlines/Report.h"
 #include "deadlines/ReportLayout.h"
 
 #include <QWidget>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QScrollArea;
 class QTimer;
 
 // The preview of a report: one page at a time (the other pages are painted only when shown),
@@ -40,11 +37,6 @@ private:
     Report m_report;
     ReportLayout m_layout;
     int m_page = 0;
-    QScrollArea *m_scroll = nullptr;
-    QLabel *m_pageImage = nullptr;
-    QLabel *m_pageNumber = nullptr;
-    QComboBox *m_zoom = nullptr;
-    QPushButton *m_previous = nullptr;
-    QPushButton *m_next = nullptr;
+    PagePreviewControls m_controls;
     QTimer *m_counting = nullptr;
 };

@@ -3,25 +3,20 @@
 #include "common/Messages.h"
 #include "common/Pickers.h"
 #include "common/UiServices.h"
-#include "common/gui/NamedControls.h"
+#include "common/gui/PagePreviewControls.h"
 #include "common/gui/WindowFit.h"
 #include "deadlines/PainterCanvas.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTextDocument>
-#include <QVBoxLayout>
 
 namespace {
-
-const int kZoomPercents[] = {50, 75, 100, 150, 200};
 
 } // namespace
 
@@ -29,46 +24,18 @@ SpecificationPreview::SpecificationPreview(const QTextDocument &document, QStrin
     : QWidget(parent, Qt::Window)
     , m_pages(document)
     , m_docket(std::move(docket))
+    , m_controls(this, QStringLiteral("savePdf"), QStringLiteral("PDFとして保存(&S)"))
 {
     setObjectName(QStringLiteral("printPreview"));
     setWindowTitle(QStringLiteral("印刷プレビュー"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    m_previous = NamedControls::button(QStringLiteral("cmdPreviousPage"), QStringLiteral("< 前の頁"));
-    m_next = NamedControls::button(QStringLiteral("cmdNextPage"), QStringLiteral("次の頁 >"));
-    m_pageNumber = new QLabel;
-    m_pageNumber->setObjectName(QStringLiteral("lblPage"));
-    m_zoom = new QComboBox;
-    m_zoom->setObjectName(QStringLiteral("cboZoom"));
-    for (int percent : kZoomPercents)
-        m_zoom->addItem(QStringLiteral("%1%").arg(percent), percent);
-    m_zoom->setCurrentIndex(2);
-    QPushButton *print = NamedControls::button(QStringLiteral("cmdPrint"), QStringLiteral("印刷(&P)..."));
-    QPushButton *pdf = NamedControls::button(QStringLiteral("savePdf"), QStringLiteral("PDFとして保存(&S)"));
-    QPushButton *close = NamedControls::button(QStringLiteral("cmdClose"), QStringLiteral("閉じる(&C)"));
-    for (QWidget *w : std::initializer_list<QWidget *>{m_previous, m_pageNumber, m_next, m_zoom})
-        bar->addWidget(w);
-    bar->addStretch(1);
-    for (QWidget *w : std::initializer_list<QWidget *>{print, pdf, close})
-        bar->addWidget(w);
-    layout->addLayout(bar);
-
-    m_pageImage = new QLabel;
-    m_pageImage->setObjectName(QStringLiteral("lblPageImage"));
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(m_pageImage);
-    scroll->setAlignment(Qt::AlignHCenter);
-    scroll->setBackgroundRole(QPalette::Dark);
-    layout->addWidget(scroll, 1);
-
-    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_zoom, &QComboBox::currentIndexChanged, this, &SpecificationPreview::paintShownPage);
-    connect(print, &QPushButton::clicked, this, &SpecificationPreview::print);
-    connect(pdf, &QPushButton::clicked, this, &SpecificationPreview::savePdf);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_controls.previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(m_controls.next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(m_controls.zoom, &QComboBox::currentIndexChanged, this, &SpecificationPreview::paintShownPage);
+    connect(m_controls.print, &QPushButton::clicked, this, &SpecificationPreview::print);
+    connect(m_controls.pdf, &QPushButton::clicked, this, &SpecificationPreview::savePdf);
+    connect(m_controls.close, &QPushButton::clicked, this, &QWidget::close);
 
     WindowFit::open(this, QSize(820, 900));
     showPage(0);
@@ -77,35 +44,18 @@ SpecificationPreview::SpecificationPreview(const QTextDocument &document, QStrin
 void SpecificationPreview::showPage(int page)
 {
     m_page = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    m_previous->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page + 1 < pageCount());
-    m_pageNumber->setText(QStringLiteral("%1 / %2 頁").arg(m_page + 1).arg(pageCount()));
+    m_controls.previous->setEnabled(m_page > 0);
+    m_controls.next->setEnabled(m_page + 1 < pageCount());
+    m_controls.pageNumber->setText(QStringLiteral("%1 / %2 頁").arg(m_page + 1).arg(pageCount()));
     paintShownPage();
 }
 
 void SpecificationPreview::paintShownPage()
 {
-    const double zoom = m_zoom->currentData().toInt() / 100.0;
-    const QPageLayout page = DocumentPages::pageLayout();
-    const QRectF full = page.fullRect(QPageLayout::Point);
-    const QRectF printable = page.paintRect(QPageLayout::Point);
-    // At 100 % a point is 96/72 pixels, as the page would measure on the screen.
-    const double pixelsPerPoint = zoom * 96.0 / 72.0;
-    QImage image(QSize(int(full.width() * pixelsPerPoint), int(full.height() * pixelsPerPoint)), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(printable.left() * pixelsPerPoint, printable.top() * pixelsPerPoint);
-    painter.scale(pixelsPerPoint / 20.0, pixelsPerPoint / 20.0);
-    {
+    m_controls.showPage(DocumentPages::pageLayout(), [this](QPainter &painter) {
         PainterCanvas canvas(painter);
         m_pages.paintPage(canvas, m_page);
-    }
-    painter.end();
-    m_pageImage->setPixmap(QPixmap::fromImage(image));
-    m_pageImage->resize(image.size());
+    });
 }
 
 void SpecificationPreview::savePdf()

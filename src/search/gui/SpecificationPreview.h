@@ -1,12 +1,10 @@
 #pragma once
 
+#include "common/gui/PagePreviewControls.h"
 #include "search/DocumentPages.h"
 
 #include <QWidget>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
 class QTextDocument;
 
 // The print preview of a rendered specification document: one page at a time, page navigation,
@@ -32,9 +30,5 @@ private:
     DocumentPages m_pages;
     const QString m_docket;
     int m_page = 0;
-    QLabel *m_pageImage = nullptr;
-    QLabel *m_pageNumber = nullptr;
-    QComboBox *m_zoom = nullptr;
-    QPushButton *m_previous = nullptr;
-    QPushButton *m_next = nullptr;
+    PagePreviewControls m_controls;
 };
