@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BenchTiming.h"
-#include "data/SqliteFile.h"
+#include "files/SqliteFile.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>

@@ -11,7 +11,6 @@
 #include "CliRun.h"
 #include "SampleDatabase.h"
 #include "data/Connection.h"
-#include "data/DatabaseAddress.h"
 #include "data/RegisterCopy.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
@@ -20,6 +19,7 @@
 #include "deadlines/DeadlineSearch.h"
 #include "records/Selection.h"
 #include "search/ExtractionStep.h"
+#include "server/DatabaseAddress.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "app/DatabaseFileName.h"
 
-#include "data/DatabaseAddress.h"
+#include "server/DatabaseAddress.h"
 
 std::optional<QString> DatabaseFileName::of(const QString &path)
 {

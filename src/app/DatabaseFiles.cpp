@@ -8,12 +8,12 @@
 #include "common/Pickers.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseBackup.h"
-#include "data/ServerBackup.h"
-#include "data/ServerRegister.h"
 #include "data/TemplateDatabase.h"
-#include "jet/JetSignature.h"
+#include "files/DatabaseBackup.h"
+#include "files/JetSignature.h"
+#include "server/DatabaseAddress.h"
+#include "server/ServerBackup.h"
+#include "server/ServerRegister.h"
 
 #include <QFileInfo>
 

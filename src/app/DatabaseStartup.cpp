@@ -7,11 +7,11 @@
 #include "common/SysIni.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseBackup.h"
-#include "data/RegisterLeftovers.h"
 #include "data/TemplateDatabase.h"
-#include "jet/JetSignature.h"
+#include "files/DatabaseBackup.h"
+#include "files/JetSignature.h"
+#include "files/RegisterLeftovers.h"
+#include "server/DatabaseAddress.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

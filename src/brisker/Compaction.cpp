@@ -1,10 +1,10 @@
 #include "brisker/Compaction.h"
 
 #include "common/SafeFile.h"
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseBackup.h"
-#include "data/RegisterLeftovers.h"
-#include "jet/JetSignature.h"
+#include "files/DatabaseBackup.h"
+#include "files/JetSignature.h"
+#include "files/RegisterLeftovers.h"
+#include "server/DatabaseAddress.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "brisker/CompactionFiles.h"
-#include "data/DatabaseLock.h"
-#include "data/RegisterFile.h"
+#include "files/DatabaseLock.h"
+#include "files/RegisterFile.h"
 
 #include <QDate>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "common/DiskSync.h"
 #include "common/FileAttributes.h"
-#include "data/DatabaseBackup.h"
-#include "data/SqliteFile.h"
+#include "files/DatabaseBackup.h"
+#include "files/SqliteFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "common/Clock.h"
 #include "common/SysIni.h"
 #include "common/UiServices.h"
-#include "data/DatabaseAddress.h"
-#include "data/ServerCompaction.h"
+#include "server/DatabaseAddress.h"
+#include "server/ServerCompaction.h"
 
 namespace {
 

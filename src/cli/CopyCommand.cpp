@@ -2,11 +2,11 @@
 
 #include "cli/CliOutput.h"
 #include "common/SafeFile.h"
-#include "data/RegisterLeftovers.h"
 #include "data/RegisterCopy.h"
+#include "files/JetSignature.h"
+#include "files/RegisterLeftovers.h"
 #include "jet/JetConversion.h"
-#include "jet/JetSignature.h"
-#include "data/DatabaseAddress.h"
+#include "server/DatabaseAddress.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "data/Connection.h"
-#include "data/DatabaseAddress.h"
+#include "server/DatabaseAddress.h"
 
 #include <utility>
 

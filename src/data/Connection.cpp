@@ -2,17 +2,17 @@
 
 #include "common/Failure.h"
 #include "common/SafeFile.h"
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseLock.h"
 #include "data/FileCheck.h"
 #include "data/JapaneseCollation.h"
-#include "data/RegisterLeftovers.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
-#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"
+#include "files/DatabaseLock.h"
+#include "files/RegisterLeftovers.h"
+#include "server/DatabaseAddress.h"
+#include "server/ServerOpener.h"
 
 #include <QFileInfo>
 #include <QSqlError>

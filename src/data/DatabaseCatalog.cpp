@@ -1,7 +1,7 @@
 #include "data/DatabaseCatalog.h"
 
-#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "data/FileCheck.h"
 
-#include "data/DatabaseError.h"
 #include "data/OwnConnection.h"
+#include "files/DatabaseError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "data/JapaneseCollation.h"
 
-#include "data/SqliteFile.h"
 #include "data/TextOrder.h"
+#include "files/SqliteFile.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "data/OwnConnection.h"
 
 #include "common/Failure.h"
-#include "data/DatabaseAddress.h"
-#include "data/ServerOpener.h"
+#include "server/DatabaseAddress.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlError>
 #include <QUuid>

@@ -1,18 +1,18 @@
 #include "data/RegisterCopy.h"
 
 #include "common/Failure.h"
-#include "data/DatabaseAddress.h"
 #include "data/DatabaseCatalog.h"
-#include "data/DatabaseError.h"
 #include "data/OwnConnection.h"
-#include "data/RegisterFile.h"
 #include "data/Schema.h"
-#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"
 #include "data/StoredValue.h"
 #include "data/TextOrder.h"
+#include "files/DatabaseError.h"
+#include "files/RegisterFile.h"
+#include "server/DatabaseAddress.h"
+#include "server/ServerOpener.h"
 
 #include <QCryptographicHash>
 #include <QDate>

@@ -1,9 +1,9 @@
 #include "data/RowReader.h"
 
-#include "data/ServerRowReader.h"
 #include "data/SqlQueryRowReader.h"
-#include "data/SqliteFile.h"
 #include "data/SqliteRowReader.h"
+#include "files/SqliteFile.h"
+#include "server/ServerRowReader.h"
 
 #include <QSqlDatabase>
 

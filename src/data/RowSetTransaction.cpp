@@ -1,10 +1,10 @@
 #include "data/RowSetTransaction.h"
 
-#include "data/DatabaseError.h"
-#include "data/LostConnection.h"
 #include "data/RowSet.h"
-#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
+#include "files/DatabaseError.h"
+#include "server/LostConnection.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

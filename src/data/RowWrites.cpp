@@ -7,9 +7,9 @@
 #include "data/RowReader.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
-#include "data/ServerOpener.h"
 #include "data/StatementTranslator.h"
 #include "data/StoredValue.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,10 +1,10 @@
 #include "data/Schema.h"
 
 #include "data/DatabaseCatalog.h"
-#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/TextOrder.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

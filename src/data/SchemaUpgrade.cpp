@@ -3,9 +3,9 @@
 #include "common/Failure.h"
 #include "data/DatabaseCatalog.h"
 #include "data/Schema.h"
-#include "data/ServerOpener.h"
 #include "data/SqlName.h"
 #include "data/TextOrder.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "data/SqlQueryRowReader.h"
 
 #include "common/JapaneseDate.h"
-#include "data/ServerOpener.h"
+#include "server/ServerOpener.h"
 
 #include <QDate>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "data/SqliteRowReader.h"
 
-#include "data/SqliteFile.h"
+#include "files/SqliteFile.h"
 
 #include <sqlite3.h>
 

@@ -2,7 +2,7 @@
 
 #include "common/Failure.h"
 #include "data/Schema.h"
-#include "data/ServerOpener.h"
+#include "server/ServerOpener.h"
 
 #include <QDir>
 #include <QFileInfo>

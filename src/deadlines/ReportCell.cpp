@@ -1,7 +1,7 @@
 #include "deadlines/ReportCell.h"
 
-#include "deadlines/GlyphNames.h"
-#include "deadlines/ReportCanvas.h"
+#include "pdf/GlyphNames.h"
+#include "pdf/ReportCanvas.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

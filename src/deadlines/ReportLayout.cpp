@@ -2,8 +2,8 @@
 
 #include "data/Schema.h"
 #include "deadlines/ReportCell.h"
-#include "deadlines/PainterCanvas.h"
-#include "deadlines/ReportCanvas.h"
+#include "pdf/PainterCanvas.h"
+#include "pdf/ReportCanvas.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "deadlines/ReportPdf.h"
 
-#include "deadlines/PdfReportWriter.h"
 #include "deadlines/Report.h"
 #include "deadlines/ReportLayout.h"
+#include "pdf/PdfReportWriter.h"
 
 #include "common/SafeFile.h"
 #include "data/RowSetReadWatch.h"

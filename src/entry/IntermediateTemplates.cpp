@@ -2,8 +2,8 @@
 
 #include "common/Failure.h"
 #include "data/Connection.h"
-#include "data/ServerOpener.h"
 #include "entry/AddPeriod.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

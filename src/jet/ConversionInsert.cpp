@@ -1,9 +1,9 @@
 #include "jet/ConversionInsert.h"
 
 #include "common/Failure.h"
-#include "data/ServerOpener.h"
-#include "data/SqliteFile.h"
 #include "data/SqliteRowReader.h"
+#include "files/SqliteFile.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlError>
 

@@ -5,7 +5,6 @@
 #include "data/RegisterCopy.h"
 #include "data/RowReader.h"
 #include "data/Schema.h"
-#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"
@@ -14,6 +13,7 @@
 #include "jet/JetReader.h"
 #include "jet/JetValue.h"
 #include "jet/RowDigest.h"
+#include "server/ServerOpener.h"
 
 #include <QDir>
 #include <QElapsedTimer>

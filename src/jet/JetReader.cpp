@@ -1,8 +1,8 @@
 #include "jet/JetReader.h"
 
 #include "common/Failure.h"
+#include "files/JetSignature.h"
 #include "jet/JetDate.h"
-#include "jet/JetSignature.h"
 #include "jet/JetText.h"
 
 #include <QDir>

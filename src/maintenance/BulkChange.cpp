@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
-#include "data/ServerOpener.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -4,9 +4,9 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
-#include "data/ServerOpener.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

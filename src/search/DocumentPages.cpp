@@ -1,9 +1,9 @@
 #include "search/DocumentPages.h"
 
 #include "common/SafeFile.h"
-#include "deadlines/PainterCanvas.h"
-#include "deadlines/PdfReportWriter.h"
 #include "deadlines/ReportCell.h"
+#include "pdf/PainterCanvas.h"
+#include "pdf/PdfReportWriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileDevice>

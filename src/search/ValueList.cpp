@@ -1,12 +1,12 @@
 #include "search/ValueList.h"
 
 #include "data/Schema.h"
-#include "data/ServerOpener.h"
 #include "data/StatementTranslator.h"
 #include "data/ValueText.h"
 #include "records/FilterHistory.h"
 #include "records/JoinedQuery.h"
 #include "search/FieldEntry.h"
+#include "server/ServerOpener.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,5 +1,5 @@
 #include "data/Connection.h"
-#include "data/DatabaseLock.h"
+#include "files/DatabaseLock.h"
 #include "support/ForeignLock.h"
 #include "support/MainWindowFixture.h"
 

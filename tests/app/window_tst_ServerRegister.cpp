@@ -1,8 +1,8 @@
 #include "app/DatabaseFileName.h"
 #include "customers/gui/MainCus.h"
 #include "data/Connection.h"
-#include "data/DatabaseAddress.h"
 #include "data/Schema.h"
+#include "server/DatabaseAddress.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestServer.h"
 

@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Schema.h"
-#include "data/SqliteFile.h"
+#include "files/SqliteFile.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "CompactionFixture.h"
 
-#include "common/SysIni.h"
 #include "brisker/Compaction.h"
-#include "data/DatabaseBackup.h"
-#include "data/DatabaseLock.h"
-#include "data/RegisterLeftovers.h"
+#include "common/SysIni.h"
+#include "files/DatabaseBackup.h"
+#include "files/DatabaseLock.h"
+#include "files/RegisterLeftovers.h"
 #include "support/ForeignLock.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "CliRun.h"
-#include "brisker/CompactionFixture.h"
 #include "brisker/Compaction.h"
+#include "brisker/CompactionFixture.h"
 #include "cli/CompactCommand.h"
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseLock.h"
 #include "data/OwnConnection.h"
-#include "data/ServerRegister.h"
+#include "files/DatabaseLock.h"
+#include "server/DatabaseAddress.h"
+#include "server/ServerRegister.h"
 #include "support/ServerDatabase.h"
 
 #include <QFileInfo>

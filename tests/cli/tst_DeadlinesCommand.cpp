@@ -2,10 +2,10 @@
 #include "cli/DeadlinesCommand.h"
 #include "common/JapaneseDate.h"
 #include "data/Connection.h"
-#include "data/DatabaseBackup.h"
 #include "data/RegisterCopy.h"
 #include "deadlines/CalendarReader.h"
 #include "deadlines/DeadlineFixture.h"
+#include "files/DatabaseBackup.h"
 #include "support/ServerDatabase.h"
 
 #include <QFile>

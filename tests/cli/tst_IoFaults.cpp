@@ -1,9 +1,9 @@
 #include "brisker/CompactionFixture.h"
 #include "data/Connection.h"
-#include "data/RegisterFile.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "deadlines/DeadlineFixture.h"
+#include "files/RegisterFile.h"
 #include "support/TestDatabase.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "CliRun.h"
 #include "data/Connection.h"
-#include "data/DatabaseAddress.h"
-#include "data/ServerBackup.h"
+#include "server/DatabaseAddress.h"
+#include "server/ServerBackup.h"
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"
 

@@ -1,11 +1,11 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "server/DatabaseAddress.h"
 #include "support/PageDamage.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"
-#include "data/DatabaseAddress.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,8 +1,8 @@
 #include "data/Connection.h"
-#include "data/DatabaseError.h"
 #include "data/RowReader.h"
 #include "data/Schema.h"
 #include "data/SqlQueryRowReader.h"
+#include "files/DatabaseError.h"
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DatabaseLock.h"
+#include "files/DatabaseLock.h"
 
 #include <QProcess>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "support/SecondDesk.h"
 
-#include "data/DatabaseAddress.h"
 #include "data/JapaneseCollation.h"
+#include "server/DatabaseAddress.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

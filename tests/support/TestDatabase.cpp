@@ -3,10 +3,10 @@
 #include "common/JapaneseDate.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
-#include "data/ServerRegister.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/TemplateDatabase.h"
+#include "server/ServerRegister.h"
 #include "support/TestServer.h"
 
 #include <QDir>

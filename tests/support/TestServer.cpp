@@ -1,8 +1,8 @@
 #include "support/TestServer.h"
 
-#include "data/DatabaseAddress.h"
-#include "data/DatabaseError.h"
-#include "data/ServerRegister.h"
+#include "files/DatabaseError.h"
+#include "server/DatabaseAddress.h"
+#include "server/ServerRegister.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

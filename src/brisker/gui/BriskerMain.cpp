@@ -1,7 +1,6 @@
 #include "brisker/gui/BriskerMain.h"
 
 #include "brisker/Compaction.h"
-#include "data/DatabaseAddress.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
@@ -11,7 +10,8 @@
 #include "common/gui/HelpWindow.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
-#include "data/DatabaseBackup.h"
+#include "files/DatabaseBackup.h"
+#include "server/DatabaseAddress.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "common/UiServices.h"
 #include "common/gui/PagePreviewControls.h"
 #include "common/gui/WindowFit.h"
-#include "deadlines/PainterCanvas.h"
+#include "pdf/PainterCanvas.h"
 
 #include <QComboBox>
 #include <QLabel>
