@@ -1,11 +1,12 @@
 #include "app/DatabaseFileName.h"
+#include "files/RegisterLocation.h"
 
 #include "server/DatabaseAddress.h"
 
 std::optional<QString> DatabaseFileName::of(const QString &path)
 {
     if (DatabaseAddress::isServer(path))
-        return DatabaseAddress::forPeople(path);
+        return RegisterLocation::of(path).forPeople();
     // Both separators occur: paths written on Windows use "\", this platform "/".
     for (qsizetype i = path.size() - 1; i >= 2; --i) {
         if (path.at(i) == u'\\' || path.at(i) == u'/')

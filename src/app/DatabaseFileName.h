@@ -6,7 +6,7 @@
 
 // The name of a register in the connected-database caption and in messages. For a file: the
 // part of the path after its last folder separator, where only a separator at the third
-// character or later counts. For a server's database: what DatabaseAddress::forPeople shows.
+// character or later counts. For a server's database: what RegisterLocation::forPeople shows.
 class DatabaseFileName
 {
 public:

@@ -11,6 +11,7 @@
 #include "data/TemplateDatabase.h"
 #include "files/DatabaseBackup.h"
 #include "files/JetSignature.h"
+#include "files/RegisterLocation.h"
 #include "server/DatabaseAddress.h"
 #include "server/ServerBackup.h"
 #include "server/ServerRegister.h"
@@ -62,13 +63,13 @@ void DatabaseFiles::reconnect(const QString &previous, const QString &failure, c
     QString error;
     if (Connection::open(previous, &error)) {
         if (!failure.isEmpty())
-            messages.warn(lead + QStringLiteral("元のデータベース「%1」に接続し直しました。").arg(DatabaseAddress::forPeople(previous)), title);
+            messages.warn(lead + QStringLiteral("元のデータベース「%1」に接続し直しました。").arg(RegisterLocation::of(previous).forPeople()), title);
         return;
     }
     // The database in use went away while it was open (moved or deleted): as at start-up, the
     // program goes on with the template, so that nothing runs on a closed connection.
     messages.warn(lead + QStringLiteral("元のデータベース「%1」にも接続できませんでした。\n%2\n\nひな形データベースに接続します。新規作成後、接続変更を行って下さい。")
-                             .arg(DatabaseAddress::forPeople(previous), error),
+                             .arg(RegisterLocation::of(previous).forPeople(), error),
                   title);
     DatabaseStartup::connectTemplate(m_folder);
 }
@@ -120,13 +121,13 @@ QString DatabaseFiles::createOnServer(const QString &address) const
     QString error;
     if (!ServerRegister::create(address, &error)) {
         UiServices::messages().warn(
-            QStringLiteral("新しいデータベース「%1」を作成できませんでした。\n%2").arg(DatabaseAddress::forPeople(address), error), kCreateTitle);
+            QStringLiteral("新しいデータベース「%1」を作成できませんでした。\n%2").arg(RegisterLocation::of(address).forPeople(), error), kCreateTitle);
         return QString();
     }
     const QString previous = Connection::path();
     if (Connection::open(address, &error))
         return address;
-    reconnect(previous, QStringLiteral("新しいデータベース「%1」に接続できませんでした。\n%2").arg(DatabaseAddress::forPeople(address), error),
+    reconnect(previous, QStringLiteral("新しいデータベース「%1」に接続できませんでした。\n%2").arg(RegisterLocation::of(address).forPeople(), error),
               kCreateTitle);
     return QString();
 }
@@ -215,7 +216,7 @@ DatabaseFiles::SwitchOutcome DatabaseFiles::switchTo(const QString &currentPath,
     // A file is either ours or not; a server may be unreachable, refuse the sign-in or hold
     // another program's tables, and the user needs to know which.
     UiServices::messages().warn(DatabaseAddress::isServer(path)
-                                    ? QStringLiteral("サーバーのデータベース「%1」に接続できませんでした。\n%2").arg(DatabaseAddress::forPeople(path), error)
+                                    ? QStringLiteral("サーバーのデータベース「%1」に接続できませんでした。\n%2").arg(RegisterLocation::of(path).forPeople(), error)
                                     : QStringLiteral("形式不適合のため指定データベースに接続できませんでした。"),
                                 kSwitchErrorTitle);
     reconnect(currentPath, QString(), kSwitchErrorTitle);

@@ -11,6 +11,7 @@
 #include "files/DatabaseBackup.h"
 #include "files/JetSignature.h"
 #include "files/RegisterLeftovers.h"
+#include "files/RegisterLocation.h"
 #include "server/DatabaseAddress.h"
 
 #include <QFileInfo>
@@ -98,14 +99,14 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
     while (onServer && !Connection::isOpen()
            && messages.confirm(QStringLiteral("サーバーのデータベース「%1」に接続できません。\n%2\n\n"
                                               "「はい」でもう一度接続します。「いいえ」でサーバーを使わずに起動します。新規作成起動後、接続変更を行って下さい。")
-                                   .arg(DatabaseAddress::forPeople(outcome.databasePath), error),
+                                   .arg(RegisterLocation::of(outcome.databasePath).forPeople(), error),
                                kConnectTitle, Messages::Answer::Yes))
         Connection::open(outcome.databasePath, &error);
     if (onServer && !Connection::isOpen()) {
         outcome.databasePath = templatePath;
     } else if (outcome.databasePath != templatePath && !Connection::isOpen()) {
         messages.warn(QStringLiteral("データベース「%1」を開けません。\n%2\n\n新規作成起動後、接続変更を行って下さい。")
-                          .arg(DatabaseAddress::forPeople(outcome.databasePath), error),
+                          .arg(RegisterLocation::of(outcome.databasePath).forPeople(), error),
                       kConnectTitle);
         outcome.databasePath = templatePath;
     }
@@ -129,7 +130,7 @@ DatabaseStartup::Outcome DatabaseStartup::connectTemplate(const AppFolder &folde
         outcome.connected = true;
         return outcome;
     }
-    UiServices::messages().warn(QStringLiteral("ひな形データベース「%1」を開けません。\n%2").arg(DatabaseAddress::forPeople(outcome.databasePath), error), kConnectTitle);
+    UiServices::messages().warn(QStringLiteral("ひな形データベース「%1」を開けません。\n%2").arg(RegisterLocation::of(outcome.databasePath).forPeople(), error), kConnectTitle);
     outcome.connected = recoverWithoutTemplate(outcome, folder);
     return outcome;
 }
@@ -154,13 +155,13 @@ bool DatabaseStartup::recoverWithoutTemplate(Outcome &outcome, const AppFolder &
             return false;
         QString error;
         if (create && !createFromSchema(path, &error)) {
-            messages.warn(QStringLiteral("データベース「%1」を作成できません。\n%2").arg(DatabaseAddress::forPeople(path), error), kConnectTitle);
+            messages.warn(QStringLiteral("データベース「%1」を作成できません。\n%2").arg(RegisterLocation::of(path).forPeople(), error), kConnectTitle);
             continue;
         }
         if (Connection::open(path, &error)) {
             outcome.databasePath = path;
             return true;
         }
-        messages.warn(QStringLiteral("データベース「%1」を開けません。\n%2").arg(DatabaseAddress::forPeople(path), error), kConnectTitle);
+        messages.warn(QStringLiteral("データベース「%1」を開けません。\n%2").arg(RegisterLocation::of(path).forPeople(), error), kConnectTitle);
     }
 }

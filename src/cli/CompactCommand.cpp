@@ -6,6 +6,7 @@
 #include "common/Clock.h"
 #include "common/SysIni.h"
 #include "common/UiServices.h"
+#include "files/RegisterLocation.h"
 #include "server/DatabaseAddress.h"
 #include "server/ServerCompaction.h"
 
@@ -59,7 +60,7 @@ int CompactCommand::run(const QStringList &arguments, CliOutput &out)
         const std::optional<QStringList> analysed = ServerCompaction::run(path, &error);
         if (!analysed)
             return out.fail(error);
-        out.print(QStringLiteral("%1\n  vacuumed and analysed by the server: %2\n").arg(DatabaseAddress::forPeople(path), analysed->join(QStringLiteral(", "))).toUtf8());
+        out.print(QStringLiteral("%1\n  vacuumed and analysed by the server: %2\n").arg(RegisterLocation::of(path).forPeople(), analysed->join(QStringLiteral(", "))).toUtf8());
         return 0;
     }
 
@@ -71,7 +72,7 @@ int CompactCommand::run(const QStringList &arguments, CliOutput &out)
     if (!compaction.notes().isEmpty())
         out.printError(compaction.notes());
     QString report = QStringLiteral("%1\n  size before: %2 bytes\n  size after:  %3 bytes\n")
-                         .arg(DatabaseAddress::forPeople(path), Compaction::sizeText(compaction.sizeBefore()), Compaction::sizeText(compaction.sizeAfter()));
+                         .arg(RegisterLocation::of(path).forPeople(), Compaction::sizeText(compaction.sizeBefore()), Compaction::sizeText(compaction.sizeAfter()));
     if (!compaction.backupMade().isEmpty())
         report += QStringLiteral("  backup:      %1\n").arg(compaction.backupMade());
     out.print(report.toUtf8());

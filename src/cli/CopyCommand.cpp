@@ -5,6 +5,7 @@
 #include "data/RegisterCopy.h"
 #include "files/JetSignature.h"
 #include "files/RegisterLeftovers.h"
+#include "files/RegisterLocation.h"
 #include "jet/JetConversion.h"
 #include "server/DatabaseAddress.h"
 
@@ -54,7 +55,7 @@ int CopyCommand::run(const QStringList &arguments, CliOutput &out)
     const std::optional<QList<RegisterCopy::TableRows>> copied = RegisterCopy::run(arguments[0], arguments[1], &error);
     if (!copied)
         return out.fail(error);
-    QString report = QStringLiteral("%1 -> %2\n").arg(DatabaseAddress::forPeople(arguments[0]), DatabaseAddress::forPeople(arguments[1]));
+    QString report = QStringLiteral("%1 -> %2\n").arg(RegisterLocation::of(arguments[0]).forPeople(), RegisterLocation::of(arguments[1]).forPeople());
     for (const RegisterCopy::TableRows &table : *copied)
         report += QStringLiteral("  %1: %2 rows\n").arg(table.table).arg(table.rows);
     out.print(report.toUtf8());

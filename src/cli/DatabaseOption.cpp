@@ -3,7 +3,7 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "data/Connection.h"
-#include "server/DatabaseAddress.h"
+#include "files/RegisterLocation.h"
 
 #include <utility>
 
@@ -30,7 +30,7 @@ bool DatabaseOption::open(const QString &given, QString *error)
     QString reason;
     // Every command that names its database this way only reads it.
     if (!Connection::open(path, &reason, Connection::Verdict::AtOpen, Connection::Purpose::Reading)) {
-        *error = QStringLiteral("cannot read the database %1: %2").arg(DatabaseAddress::forPeople(path), reason);
+        *error = QStringLiteral("cannot read the database %1: %2").arg(RegisterLocation::of(path).forPeople(), reason);
         return false;
     }
     g_notes = Connection::leftoverReport();

@@ -11,6 +11,7 @@
 #include "data/StatementTranslator.h"
 #include "files/DatabaseLock.h"
 #include "files/RegisterLeftovers.h"
+#include "files/RegisterLocation.h"
 #include "server/DatabaseAddress.h"
 #include "server/ServerOpener.h"
 
@@ -313,7 +314,7 @@ QString Connection::writeRefusal()
 
 QString Connection::shownName()
 {
-    return DatabaseAddress::forPeople(g_path);
+    return RegisterLocation::of(g_path).forPeople();
 }
 
 bool Connection::refusedForCompaction()

@@ -11,6 +11,7 @@
 #include "data/TextOrder.h"
 #include "files/DatabaseError.h"
 #include "files/RegisterFile.h"
+#include "files/RegisterLocation.h"
 #include "server/DatabaseAddress.h"
 #include "server/ServerOpener.h"
 
@@ -309,7 +310,7 @@ bool openSource(OwnConnection &source, const QString &from, QString *error)
     if (ok && !isCurrentRegister(source.database(), &reason))
         ok = false;
     if (!ok)
-        return fail(error, QStringLiteral("cannot copy from %1: %2").arg(DatabaseAddress::forPeople(from), reason));
+        return fail(error, QStringLiteral("cannot copy from %1: %2").arg(RegisterLocation::of(from).forPeople(), reason));
     return true;
 }
 
@@ -376,7 +377,7 @@ std::optional<QList<RegisterCopy::TableRows>> RegisterCopy::run(const QString &f
         }
         if (!copied) {
             target.database().rollback();
-            fail(error, QStringLiteral("cannot copy %1 to %2: %3").arg(DatabaseAddress::forPeople(from), DatabaseAddress::forPeople(to), reason));
+            fail(error, QStringLiteral("cannot copy %1 to %2: %3").arg(RegisterLocation::of(from).forPeople(), RegisterLocation::of(to).forPeople(), reason));
         }
         target.database().close();
     }
@@ -384,7 +385,7 @@ std::optional<QList<RegisterCopy::TableRows>> RegisterCopy::run(const QString &f
     source.database().rollback();
     if (!settleTarget(written, to, copied.has_value(), error)) {
         if (copied)
-            fail(error, QStringLiteral("cannot copy %1 to %2: ").arg(DatabaseAddress::forPeople(from), DatabaseAddress::forPeople(to)) + (error ? *error : QString()));
+            fail(error, QStringLiteral("cannot copy %1 to %2: ").arg(RegisterLocation::of(from).forPeople(), RegisterLocation::of(to).forPeople()) + (error ? *error : QString()));
         copied.reset();
     }
     return copied;
@@ -435,7 +436,7 @@ bool RegisterCopy::openTarget(OwnConnection &target, const QString &to, QString 
         ok = false;
     }
     if (!ok)
-        return fail(error, QStringLiteral("cannot copy to %1: %2").arg(DatabaseAddress::forPeople(to), reason));
+        return fail(error, QStringLiteral("cannot copy to %1: %2").arg(RegisterLocation::of(to).forPeople(), reason));
     return true;
 }
 

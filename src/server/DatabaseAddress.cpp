@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // A server that does not answer is given up after this many seconds unless the address says
@@ -19,19 +21,46 @@ bool plain(const QString &value)
     return allowed.match(value).hasMatch();
 }
 
-const QStringList &acceptedOptions()
+// The parameters of libpq that Harvelon passes on, each with the variable of libpq's environment
+// that gives it to libpq's programs (pg_dump) as well. Beyond the database, its server and the
+// user, these are the options an address may give.
+struct Parameter
 {
-    static const QStringList names = {
-        QStringLiteral("sslmode"),        QStringLiteral("sslrootcert"),     QStringLiteral("sslcert"),
-        QStringLiteral("sslkey"),         QStringLiteral("sslcrl"),          QStringLiteral("gssencmode"),
-        QStringLiteral("connect_timeout"), QStringLiteral("application_name"), QStringLiteral("service"),
-        QStringLiteral("passfile"),       QStringLiteral("target_session_attrs"),
+    QString keyword;
+    QString variable;
+};
+
+const QList<Parameter> &parameters()
+{
+    static const QList<Parameter> list = {
+        {QStringLiteral("dbname"), QStringLiteral("PGDATABASE")},
+        {QStringLiteral("host"), QStringLiteral("PGHOST")},
+        {QStringLiteral("port"), QStringLiteral("PGPORT")},
+        {QStringLiteral("user"), QStringLiteral("PGUSER")},
+        {QStringLiteral("sslmode"), QStringLiteral("PGSSLMODE")},
+        {QStringLiteral("sslrootcert"), QStringLiteral("PGSSLROOTCERT")},
+        {QStringLiteral("sslcert"), QStringLiteral("PGSSLCERT")},
+        {QStringLiteral("sslkey"), QStringLiteral("PGSSLKEY")},
+        {QStringLiteral("sslcrl"), QStringLiteral("PGSSLCRL")},
+        {QStringLiteral("gssencmode"), QStringLiteral("PGGSSENCMODE")},
+        {QStringLiteral("connect_timeout"), QStringLiteral("PGCONNECT_TIMEOUT")},
+        {QStringLiteral("application_name"), QStringLiteral("PGAPPNAME")},
+        {QStringLiteral("service"), QStringLiteral("PGSERVICE")},
+        {QStringLiteral("passfile"), QStringLiteral("PGPASSFILE")},
+        {QStringLiteral("target_session_attrs"), QStringLiteral("PGTARGETSESSIONATTRS")},
     };
-    return names;
+    return list;
 }
 
-// The address less its passwords, whatever else is wrong with it.
-QString withoutPasswords(const QString &text)
+const Parameter *parameterOf(const QString &keyword)
+{
+    const auto found = std::find_if(parameters().begin(), parameters().end(), [&](const Parameter &parameter) { return parameter.keyword == keyword; });
+    return found == parameters().end() ? nullptr : &*found;
+}
+
+} // namespace
+
+QString DatabaseAddress::withoutPasswords(const QString &text)
 {
     QString rest = text.trimmed();
     const qsizetype schemeEnd = rest.indexOf(QStringLiteral("://"));
@@ -61,17 +90,6 @@ QString withoutPasswords(const QString &text)
             kept.append(item);
     }
     return kept.isEmpty() ? shown : shown + u'?' + kept.join(u'&');
-}
-
-} // namespace
-
-QString DatabaseAddress::forPeople(const QString &text)
-{
-    if (!isServer(text))
-        return text;
-    if (const std::optional<DatabaseAddress> address = parse(text, nullptr))
-        return address->shown();
-    return withoutPasswords(text);
 }
 
 bool DatabaseAddress::isServer(const QString &text)
@@ -118,7 +136,7 @@ std::optional<DatabaseAddress> DatabaseAddress::parse(const QString &text, QStri
             address.m_user = value;
         } else if (key == QStringLiteral("password")) {
             return refuse(QStringLiteral("パスワードはアドレスに書かず、~/.pgpass などに置いて下さい。"));
-        } else if (acceptedOptions().contains(key)) {
+        } else if (parameterOf(key)) {
             address.m_options.insert(key, value);
         } else {
             return refuse(QStringLiteral("「%1」は使えない指定です。").arg(key));
@@ -172,4 +190,12 @@ QList<QPair<QString, QString>> DatabaseAddress::libpqParameters() const
     for (auto it = m_options.begin(); it != m_options.end(); ++it)
         parameters.append({it.key(), it.value()});
     return parameters;
+}
+
+QList<QPair<QString, QString>> DatabaseAddress::environment() const
+{
+    QList<QPair<QString, QString>> variables;
+    for (const auto &[keyword, value] : libpqParameters())
+        variables.append({parameterOf(keyword)->variable, value});
+    return variables;
 }

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-// Where a register lives: an SQLite file (any path) or a database on a PostgreSQL server, named
-// by an address in libpq's URI form, postgresql://[user@]host[:port]/dbname[?key=value&…]; the
-// host may be left out and given as a socket folder (?host=/run/postgresql).
+// A register's database on a PostgreSQL server, named by an address in libpq's URI form,
+// postgresql://[user@]host[:port]/dbname[?key=value&…]; the host may be left out and given as a
+// socket folder (?host=/run/postgresql).
 //
 // An address never holds a password: the sign-in comes from libpq's own sources (~/.pgpass, a
 // service file, peer or GSS authentication), so that sys.ini and every window can show the
@@ -17,12 +17,12 @@
 class DatabaseAddress
 {
 public:
+    // Whether text is written as an address (postgresql:// or postgres://), whatever else is
+    // wrong with it. RegisterLocation asks it once, where a register is named.
     static bool isServer(const QString &text);
-    // Where a register lives, as every message, log line, title and setting shows it to people:
-    // a file's path as it is; a server's database and its server ("dbname（host:port）"); an
-    // address that Harvelon does not take as it was given, less every password in it (after the
-    // user's name, and the password= and sslpassword= parameters).
-    static QString forPeople(const QString &text);
+    // An address as it was given, less every password in it (after the user's name, and the
+    // password= and sslpassword= parameters), whatever else is wrong with it.
+    static QString withoutPasswords(const QString &text);
     // The address read; nullopt with the reason when it is not one Harvelon accepts.
     static std::optional<DatabaseAddress> parse(const QString &text, QString *error);
 
@@ -38,6 +38,8 @@ public:
     void applyTo(QSqlDatabase &db) const;
     // The same as libpq's keywords and values.
     QList<QPair<QString, QString>> libpqParameters() const;
+    // The same as the variables of libpq's environment, which its programs (pg_dump) read.
+    QList<QPair<QString, QString>> environment() const;
 
 private:
     QString m_host;

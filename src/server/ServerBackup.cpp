@@ -19,30 +19,8 @@ const int kWaitMs = 50;
 QProcessEnvironment environmentOf(const DatabaseAddress &address)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PGDATABASE"), address.database());
-    if (!address.host().isEmpty())
-        environment.insert(QStringLiteral("PGHOST"), address.host());
-    if (address.port() > 0)
-        environment.insert(QStringLiteral("PGPORT"), QString::number(address.port()));
-    if (!address.user().isEmpty())
-        environment.insert(QStringLiteral("PGUSER"), address.user());
-    static const QList<QPair<QString, QString>> variables = {
-        {QStringLiteral("sslmode"), QStringLiteral("PGSSLMODE")},
-        {QStringLiteral("sslrootcert"), QStringLiteral("PGSSLROOTCERT")},
-        {QStringLiteral("sslcert"), QStringLiteral("PGSSLCERT")},
-        {QStringLiteral("sslkey"), QStringLiteral("PGSSLKEY")},
-        {QStringLiteral("sslcrl"), QStringLiteral("PGSSLCRL")},
-        {QStringLiteral("gssencmode"), QStringLiteral("PGGSSENCMODE")},
-        {QStringLiteral("connect_timeout"), QStringLiteral("PGCONNECT_TIMEOUT")},
-        {QStringLiteral("application_name"), QStringLiteral("PGAPPNAME")},
-        {QStringLiteral("service"), QStringLiteral("PGSERVICE")},
-        {QStringLiteral("passfile"), QStringLiteral("PGPASSFILE")},
-        {QStringLiteral("target_session_attrs"), QStringLiteral("PGTARGETSESSIONATTRS")},
-    };
-    for (const auto &[option, variable] : variables) {
-        if (address.options().contains(option))
-            environment.insert(variable, address.options().value(option));
-    }
+    for (const auto &[variable, value] : address.environment())
+        environment.insert(variable, value);
     return environment;
 }
 

@@ -4,7 +4,7 @@
 #include "data/OwnConnection.h"
 #include "data/Schema.h"
 #include "data/SqlName.h"
-#include "server/DatabaseAddress.h"
+#include "files/RegisterLocation.h"
 #include "server/ServerOpener.h"
 
 #include <QSqlError>
@@ -13,7 +13,7 @@
 std::optional<QStringList> ServerCompaction::run(const QString &address, QString *error)
 {
     const auto refuse = [&](const QString &reason) -> std::optional<QStringList> {
-        fail(error, QStringLiteral("cannot compact %1: %2").arg(DatabaseAddress::forPeople(address), reason));
+        fail(error, QStringLiteral("cannot compact %1: %2").arg(RegisterLocation::of(address).forPeople(), reason));
         return std::nullopt;
     };
     OwnConnection server(QStringLiteral("server-compaction"));

@@ -4,7 +4,7 @@
 #include "cli/CompactCommand.h"
 #include "data/OwnConnection.h"
 #include "files/DatabaseLock.h"
-#include "server/DatabaseAddress.h"
+#include "files/RegisterLocation.h"
 #include "server/ServerRegister.h"
 #include "support/ServerDatabase.h"
 
@@ -97,7 +97,7 @@ private slots:
         const Run run = runCli({server.address});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errorOutput));
         QVERIFY(run.errorOutput.isEmpty());
-        QCOMPARE(run.output, DatabaseAddress::forPeople(server.address) + QStringLiteral("\n  vacuumed and analysed by the server: 出願管理, 中間処理管理, 年金管理, 顧客管理, 中間処理テンプ\n"));
+        QCOMPARE(run.output, RegisterLocation::of(server.address).forPeople() + QStringLiteral("\n  vacuumed and analysed by the server: 出願管理, 中間処理管理, 年金管理, 顧客管理, 中間処理テンプ\n"));
         OwnConnection desk(QStringLiteral("test-desk"));
         QVERIFY2(desk.openServer(server.address, &error), qPrintable(error));
         QSqlQuery stats(desk.database());

@@ -5,6 +5,7 @@
 #include "data/OwnConnection.h"
 #include "data/Schema.h"
 #include "data/SqlName.h"
+#include "files/RegisterLocation.h"
 #include "server/DatabaseAddress.h"
 #include "server/ServerRegister.h"
 #include "support/ServerDatabase.h"
@@ -272,8 +273,8 @@ private slots:
         QVERIFY(run.output.isEmpty());
         // A register is named as people are shown it: a server's by its database and server.
         const QString expected = QStringLiteral("harvelon-cli: ")
-                                 + reason.replace(QStringLiteral("%1"), DatabaseAddress::forPeople(source))
-                                       .replace(QStringLiteral("%2"), DatabaseAddress::forPeople(target));
+                                 + reason.replace(QStringLiteral("%1"), RegisterLocation::of(source).forPeople())
+                                       .replace(QStringLiteral("%2"), RegisterLocation::of(target).forPeople());
         QVERIFY2(run.errorOutput.startsWith(expected), qPrintable(run.errorOutput + QStringLiteral("\nexpected: ") + expected));
         // The target is as it was: the same file, no new file, the server's tables and rows.
         if (needsServer)

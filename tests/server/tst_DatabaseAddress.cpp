@@ -7,32 +7,26 @@ class TestDatabaseAddress : public QObject
     Q_OBJECT
 
 private slots:
-    // However an address was typed, what people are shown of it never holds a password.
-    void shownToPeopleWithoutAnyPassword_data()
+    // libpq's programs (pg_dump) are given an address through libpq's environment variables:
+    // every part and option an address may hold reaches its variable.
+    void givenToLibpqProgramsAsItsEnvironment()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("file") << "/srv/office/MainDB.mdb" << "/srv/office/MainDB.mdb";
-        QTest::newRow("address taken") << "postgresql://yamada@server:5433/register?sslmode=require" << "register（server:5433）";
-        QTest::newRow("socket folder") << "postgresql://yamada@/register?host=/run/postgresql" << "register（/run/postgresql）";
-        QTest::newRow("password after the user") << "postgresql://writer:secret@server/register" << "postgresql://writer@server/register";
-        QTest::newRow("password parameter")
-            << "postgresql://writer@server/register?sslmode=require&password=secret" << "postgresql://writer@server/register?sslmode=require";
-        QTest::newRow("ssl key's password") << "postgresql://writer@/register?sslpassword=secret&host=/tmp"
-                                            << "postgresql://writer@/register?host=/tmp";
-        QTest::newRow("spelt in percent signs") << "postgresql://writer@/register?pass%77ord=secret" << "postgresql://writer@/register";
-        QTest::newRow("unknown parameter and a password") << "postgres://w:secret@h/r?options=-c&password=secret#x"
-                                                          << "postgres://w@h/r?options=-c";
-        QTest::newRow("not an address at all") << "postgresql://:secret@" << "postgresql://@";
-    }
-    void shownToPeopleWithoutAnyPassword()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, shown);
-        QCOMPARE(DatabaseAddress::forPeople(text), shown);
-        QString error;
-        if (!DatabaseAddress::parse(text, &error))
-            QVERIFY2(!error.contains(QStringLiteral("secret")), qPrintable(error));
+        const std::optional<DatabaseAddress> address = DatabaseAddress::parse(
+            QStringLiteral("postgresql://yamada@server:5433/register?host=/run/postgresql&sslmode=verify-full&sslrootcert=/etc/ca.pem"
+                           "&sslcert=/k/c.pem&sslkey=/k/k.pem&sslcrl=/k/crl.pem&gssencmode=disable&connect_timeout=4"
+                           "&application_name=desk7&service=office&passfile=/k/pgpass&target_session_attrs=read-write"),
+            nullptr);
+        QVERIFY(address);
+        QMap<QString, QString> variables;
+        for (const auto &[variable, value] : address->environment())
+            variables.insert(variable, value);
+        const QMap<QString, QString> expected = {
+            {"PGDATABASE", "register"},    {"PGHOST", "/run/postgresql"}, {"PGPORT", "5433"},          {"PGUSER", "yamada"},
+            {"PGSSLMODE", "verify-full"},  {"PGSSLROOTCERT", "/etc/ca.pem"}, {"PGSSLCERT", "/k/c.pem"}, {"PGSSLKEY", "/k/k.pem"},
+            {"PGSSLCRL", "/k/crl.pem"},    {"PGGSSENCMODE", "disable"},   {"PGCONNECT_TIMEOUT", "4"},  {"PGAPPNAME", "desk7"},
+            {"PGSERVICE", "office"},       {"PGPASSFILE", "/k/pgpass"},   {"PGTARGETSESSIONATTRS", "read-write"},
+        };
+        QCOMPARE(variables, expected);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
 #include "files/DatabaseBackup.h"
+#include "files/RegisterLocation.h"
 #include "server/DatabaseAddress.h"
 
 #include <QApplication>
@@ -128,7 +129,7 @@ void BriskerMain::buildControls()
 void BriskerMain::setDatabase(const QString &path)
 {
     m_databasePath = path;
-    m_databaseBox->setPlainText(DatabaseAddress::forPeople(path));
+    m_databaseBox->setPlainText(RegisterLocation::of(path).forPeople());
     // A register on a server is backed up by pg_dump, never into a file of the address's name.
     m_backupBox->setPlainText(path.size() < 4 ? QString()
                               : DatabaseAddress::isServer(path)
