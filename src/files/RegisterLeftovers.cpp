@@ -142,6 +142,16 @@ void RegisterLeftovers::tidy()
             removeFile(RegisterFile::journalOf(m_temporary), QStringLiteral("最適化の一時ファイルのジャーナル"));
         return;
     }
+    // A temporary file this user may not read (one of another user's compaction, stopped before
+    // it took the database's permissions) is proven neither incomplete nor the same: it is left
+    // to a user who may read it.
+    if (!QFileInfo(m_temporary).isReadable()) {
+        m_leavesData = true;
+        m_advice.append(QStringLiteral("一時ファイル「%1」はこの利用者には読めないため、データベース「%2」と同じ内容か確かめられません。\n"
+                                       "以前の最適化で残ったファイルです。作った利用者か管理者に、必要なデータがないか確かめてから削除してもらって下さい。")
+                            .arg(m_temporary, m_database));
+        return;
+    }
     const RegisterFile::Verdict temporary = RegisterFile::inspect(m_temporary);
     const bool temporaryComplete = temporary.state == RegisterFile::State::Sound;
     if (sound) {

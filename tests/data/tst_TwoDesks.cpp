@@ -5,12 +5,18 @@
 #include "records/RecordWindowState.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <QtTest>
 
 #include <cstdio>
+#include <grp.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Two programs on one register, as two desks of an office have it: the other desk is this
 // executable run a second time, which reads the applications, waits until this one has
@@ -18,8 +24,63 @@
 namespace {
 
 const char *const kRegisterVariable = "HARVELON_OTHER_DESK_REGISTER";
-// What the other desk does: change (the default), add, delete or answer.
+// What the other desk does: change (the default), add, delete, answer, "note N" (the 備考 of
+// application N) or hold (a change of application 1 kept uncommitted until go).
 const char *const kRoleVariable = "HARVELON_OTHER_DESK_ROLE";
+const QString kHeldNote = QStringLiteral("077の端末");
+
+// Who a desk runs as: its user, group and umask.
+struct DeskUser
+{
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    mode_t umask = 022;
+};
+
+// A process started as user; one that cannot become it ends at once.
+void runAs(QProcess &process, const DeskUser &user)
+{
+    process.setChildProcessModifier([user] {
+        const bool switched = user.uid == ::geteuid()
+                              || (::setgroups(0, nullptr) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0);
+        if (!switched)
+            ::_exit(126);
+        ::umask(user.umask);
+    });
+}
+
+// Whether every user may reach and run program: each folder above it and the file itself.
+bool othersMayRun(const QString &program)
+{
+    for (QFileInfo step(program); !step.isRoot(); step = QFileInfo(step.absolutePath())) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(step.absoluteFilePath()).constData(), &info) != 0 || !(info.st_mode & S_IXOTH))
+            return false;
+    }
+    return true;
+}
+
+// Whether a process may take user's ids here: a container may map no other ids.
+bool mayRunAs(const DeskUser &user)
+{
+    QProcess probe;
+    runAs(probe, user);
+    probe.start(QStringLiteral("/bin/true"), {});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+// The entries of folder, each as "name mode group" in octal and decimal.
+QStringList attributesIn(const QString &folder)
+{
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &info) == 0)
+            found.append(QStringLiteral("%1 %2 %3").arg(name, QString::number(info.st_mode & 07777, 8), QString::number(info.st_gid)));
+    }
+    return found;
+}
 
 std::unique_ptr<RowSet> openApplications(QString *error)
 {
@@ -40,6 +101,17 @@ int runOtherDesk()
         return 2;
     }
     const QString role = qEnvironmentVariable(kRoleVariable);
+    if (role == QStringLiteral("hold")) {
+        // The change is kept uncommitted, so that the files SQLite makes for it can be seen.
+        QSqlQuery query(Connection::database());
+        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))
+            || !query.exec(QStringLiteral("UPDATE 出願管理 SET 備考 = '%1' WHERE 出願ID = 1").arg(kHeldNote)))
+            return 2;
+        out << "ready" << Qt::endl;
+        QTextStream(stdin).readLine();
+        out << (query.exec(QStringLiteral("COMMIT")) ? QStringLiteral("stored") : QStringLiteral("not stored")) << Qt::endl;
+        return 0;
+    }
     // An adding desk proposes its number from what it read, before the others store theirs.
     RecordWindowState state(QStringLiteral("出願ID"), Schema::maxApplications);
     state.setTotalCount(rows->count());
@@ -71,6 +143,8 @@ int runOtherDesk()
     } else if (role == QStringLiteral("delete")) {
         rows->find(QStringLiteral("出願ID"), 2);
         out << (rows->remove(&error) ? QStringLiteral("deleted") : error) << Qt::endl;
+    } else if (role.startsWith(QStringLiteral("note "))) {
+        change(role.section(u' ', 1).toInt(), QStringLiteral("備考"));
     } else if (role == QStringLiteral("answer")) {
         auto entries = RowSet::open(Connection::name, {QStringLiteral("select 内容, 回答, 整理番号 FROM 中間処理管理 WHERE 整理番号 = 'K1'"),
                                                        Schema::intermediate}, &error);
@@ -93,8 +167,9 @@ struct OtherDesk
     QProcess process;
     QByteArray readyLine;
 
-    bool start(const QString &databasePath, const QString &role)
+    bool start(const QString &databasePath, const QString &role, const DeskUser &user = {})
     {
+        runAs(process, user);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kRegisterVariable), databasePath);
         environment.insert(QString::fromLatin1(kRoleVariable), role);
@@ -112,6 +187,52 @@ struct OtherDesk
         if (!process.waitForFinished(30000) || process.exitCode() != 0)
             return {QString::fromUtf8(process.readAll())};
         return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+};
+
+// An office's register of three applications in a folder of its group (setgid, 02770; the
+// register 0660, the other user's), and the two users of the group at it: one whose umask is 077
+// and one with the usual 022. Under the superuser they are two users of their own (ids that no
+// account has), neither of them the superuser, whom SQLite lets give its files away; otherwise
+// this user twice, in a group of theirs other than the one new files get where there is one.
+struct GroupFolder
+{
+    TestDatabase db;
+    DeskUser keeping{::geteuid(), ::getegid(), 077};
+    DeskUser other;
+    QString folder;
+    QString database;
+    bool twoUsers = false;
+
+    bool make()
+    {
+        if (!db.isValid())
+            return false;
+        for (int id : {1, 2, 3})
+            TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"発明の名称", QStringLiteral("名称%1").arg(id)}});
+        Connection::close();
+        const DeskUser first{64001, 64000, 077};
+        const DeskUser second{64002, 64000, 022};
+        twoUsers = ::geteuid() == 0 && othersMayRun(QCoreApplication::applicationFilePath()) && othersMayRun(QStringLiteral(HARVELON_CLI))
+                   && mayRunAs(first) && mayRunAs(second);
+        if (twoUsers) {
+            keeping = first;
+            other = second;
+        } else {
+            gid_t groups[64];
+            const int count = ::getgroups(64, groups);
+            for (int i = 0; i < count; ++i) {
+                if (groups[i] != ::getegid())
+                    keeping.gid = other.gid = groups[i];
+            }
+        }
+        database = db.databasePath();
+        folder = QFileInfo(database).absolutePath();
+        const QByteArray folderName = QFile::encodeName(folder);
+        const QByteArray databaseName = QFile::encodeName(database);
+        return ::chmod(QFile::encodeName(db.folder()).constData(), 0755) == 0 && ::chown(folderName.constData(), uid_t(-1), other.gid) == 0
+               && ::chmod(folderName.constData(), 02770) == 0 && ::chown(databaseName.constData(), other.uid, other.gid) == 0
+               && ::chmod(databaseName.constData(), 0660) == 0;
     }
 };
 
@@ -238,6 +359,105 @@ private slots:
                  QStringLiteral("1:この端末の備考:-,3:他の端末:この端末の名称"));
         QCOMPARE(TestDatabase::joined("select 整理番号 || ':' || coalesce(回答, '-') from 中間処理管理 order by 整理番号"),
                  QStringLiteral("K1:この端末の回答,K2:-,K3:-"));
+    }
+
+    // An office's register in a group folder (setgid, the register 0660), one desk of whose user
+    // keeps new files to themselves (umask 077): what that desk makes or replaces there (the lock
+    // file, SQLite's journal, the compacted register, the dated backup of the nightly compaction)
+    // stays the group's, so that the other desk still opens, locks and stores, and nothing
+    // stored is lost.
+    void aDeskWithUmask077InAGroupFolderLeavesTheFilesToTheGroup()
+    {
+        if (TestDatabase::onServer())
+            QSKIP("a umask shapes the files of a file register only");
+        GroupFolder office;
+        QVERIFY(office.make());
+        const QString &folder = office.folder;
+        const QString &database = office.database;
+        const DeskUser &keeping = office.keeping;
+        const DeskUser &other = office.other;
+        const auto groupsFiles = [&](const QStringList &names) {
+            QStringList files;
+            for (const QString &name : names)
+                files.append(QStringLiteral("%1 660 %2").arg(name).arg(other.gid));
+            return files;
+        };
+
+        // The desk keeping its files holds a change open; the other desk locks beside it.
+        OtherDesk holding;
+        QVERIFY(holding.start(database, QStringLiteral("hold"), keeping));
+        OtherDesk noting;
+        const bool noted = noting.start(database, QStringLiteral("note 2"), other);
+        QCOMPARE(attributesIn(folder), groupsFiles({QStringLiteral("MainDB.mdb"), QStringLiteral("MainDB.mdb-journal"), QStringLiteral("MainDB.mdb.lock")}));
+        QVERIFY2(noted, noting.readyLine.constData());
+        holding.go();
+        QCOMPARE(holding.told(), QStringList{QStringLiteral("stored")});
+        noting.go();
+        QCOMPARE(noting.told(), QStringList{QStringLiteral("2: stored")});
+        QCOMPARE(attributesIn(folder), groupsFiles({QStringLiteral("MainDB.mdb")}));
+
+        // The nightly compaction, run by the desk that keeps its files.
+        QProcess compaction;
+        runAs(compaction, keeping);
+        compaction.start(QStringLiteral(HARVELON_CLI), {QStringLiteral("compact"), QStringLiteral("--backup"), database});
+        QVERIFY(compaction.waitForFinished(60000));
+        QVERIFY2(compaction.exitCode() == 0, compaction.readAllStandardError().constData());
+        const QString backup = QDir(folder).entryList({QStringLiteral("MainDB????????.mdb")}).value(0);
+        QVERIFY(QRegularExpression(QStringLiteral("^MainDB\\d{8}\\.mdb$")).match(backup).hasMatch());
+        QCOMPARE(attributesIn(folder), groupsFiles({QStringLiteral("MainDB.mdb"), backup}));
+
+        OtherDesk after;
+        QVERIFY2(after.start(database, QStringLiteral("note 3"), other), after.readyLine.constData());
+        after.go();
+        QCOMPARE(after.told(), QStringList{QStringLiteral("3: stored")});
+        QCOMPARE(attributesIn(folder), groupsFiles({QStringLiteral("MainDB.mdb"), backup}));
+
+        const QString notes = QStringLiteral("select group_concat(出願ID || ':' || coalesce(備考, '-')) from (select * from 出願管理 order by 出願ID)");
+        for (const auto &[file, expected] : {std::pair{backup, QStringLiteral("1:%1,2:他の端末,3:-")},
+                                             std::pair{QStringLiteral("MainDB.mdb"), QStringLiteral("1:%1,2:他の端末,3:他の端末")}}) {
+            QSqlDatabase read = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), file);
+            read.setDatabaseName(QDir(folder).filePath(file));
+            read.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QVERIFY(read.open());
+            QCOMPARE(TestDatabase::scalarOn(read, notes).toString(), expected.arg(kHeldNote));
+        }
+        for (const QString &file : {backup, QStringLiteral("MainDB.mdb")})
+            QSqlDatabase::removeDatabase(file);
+    }
+
+    // A compaction of the desk keeping its files, stopped before its temporary file took the
+    // register's permissions, leaves a file the other user may not read. Nothing proves it
+    // incomplete or the same as the register, so the other user's nightly compaction leaves it
+    // and says so, as it does for a temporary file that differs.
+    void aTemporaryFileTheOtherUserCannotReadIsLeft()
+    {
+        if (TestDatabase::onServer())
+            QSKIP("a umask shapes the files of a file register only");
+        GroupFolder office;
+        QVERIFY(office.make());
+        if (!office.twoUsers && ::geteuid() == 0)
+            QSKIP("the superuser reads every file, and no second user can run the program here");
+        const QString temporary = office.folder + QStringLiteral("/MainDB_temp.mdb");
+        QVERIFY(QFile::copy(office.database, temporary));
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), temporary);
+            copy.setDatabaseName(temporary);
+            QVERIFY(copy.open());
+            QVERIFY(QSqlQuery(copy).exec(QStringLiteral("UPDATE 出願管理 SET 発明の名称 = '一時ファイルだけの名称' WHERE 出願ID = 1")));
+        }
+        QSqlDatabase::removeDatabase(temporary);
+        const QByteArray name = QFile::encodeName(temporary);
+        QVERIFY(::chown(name.constData(), office.keeping.uid, office.keeping.gid) == 0);
+        QVERIFY(::chmod(name.constData(), office.twoUsers ? 0600 : 0) == 0);
+
+        QProcess compaction;
+        runAs(compaction, office.other);
+        compaction.start(QStringLiteral(HARVELON_CLI), {QStringLiteral("compact"), office.database});
+        QVERIFY(compaction.waitForFinished(60000));
+        const QString said = QString::fromUtf8(compaction.readAllStandardError());
+        QCOMPARE(compaction.exitCode(), 1);
+        QVERIFY2(said.contains(temporary) && said.contains(QStringLiteral("読めない")), qPrintable(said));
+        QVERIFY(QFileInfo::exists(temporary));
     }
 };
 
