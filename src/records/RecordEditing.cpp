@@ -286,6 +286,9 @@ bool RecordEditing::remove(QString *error)
     RowSet *set = rows();
     if (!set || !set->remove(error))
         return false;
+    // The sub-lists' edits of a deleted record have nowhere to be stored.
+    for (RowSet *other : companions())
+        other->cancelUpdate();
     m_state.deleted();
     return true;
 }

@@ -29,6 +29,7 @@ public:
                   std::function<QList<RowSet *>()> companions = {}, Names names = {});
 
     RecordWindowState &state() const { return m_state; }
+    const Names &names() const { return m_names; }
     RowSet *rows() const;
     bool hasRows() const;
     bool hasCurrentRow() const;
@@ -96,7 +97,7 @@ public:
     void stored();
     // Discards the pending changes of the record and its companions; a new row goes away.
     void cancel();
-    // Deletes the current row from the database.
+    // Deletes the current row from the database; the companions' pending changes go with it.
     bool remove(QString *error);
 
 private:

@@ -72,15 +72,16 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     , m_folder(std::move(folder))
     , m_databaseCommands(m_folder)
     , m_state(QStringLiteral("出願ID"), Schema::maxApplications)
-    , m_editing(m_state, [this] { return m_selection->rows(); },
-                [this] { return QList<RowSet *>{m_subLists->intermediate(), m_subLists->annuities()}; },
-                {QStringLiteral("出願"), {QStringLiteral("中間処理"), QStringLiteral("年金")}})
+    , m_records(RecordEditing(m_state, [this] { return m_selection->rows(); },
+                              [this] { return QList<RowSet *>{m_subLists->intermediate(), m_subLists->annuities()}; },
+                              {QStringLiteral("出願"), {QStringLiteral("中間処理"), QStringLiteral("年金")}}),
+                commandWords(), commandWindow())
     , m_selection(std::make_unique<Selection>(Connection::name))
     , m_imports(std::make_unique<ImportCommands>(*this))
 {
     SearchCommands::Window window;
     window.widget = this;
-    window.leaveRecord = [this] { return leaveRecord(); };
+    window.leaveRecord = [this] { return m_records.leave(); };
     window.releaseDeadlineList = [this] { return releaseDeadlineListToSearch(); };
     window.showAll = [this] { RecordAllreset(); };
     window.showCurrent = [this] {
@@ -127,7 +128,7 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     m_binder->setBoxes(m_view->boxes());
     m_subLists = new SubLists(*m_view, this);
     m_subListCommands = std::make_unique<SubListCommands>(
-        this, *m_subLists, SubListCommands::Record{[this](const QString &column) { return boxText(column); }, [this] { return hasCurrentRow(); }});
+        this, *m_subLists, SubListCommands::Record{[this](const QString &column) { return boxText(column); }, [this] { return m_records.hasCurrentRow(); }});
     m_actions = MainMenus::build(*this);
     connectCommands();
     MenuShortcuts::keepFor(this);
@@ -142,6 +143,59 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
     WindowFit::keep(this, 8775, 10755);
 }
 
+RecordCommands::Words MainApp::commandWords()
+{
+    RecordCommands::Words words;
+    words.title = Messages::applicationTitle();
+    words.storeFailed = QStringLiteral("データベースに登録できませんでした。入力内容はそのまま残っています。");
+    words.removeFailed = QStringLiteral("削除できませんでした。");
+    words.removeQuestions = {{QStringLiteral("表示中の出願情報を削除します。よろしいですか？"), QStringLiteral("出願情報の削除")},
+                             {QStringLiteral("削除した出願情報は元に戻せませんが、本当によろしいですか？"), QStringLiteral("削除の再確認")}};
+    return words;
+}
+
+RecordCommands::Window MainApp::commandWindow()
+{
+    RecordCommands::Window window;
+    window.typedBoxes = [this] { return m_binder->typed(); };
+    window.refuseDate = [this](const QString &column) { m_binder->refuseDate(column); };
+    window.showState = [this] { showState(); };
+    window.showRecord = [this] {
+        Data_refresh();
+        showState();
+    };
+    window.showListRow = [this] {
+        if (m_allpre)
+            m_allpre->showCurrentRow();
+    };
+    window.showValues = [this](bool rebind) {
+        if (rebind)
+            recordset_setting();
+        else
+            m_binder->refresh();
+    };
+    window.commitInput = [this] { OpenEditors::commit(this); };
+    window.currentRowIsGone = [this] { return currentRowIsGone(); };
+    window.mayAdd = [this] {
+        if (m_selection->history().level() == 0)
+            return true;
+        UiServices::messages().plain(QStringLiteral("絞りこみ検索中は追加できません！全対象に変更してから実行して下さい。"),
+                                     QStringLiteral("新規追加エラー"));
+        return false;
+    };
+    window.mayWrite = [this](bool offer) {
+        if (!m_databaseCommands.templateInUse())
+            return true;
+        if (offer && m_databaseCommands.offerDatabaseInsteadOfTemplate()) {
+            m_records.cancel();
+            createDatabase();
+        }
+        return false;
+    };
+    window.beforeRemoving = [] { QApplication::beep(); };
+    return window;
+}
+
 MainApp::~MainApp()
 {
     m_binder->bind(nullptr);
@@ -152,18 +206,18 @@ MainApp::~MainApp()
 void MainApp::connectCommands()
 {
     const QHash<QString, std::function<void()>> commands = {
-        {QStringLiteral("mnuCreatedata"), [this] { if (leaveRecord() && MainCus::closeFor(this)) createDatabase(); }},
+        {QStringLiteral("mnuCreatedata"), [this] { if (m_records.leave() && MainCus::closeFor(this)) createDatabase(); }},
         {QStringLiteral("mnudataReplica"), [this] { backupDatabase(); }},
-        {QStringLiteral("mnuFailData"), [this] { if (leaveRecord() && MainCus::closeFor(this)) switchDatabase(); }},
+        {QStringLiteral("mnuFailData"), [this] { if (m_records.leave() && MainCus::closeFor(this)) switchDatabase(); }},
         {QStringLiteral("mnuOpenFol"), [this] { m_imports->importFolder(); }},
         {QStringLiteral("mnuOpenZyu"), [this] { m_imports->importReceipt(); }},
         {QStringLiteral("mnuOpenMei"), [this] { m_imports->importSpecification(); }},
         {QStringLiteral("mnuPrint"), [this] { PagePrint::print(*centralWidget()); }},
         {QStringLiteral("mnuEnd"), [this] { close(); }},
-        {QStringLiteral("mnuFirst"), [this] { navigate(Move::First); }},
-        {QStringLiteral("mnuPrevious"), [this] { navigate(Move::Previous); }},
-        {QStringLiteral("mnuNext"), [this] { navigate(Move::Next); }},
-        {QStringLiteral("mnuLast"), [this] { navigate(Move::Last); }},
+        {QStringLiteral("mnuFirst"), [this] { m_records.navigate(Move::First); }},
+        {QStringLiteral("mnuPrevious"), [this] { m_records.navigate(Move::Previous); }},
+        {QStringLiteral("mnuNext"), [this] { m_records.navigate(Move::Next); }},
+        {QStringLiteral("mnuLast"), [this] { m_records.navigate(Move::Last); }},
         {QStringLiteral("mnuUndo"), [] { EditCommand::run(EditCommand::Undo); }},
         {QStringLiteral("mnuCut"), [] { EditCommand::run(EditCommand::Cut); }},
         {QStringLiteral("mnuCopy"), [] { EditCommand::run(EditCommand::Copy); }},
@@ -195,15 +249,7 @@ void MainApp::connectCommands()
     for (auto it = commands.begin(); it != commands.end(); ++it)
         connect(m_actions.value(it.key()), &QAction::triggered, this, it.value());
 
-    connect(m_buttons->button(QStringLiteral("cmdFirst")), &QPushButton::clicked, this, [this] { navigate(Move::First); });
-    connect(m_buttons->button(QStringLiteral("cmdPrevious")), &QPushButton::clicked, this, [this] { navigate(Move::Previous); });
-    connect(m_buttons->button(QStringLiteral("cmdNext")), &QPushButton::clicked, this, [this] { navigate(Move::Next); });
-    connect(m_buttons->button(QStringLiteral("cmdLast")), &QPushButton::clicked, this, [this] { navigate(Move::Last); });
-    connect(m_buttons->button(QStringLiteral("cmdAdd")), &QPushButton::clicked, this, &MainApp::addApplication);
-    connect(m_buttons->button(QStringLiteral("cmdDelete")), &QPushButton::clicked, this, &MainApp::deleteRecord);
-    connect(m_buttons->button(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this, [this] { storeRecord(); });
-    connect(m_buttons->button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &MainApp::cancelRecord);
-    connect(m_buttons->button(QStringLiteral("Command7")), &QPushButton::clicked, this, &MainApp::editSwitch);
+    m_buttons->drive(m_records);
     connect(m_buttons->button(QStringLiteral("cmdPre")), &QPushButton::clicked, this, [this] { m_searchCommands->openPreview(); });
 
     connect(m_selection.get(), &Selection::replaced, this, &MainApp::afterSelectionReplaced);
@@ -342,7 +388,7 @@ void MainApp::follow(const DatabaseCommands::Outcome &outcome)
         adoptDatabase(outcome.path);
         m_databaseCommands.tellSwitched(outcome);
         if (outcome.startAdding)
-            addApplication();
+            m_records.add();
         return;
     case DatabaseCommands::Next::PreviousAgain:
         // Its path, caption and total stay, while both count labels show all its applications.
@@ -381,7 +427,7 @@ Allpre &MainApp::listWindow()
     if (!m_allpre) {
         m_allpre = new Allpre(*m_selection, this);
         m_allpre->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_allpre, &Allpre::rowChosen, this, &MainApp::showRow);
+        connect(m_allpre, &Allpre::rowChosen, this, [this](int row) { m_records.moveTo(row); });
         connect(m_allpre, &Allpre::applicationChosen, this, &MainApp::showApplication);
         connect(m_allpre, &Allpre::docketChosen, this, &MainApp::showDocket);
         connect(m_allpre, &Allpre::descriptionChanged, m_connectionFrame, &ConnectionFrame::setCondition);
@@ -479,11 +525,9 @@ void MainApp::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    OpenEditors::commit(this);
-    const DatabaseCommands::PendingRecord pending{[this] { return passesStoreChecks(false) && writeRecord(false); },
-                                                  [this] { return storeRecord(); }, [this] { cancelRecord(); }};
-    const auto storeOrDiscard = [this, &pending] { return DatabaseCommands::settleOnClose(m_closingForShutdown, pending); };
-    if (!m_editing.leave({[this] { cancelRecord(); }, storeOrDiscard, storeOrDiscard})) {
+    const DatabaseCommands::PendingRecord pending{[this] { return m_records.storeQuietly(); }, [this] { return m_records.store(); },
+                                                  [this] { m_records.cancel(); }};
+    if (!m_records.leave([this, &pending] { return DatabaseCommands::settleOnClose(m_closingForShutdown, pending); })) {
         event->ignore();
         return;
     }
@@ -501,7 +545,7 @@ void MainApp::closeEvent(QCloseEvent *event)
 
 void MainApp::RecordAllreset()
 {
-    if (!leaveRecord())
+    if (!m_records.leave())
         return;
     QString error;
     if (!m_selection->resetAll(&error))
@@ -515,7 +559,7 @@ void MainApp::warnUnreadApplications(const QString &error)
 
 void MainApp::Record1breset()
 {
-    if (!leaveRecord())
+    if (!m_records.leave())
         return;
     QString error;
     if (!m_selection->stepBack(&error))
@@ -524,7 +568,7 @@ void MainApp::Record1breset()
 
 void MainApp::Record1freset()
 {
-    if (!leaveRecord())
+    if (!m_records.leave())
         return;
     QString error;
     if (!m_selection->stepForward(&error))
@@ -681,17 +725,9 @@ void MainApp::computeExaminationDeadline()
 
 // ---- navigation, editing and modes
 
-bool MainApp::hasCurrentRow() const
-{
-    // A row that another desk deleted is shown, but is no application to edit or delete.
-    const RowSet *rows = m_selection->rows();
-    return rows && rows->hasCurrent() && !currentRowIsGone();
-}
-
 bool MainApp::isLocked() const
 {
-    const RowSet *rows = m_selection->rows();
-    return !m_state.offers(rows && rows->count() > 0, hasCurrentRow()).boxesUnlocked;
+    return !m_records.offers().boxesUnlocked;
 }
 
 void MainApp::showState()
@@ -703,8 +739,7 @@ void MainApp::showState()
         UiServices::messages().warn(QStringLiteral("この出願は他の端末で削除されたため、編集できません。"),
                                     QStringLiteral("他の端末による変更"));
     }
-    const RowSet *rows = m_selection->rows();
-    const RecordWindowState::Offers offers = m_state.offers(rows && rows->count() > 0, hasCurrentRow());
+    const RecordWindowState::Offers offers = m_records.offers();
     m_binder->setLocked(!offers.boxesUnlocked);
     m_view->showEditState(offers.boxesUnlocked);
     m_buttons->showOffers(offers);
@@ -725,101 +760,13 @@ void MainApp::showMode()
     setWindowTitle(administrator ? QStringLiteral("Harvelon 【管理者モード】") : QStringLiteral("Harvelon 【閲覧者モード】"));
 }
 
-bool MainApp::passesStoreChecks(bool showRefusal)
-{
-    QList<DateCheck::Box> boxes;
-    for (QWidget *box : m_binder->boxes())
-        boxes.append({NamedControls::columnOf(box), RecordBinder::textOf(box)});
-    const QString malformed = RecordWindowState::firstMalformedDate(boxes);
-    if (malformed.isEmpty())
-        return true;
-    if (showRefusal)
-        m_view->refuseDate(malformed);
-    return false;
-}
-
-bool MainApp::writeRecord(bool showFailure)
-{
-    if (m_databaseCommands.templateInUse()) {
-        if (showFailure && m_databaseCommands.offerDatabaseInsteadOfTemplate()) {
-            cancelRecord();
-            createDatabase();
-        }
-        return false;
-    }
-    QString error;
-    if (m_editing.write(&error)) {
-        if (const RecordEditing::Renumbered renumbered = m_editing.renumbered(); renumbered.stored != 0)
-            UiServices::messages().inform(QStringLiteral("出願ID %1 は他の端末が先に登録したため、この出願は出願ID %2 で登録しました。")
-                                              .arg(renumbered.shown)
-                                              .arg(renumbered.stored));
-        return true;
-    }
-    const RecordEditing::Conflict &conflict = m_editing.lastConflict();
-    if (conflict.happened) {
-        // What was typed stays in the boxes and grids; the cells nobody typed into show what
-        // the other desk stored. A record that is gone leaves editing.
-        m_binder->refresh();
-        if (conflict.recordDeleted) {
-            recordset_setting();
-            Data_refresh();
-            showState();
-        }
-        if (showFailure)
-            UiServices::messages().warn(m_editing.conflictMessage(), QStringLiteral("他の端末による変更"), conflict.details);
-        else
-            qWarning("%s", qUtf8Printable(m_editing.conflictMessage()));
-    } else if (showFailure) {
-        UiServices::messages().warn(QStringLiteral("データベースに登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error));
-    } else {
-        qWarning("%s", qUtf8Printable(error));
-    }
-    return false;
-}
-
-bool MainApp::leaveRecord()
-{
-    // What waits in a grid cell's editor belongs to the record as much as the boxes do.
-    OpenEditors::commit(this);
-    // The row being edited stays in editing; only its changes are written.
-    return m_editing.leave({[this] { cancelRecord(); }, [this] { return storeRecord(); },
-                            [this] { return passesStoreChecks(true) && writeRecord(true); }});
-}
-
-void MainApp::navigate(Move move)
-{
-    RowSet *rows = m_selection->rows();
-    if (!rows || rows->count() == 0 || m_state.isAdding() || !leaveRecord())
-        return;
-    QString error;
-    if (!m_editing.move(move, &error))
-        UiServices::messages().warn(QStringLiteral("表示中の出願を登録できないため移動できません。\n%1").arg(error));
-    Data_refresh();
-    showState();
-}
-
-void MainApp::showRow(int row)
-{
-    RowSet *rows = m_selection->rows();
-    if (!rows || row == rows->position())
-        return;
-    // A new application is stored or cancelled before another is shown, as with the buttons.
-    QString error;
-    if (!m_state.isAdding() && leaveRecord() && !rows->moveTo(row, &error))
-        UiServices::messages().warn(QStringLiteral("表示中の出願を登録できないため移動できません。\n%1").arg(error));
-    if (m_allpre)
-        m_allpre->showCurrentRow();
-    Data_refresh();
-    showState();
-}
-
 void MainApp::showApplication(qint64 identity)
 {
     // An application outside the selection leaves the window as it is.
     const RowSet *rows = m_selection->rows();
     const int row = rows ? rows->rowOfIdentity(identity) : -1;
     if (row >= 0)
-        showRow(row);
+        m_records.moveTo(row);
 }
 
 bool MainApp::showDocket(const QString &docket)
@@ -828,7 +775,7 @@ bool MainApp::showDocket(const QString &docket)
     const RowSet *rows = m_selection->rows();
     const int row = rows ? rows->earliestRowWith(QStringLiteral("整理番号"), docket) : -1;
     if (row >= 0)
-        showRow(row);
+        m_records.moveTo(row);
     return row >= 0;
 }
 
@@ -840,124 +787,25 @@ void MainApp::showCheckedDocket(const QString &docket)
             QStringLiteral("期限の点検"));
 }
 
-void MainApp::editSwitch()
-{
-    if (!m_state.canSwitchEditing(hasCurrentRow()))
-        return;
-    // Locked grids take nothing from an editor: what it holds goes into its row first.
-    OpenEditors::commit(this);
-    m_state.switchEditing();
-    showState();
-}
-
 void MainApp::changeMode()
 {
-    // Either way the grids change their editability under an open editor, which would then lose
-    // its text: it goes into its row first, to be stored with the record.
-    OpenEditors::commit(this);
-    if (m_state.mode() == RecordWindowState::Mode::Viewer) {
-        if (const QString refusal = Connection::writeRefusal(); !refusal.isEmpty()) {
-            UiServices::messages().warn(QStringLiteral("管理者モードにはできません。\n") + refusal, kModeTitle);
-            return;
-        }
-        m_state.setMode(RecordWindowState::Mode::Administrator);
-    } else {
-        // A viewer cannot store or cancel: a new application is stored before the mode changes.
-        if (m_state.isAdding() && !m_editing.newRowIsBlank() && !storeRecord())
-            return;
-        if (m_state.isAdding())
-            cancelRecord();
-        m_state.setMode(RecordWindowState::Mode::Viewer);
-    }
+    if (!m_records.changeMode(Connection::writeRefusal()))
+        return;
     showMode();
     showState();
 }
 
 void MainApp::maintain(MaintenanceCommands::Command command)
 {
-    if (!leaveRecord())
+    if (!m_records.leave())
         return;
     const MaintenanceCommands::Outcome outcome = MaintenanceCommands(*m_selection).run(command);
     m_state.deleted(outcome.deleted);
     Data_refresh();
     showState();
     if (outcome.addFollows)
-        addApplication();
+        m_records.add();
 }
-
-void MainApp::addApplication()
-{
-    if (m_selection->history().level() > 0) {
-        UiServices::messages().plain(QStringLiteral("絞りこみ検索中は追加できません！全対象に変更してから実行して下さい。"),
-                                     QStringLiteral("新規追加エラー"));
-        return;
-    }
-    RowSet *rows = m_selection->rows();
-    if (!rows || m_state.isAdding() || !leaveRecord())
-        return;
-    const QString refusal = m_editing.add();
-    if (!refusal.isEmpty()) {
-        UiServices::messages().warn(refusal, QStringLiteral("新規追加エラー"));
-        return;
-    }
-    m_view->clearStatus();
-    Data_refresh();
-    showState();
-}
-
-bool MainApp::storeRecord()
-{
-    if (!passesStoreChecks(true) || !writeRecord(true))
-        return false;
-    finishStore();
-    return true;
-}
-
-void MainApp::finishStore()
-{
-    m_editing.stored();
-    Data_refresh();
-    showState();
-}
-
-void MainApp::cancelRecord()
-{
-    const bool wasAdding = m_state.isAdding();
-    m_editing.cancel();
-    if (!wasAdding)
-        recordset_setting();
-    else
-        m_binder->refresh();
-    Data_refresh();
-    showState();
-}
-
-void MainApp::deleteRecord()
-{
-    RowSet *rows = m_selection->rows();
-    if (!rows || !hasCurrentRow())
-        return;
-    QApplication::beep();
-    Messages &messages = UiServices::messages();
-    if (!messages.confirm(QStringLiteral("表示中の出願情報を削除します。よろしいですか？"), QStringLiteral("出願情報の削除")))
-        return;
-    if (!messages.confirm(QStringLiteral("削除した出願情報は元に戻せませんが、本当によろしいですか？"), QStringLiteral("削除の再確認")))
-        return;
-    QString error;
-    if (!m_editing.remove(&error)) {
-        messages.warn(QStringLiteral("削除できませんでした。\n%1").arg(error));
-        return;
-    }
-    m_subLists->cancelPending();
-    if (rows->count() == 0) {
-        addApplication();
-        return;
-    }
-    Data_refresh();
-    showState();
-}
-
-// ---- full-text search and preview
 
 // ---- drops
 
@@ -1015,7 +863,7 @@ bool MainApp::addingRecord() const
 
 void MainApp::startAdding()
 {
-    addApplication();
+    m_records.add();
 }
 
 LawKind MainApp::currentLawKind() const

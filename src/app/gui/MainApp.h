@@ -4,7 +4,7 @@
 #include "common/AppFolder.h"
 #include "importing/ImportTarget.h"
 #include "maintenance/gui/MaintenanceCommands.h"
-#include "records/RecordEditing.h"
+#include "records/RecordCommands.h"
 #include "records/RecordWindowState.h"
 
 #include <QHash>
@@ -90,11 +90,12 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    using Move = RecordEditing::Move;
+    using Move = RecordCommands::Move;
 
+    // What the record commands say in this window, and what the window gives them.
+    static RecordCommands::Words commandWords();
+    RecordCommands::Window commandWindow();
     void connectCommands();
-    // The add command (cmdAdd), also run by the import commands.
-    void addApplication();
     // A bulk maintenance command over the selection, after the record is left.
     void maintain(MaintenanceCommands::Command command);
     void setLawKind(LawKind lawKind);
@@ -130,11 +131,8 @@ private:
     void applyLawFromBox();
     void showState();
     void showMode();
-    void editSwitch();
     void changeMode();
-    void navigate(Move move);
-    // The list window chose a row of the selection, or a deadline list an application.
-    void showRow(int row);
+    // A deadline list chose an application.
     void showApplication(qint64 identity);
     // False when the selection holds no application of the docket.
     bool showDocket(const QString &docket);
@@ -142,27 +140,12 @@ private:
     void showCheckedDocket(const QString &docket);
     // "現在絞り込み中の期限の簡易レポートの一括作成（&S)": the three simple reports.
     void showDeadlineReports();
-
-    bool hasCurrentRow() const;
-    // The store-time date check; refuses the first malformed date box.
-    bool passesStoreChecks(bool showRefusal);
-    // Writes the record and the sub-lists' pending changes in one transaction.
-    bool writeRecord(bool showFailure);
-    // Before the current record is left (another row, another selection, another database):
-    // its pending changes are stored as the store command stores them, an untouched new row
-    // is dropped. False when the store was refused; the record then stays.
-    bool leaveRecord();
-    bool storeRecord();
-    void finishStore();
-    void cancelRecord();
-    void deleteRecord();
     void computeExaminationDeadline();
-
 
     AppFolder m_folder;
     DatabaseCommands m_databaseCommands;
     RecordWindowState m_state;
-    RecordEditing m_editing;
+    RecordCommands m_records;
     LawKind m_lawKind = LawKind::Undetermined;
     bool m_closingForShutdown = false;
     bool m_shownOnce = false;

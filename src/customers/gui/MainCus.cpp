@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -60,7 +59,7 @@ const int kRemarksLines = 3;
 MainCus::MainCus(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_state(CustomerTable::idColumn(), CustomerTable::maxId)
-    , m_editing(m_state, [this] { return m_rows.get(); }, {}, {QStringLiteral("顧客情報"), {}})
+    , m_records(RecordEditing(m_state, [this] { return m_rows.get(); }, {}, {QStringLiteral("顧客情報"), {}}), commandWords(), commandWindow())
 {
     setObjectName(QStringLiteral("MainCus"));
     setWindowTitle(kTitle);
@@ -75,15 +74,7 @@ MainCus::MainCus(QWidget *parent)
     buildGrid();
     layout->addWidget(m_grid, 1);
 
-    connect(m_buttons->button(QStringLiteral("cmdFirst")), &QPushButton::clicked, this, [this] { navigate(RecordEditing::Move::First); });
-    connect(m_buttons->button(QStringLiteral("cmdPrevious")), &QPushButton::clicked, this, [this] { navigate(RecordEditing::Move::Previous); });
-    connect(m_buttons->button(QStringLiteral("cmdNext")), &QPushButton::clicked, this, [this] { navigate(RecordEditing::Move::Next); });
-    connect(m_buttons->button(QStringLiteral("cmdLast")), &QPushButton::clicked, this, [this] { navigate(RecordEditing::Move::Last); });
-    connect(m_buttons->button(QStringLiteral("cmdAdd")), &QPushButton::clicked, this, &MainCus::add);
-    connect(m_buttons->button(QStringLiteral("cmdDelete")), &QPushButton::clicked, this, &MainCus::remove);
-    connect(m_buttons->button(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this, [this] { store(); });
-    connect(m_buttons->button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &MainCus::cancel);
-    connect(m_buttons->button(QStringLiteral("Command7")), &QPushButton::clicked, this, &MainCus::editSwitch);
+    m_buttons->drive(m_records);
 
     QString error;
     m_rows = CustomerTable::open(&error);
@@ -111,6 +102,26 @@ MainCus::MainCus(QWidget *parent)
 
     // A fixed window without minimise and maximise buttons, grown where its texts need it.
     WindowFit::keep(this, 9000, 8400);
+}
+
+RecordCommands::Words MainCus::commandWords()
+{
+    RecordCommands::Words words;
+    words.title = kTitle;
+    words.storeFailed = QStringLiteral("顧客情報を登録できませんでした。入力内容はそのまま残っています。");
+    words.removeFailed = QStringLiteral("顧客情報を削除できませんでした。");
+    words.removeQuestions = {{QStringLiteral("表示中の顧客情報を削除します。よろしいですか？"), QStringLiteral("出願情報の削除")}};
+    return words;
+}
+
+RecordCommands::Window MainCus::commandWindow()
+{
+    RecordCommands::Window window;
+    window.typedBoxes = [this] { return m_binder->typed(); };
+    window.refuseDate = [this](const QString &column) { m_binder->refuseDate(column); };
+    window.showState = [this] { showState(); };
+    window.showListRow = [this] { showCurrentRow(); };
+    return window;
 }
 
 MainCus::~MainCus()
@@ -228,13 +239,13 @@ void MainCus::buildGrid()
     m_grid->setModel(m_model);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (!m_followingRows && current.isValid())
-            showRow(current.row());
+            m_records.moveTo(current.row());
     });
 }
 
 void MainCus::showState()
 {
-    const RecordWindowState::Offers offers = m_editing.offers();
+    const RecordWindowState::Offers offers = m_records.offers();
     m_binder->setLocked(!offers.boxesUnlocked);
     m_editState->showEditing(offers.boxesUnlocked);
     m_buttons->showOffers(offers);
@@ -250,112 +261,9 @@ void MainCus::showCurrentRow()
     m_followingRows = false;
 }
 
-void MainCus::navigate(RecordEditing::Move move)
-{
-    if (m_state.isAdding() || !leaveRecord())
-        return;
-    QString error;
-    if (!m_editing.move(move, &error))
-        UiServices::messages().warn(QStringLiteral("表示中の顧客情報を登録できないため移動できません。\n%1").arg(error), kTitle);
-    showState();
-}
-
-void MainCus::showRow(int row)
-{
-    // A new customer is stored or cancelled before another is shown, as with the buttons.
-    QString error;
-    if (!m_state.isAdding() && row != m_rows->position() && leaveRecord() && !m_rows->moveTo(row, &error))
-        UiServices::messages().warn(QStringLiteral("表示中の顧客情報を登録できないため移動できません。\n%1").arg(error), kTitle);
-    showCurrentRow();
-    showState();
-}
-
-void MainCus::editSwitch()
-{
-    if (!m_state.canSwitchEditing(m_editing.hasCurrentRow()))
-        return;
-    m_state.switchEditing();
-    showState();
-}
-
-void MainCus::add()
-{
-    if (!m_rows || m_state.isAdding() || !leaveRecord())
-        return;
-    const QString refusal = m_editing.add();
-    if (!refusal.isEmpty()) {
-        UiServices::messages().warn(refusal, QStringLiteral("新規追加エラー"));
-        return;
-    }
-    showState();
-}
-
-bool MainCus::writeChanges()
-{
-    QString error;
-    if (m_editing.write(&error)) {
-        if (const RecordEditing::Renumbered renumbered = m_editing.renumbered(); renumbered.stored != 0)
-            UiServices::messages().inform(QStringLiteral("顧客ID %1 は他の端末が先に登録したため、この顧客情報は顧客ID %2 で登録しました。")
-                                              .arg(renumbered.shown)
-                                              .arg(renumbered.stored),
-                                          kTitle);
-        return true;
-    }
-    if (m_editing.lastConflict().happened) {
-        // The boxes keep what was typed; a customer that is gone leaves editing.
-        showState();
-        UiServices::messages().warn(m_editing.conflictMessage(), QStringLiteral("他の端末による変更"), m_editing.lastConflict().details);
-        return false;
-    }
-    UiServices::messages().warn(QStringLiteral("顧客情報を登録できませんでした。入力内容はそのまま残っています。\n%1").arg(error), kTitle);
-    return false;
-}
-
-bool MainCus::store()
-{
-    if (!writeChanges())
-        return false;
-    // A new customer takes its place in number order and stays shown; the boxes lock.
-    m_editing.stored();
-    showState();
-    return true;
-}
-
-void MainCus::cancel()
-{
-    // The boxes show the stored values again, or the customer shown before a new one.
-    m_editing.cancel();
-    showState();
-}
-
-void MainCus::remove()
-{
-    if (!m_editing.hasCurrentRow())
-        return;
-    Messages &messages = UiServices::messages();
-    if (!messages.confirm(QStringLiteral("表示中の顧客情報を削除します。よろしいですか？"), QStringLiteral("出願情報の削除")))
-        return;
-    QString error;
-    if (!m_editing.remove(&error)) {
-        messages.warn(QStringLiteral("顧客情報を削除できませんでした。\n%1").arg(error), kTitle);
-        return;
-    }
-    // Without customers the window offers a new one at once.
-    if (m_rows->count() == 0) {
-        add();
-        return;
-    }
-    showState();
-}
-
-bool MainCus::leaveRecord()
-{
-    return m_editing.leave({[this] { cancel(); }, [this] { return store(); }, [this] { return writeChanges(); }});
-}
-
 void MainCus::closeEvent(QCloseEvent *event)
 {
-    if (!leaveRecord()) {
+    if (!m_records.leave()) {
         event->ignore();
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/RecordEditing.h"
+#include "records/RecordCommands.h"
 #include "records/RecordWindowState.h"
 
 #include <QWidget>
@@ -44,21 +44,15 @@ private:
     QWidget *buildLegend();
     void buildGrid();
 
+    // What the record commands say in this window, and what the window gives them.
+    static RecordCommands::Words commandWords();
+    RecordCommands::Window commandWindow();
     void showState();
     void showCurrentRow();
-    void navigate(RecordEditing::Move move);
-    void showRow(int row);
-    void editSwitch();
-    void add();
-    bool store();
-    bool writeChanges();
-    void cancel();
-    void remove();
-    bool leaveRecord();
 
     RecordWindowState m_state;
     std::unique_ptr<RowSet> m_rows;
-    RecordEditing m_editing;
+    RecordCommands m_records;
     RecordBinder *m_binder = nullptr;
     RecordButtonRow *m_buttons = nullptr;
     EditStateLabel *m_editState = nullptr;

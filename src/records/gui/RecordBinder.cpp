@@ -1,5 +1,6 @@
 #include "records/gui/RecordBinder.h"
 
+#include "common/gui/DateRefusal.h"
 #include "common/gui/NamedControls.h"
 #include "data/RowSet.h"
 #include "data/ValueText.h"
@@ -39,6 +40,20 @@ QString RecordBinder::textOf(const QWidget *box)
     if (auto *plain = qobject_cast<const QPlainTextEdit *>(box))
         return plain->toPlainText();
     return QString();
+}
+
+QList<DateCheck::Box> RecordBinder::typed() const
+{
+    QList<DateCheck::Box> typed;
+    for (const QWidget *b : m_boxes)
+        typed.append({NamedControls::columnOf(b), textOf(b)});
+    return typed;
+}
+
+void RecordBinder::refuseDate(const QString &column)
+{
+    // Dates are typed into single-line boxes.
+    DateRefusal::refuse(qobject_cast<QLineEdit *>(box(column)));
 }
 
 void RecordBinder::bind(RowSet *rows)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DateCheck.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -29,6 +31,11 @@ public:
     void setLocked(bool locked);
 
     static QString textOf(const QWidget *box);
+    // What is typed into every box, in the boxes' order, by column.
+    QList<DateCheck::Box> typed() const;
+    // Tells that the date typed into column's box is none, empties the box and takes the user
+    // there.
+    void refuseDate(const QString &column);
     // Sets a box's text as if typed: the value goes into the current row.
     void setText(QWidget *box, const QString &text);
 

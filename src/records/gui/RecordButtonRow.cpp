@@ -1,6 +1,7 @@
 #include "records/gui/RecordButtonRow.h"
 
 #include "common/Twips.h"
+#include "records/RecordCommands.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -73,6 +74,24 @@ RecordButtonRow::RecordButtonRow(Window window, QWidget *parent)
             layout->addWidget(m_viewerNote, 1);
         }
     }
+}
+
+void RecordButtonRow::drive(RecordCommands &commands)
+{
+    using Move = RecordCommands::Move;
+    const QList<std::pair<const char *, std::function<void()>>> runs = {
+        {"cmdFirst", [&commands] { commands.navigate(Move::First); }},
+        {"cmdPrevious", [&commands] { commands.navigate(Move::Previous); }},
+        {"cmdNext", [&commands] { commands.navigate(Move::Next); }},
+        {"cmdLast", [&commands] { commands.navigate(Move::Last); }},
+        {"cmdAdd", [&commands] { commands.add(); }},
+        {"cmdDelete", [&commands] { commands.remove(); }},
+        {"cmdUpdate", [&commands] { commands.store(); }},
+        {"cmdCancel", [&commands] { commands.cancel(); }},
+        {"Command7", [&commands] { commands.switchEditing(); }},
+    };
+    for (const auto &[name, run] : runs)
+        connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this, run);
 }
 
 void RecordButtonRow::showOffers(const RecordWindowState::Offers &offers)

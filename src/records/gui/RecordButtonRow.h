@@ -2,6 +2,8 @@
 
 #include "records/RecordWindowState.h"
 
+class RecordCommands;
+
 #include <QFrame>
 #include <QHash>
 
@@ -22,6 +24,8 @@ public:
     explicit RecordButtonRow(Window window = Window::Applications, QWidget *parent = nullptr);
 
     QPushButton *button(const QString &name) const { return m_buttons.value(name); }
+    // The navigation and editing buttons run commands.
+    void drive(RecordCommands &commands);
 
     void showOffers(const RecordWindowState::Offers &offers);
     // The main window's mode; the customer window has none.

@@ -2,7 +2,6 @@
 
 #include "common/Twips.h"
 #include "common/gui/BoxDelegate.h"
-#include "common/gui/DateRefusal.h"
 #include "common/gui/NamedControls.h"
 #include "data/Schema.h"
 #include "records/gui/EditStateLabel.h"
@@ -72,11 +71,6 @@ RecordView::RecordView(QWidget *parent)
     connect(m_addAnnuity, &QPushButton::clicked, this, &RecordView::annuityPaymentRequested);
 }
 
-void RecordView::clearStatus()
-{
-    m_statusLine->clear();
-}
-
 void RecordView::showFilingDate(const QString &filing)
 {
     m_filingDateLabel->setText(filing);
@@ -108,11 +102,6 @@ void RecordView::showNextIntermediate(const QString &deadline, const QString &co
 void RecordView::showNextAnnuityDue(const QString &dueDate)
 {
     m_nextDue->setText(dueDate);
-}
-
-void RecordView::refuseDate(const QString &column)
-{
-    DateRefusal::refuse(m_lines.value(column));
 }
 
 const QStringList &RecordView::dateDropColumns()

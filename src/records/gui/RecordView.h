@@ -38,7 +38,6 @@ public:
     void showEditState(bool editing);
     void applyForm(const QString &form);
     void showStatus(const QString &text, std::optional<quint32> mark);
-    void clearStatus();
     // The filing date the examination deadline is counted from, and the rule it was counted by
     // (empty until it is counted again).
     void showFilingDate(const QString &filing);
@@ -48,8 +47,6 @@ public:
     void offerExaminationDeadline();
     void showNextIntermediate(const QString &deadline, const QString &content);
     void showNextAnnuityDue(const QString &dueDate);
-    // A store refused the date in the column's box: the box is emptied and takes the focus.
-    void refuseDate(const QString &column);
 
     // The nine boxes that take a dragged date.
     static const QStringList &dateDropColumns();

@@ -137,14 +137,6 @@ void SubLists::setEditable(bool editable)
     m_view.annuityGrid()->setEditTriggers(triggers);
 }
 
-void SubLists::cancelPending()
-{
-    for (RowSet *rows : {m_intermediate.get(), m_annuities.get()}) {
-        if (rows)
-            rows->cancelUpdate();
-    }
-}
-
 bool SubLists::hasPendingChanges() const
 {
     for (RowSet *rows : {m_intermediate.get(), m_annuities.get()}) {

@@ -30,7 +30,6 @@ public:
     qint64 currentAnnuityKey() const { return m_currentAnnuityKey; }
     // The next open annuity's due date of the loaded docket, as its label shows it.
     const QString &nextAnnuityDue() const { return m_nextAnnuityDue; }
-    void cancelPending();
     bool hasPendingChanges() const;
 
 protected:
