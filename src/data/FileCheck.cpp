@@ -1,8 +1,11 @@
 #include "data/FileCheck.h"
 
+#include "common/SafeFile.h"
 #include "data/OwnConnection.h"
 #include "files/DatabaseError.h"
+#include "files/RegisterFile.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -12,6 +15,7 @@ namespace {
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteCantOpen = 14;
 
 int primaryCode(const QSqlError &error)
 {
@@ -70,6 +74,16 @@ QString FileCheck::readable(QSqlDatabase db)
         return damaged(probe.lastError().text());
     if (isBusy(probe.lastError()))
         return busy(probe.lastError());
+    // The journal of a change that ended half-way must be played back before the file is read;
+    // one that this user may not read (another user's, in a folder that does not give new files
+    // the register's group) keeps a sound database closed to them only.
+    const QString journal = RegisterFile::journalOf(SafeFile::resolved(db.databaseName()));
+    if (primaryCode(probe.lastError()) == kSqliteCantOpen && QFileInfo::exists(journal) && !QFileInfo(journal).isReadable())
+        return QStringLiteral("データベースへの前回の変更が途中で終わっていますが、その変更を戻すためのファイル「%1」をこの利用者は読めません。\n"
+                              "このファイルを作った利用者がデータベースを一度開くと戻ります（管理者がファイルのグループと権限をデータベースと同じにしても開けます）。"
+                              "ファイルは削除しないで下さい。\n")
+                   .arg(journal)
+               + DatabaseError::detail(probe.lastError());
     return QStringLiteral("データベースではありません。\n") + DatabaseError::detail(probe.lastError());
 }
 

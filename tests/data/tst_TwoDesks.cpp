@@ -25,7 +25,7 @@ namespace {
 
 const char *const kRegisterVariable = "HARVELON_OTHER_DESK_REGISTER";
 // What the other desk does: change (the default), add, delete, answer, "note N" (the 備考 of
-// application N) or hold (a change of application 1 kept uncommitted until go).
+// application N) or "hold N" (a change of that 備考 kept uncommitted until go).
 const char *const kRoleVariable = "HARVELON_OTHER_DESK_ROLE";
 const QString kHeldNote = QStringLiteral("077の端末");
 
@@ -101,11 +101,11 @@ int runOtherDesk()
         return 2;
     }
     const QString role = qEnvironmentVariable(kRoleVariable);
-    if (role == QStringLiteral("hold")) {
+    if (role.startsWith(QStringLiteral("hold "))) {
         // The change is kept uncommitted, so that the files SQLite makes for it can be seen.
         QSqlQuery query(Connection::database());
         if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))
-            || !query.exec(QStringLiteral("UPDATE 出願管理 SET 備考 = '%1' WHERE 出願ID = 1").arg(kHeldNote)))
+            || !query.exec(QStringLiteral("UPDATE 出願管理 SET 備考 = '%1' WHERE 出願ID = %2").arg(kHeldNote, role.section(u' ', 1))))
             return 2;
         out << "ready" << Qt::endl;
         QTextStream(stdin).readLine();
@@ -189,6 +189,22 @@ struct OtherDesk
         return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }
 };
+
+// The 備考 of every application of the register file at path, "ID:備考" in the order of ID.
+QString notesIn(const QString &path)
+{
+    QString notes;
+    {
+        QSqlDatabase read = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+        read.setDatabaseName(path);
+        read.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (read.open())
+            notes = TestDatabase::scalarOn(read, QStringLiteral("select group_concat(出願ID || ':' || coalesce(備考, '-')) "
+                                                                "from (select * from 出願管理 order by 出願ID)")).toString();
+    }
+    QSqlDatabase::removeDatabase(path);
+    return notes;
+}
 
 // An office's register of three applications in a folder of its group (setgid, 02770; the
 // register 0660, the other user's), and the two users of the group at it: one whose umask is 077
@@ -385,7 +401,7 @@ private slots:
 
         // The desk keeping its files holds a change open; the other desk locks beside it.
         OtherDesk holding;
-        QVERIFY(holding.start(database, QStringLiteral("hold"), keeping));
+        QVERIFY(holding.start(database, QStringLiteral("hold 1"), keeping));
         OtherDesk noting;
         const bool noted = noting.start(database, QStringLiteral("note 2"), other);
         QCOMPARE(attributesIn(folder), groupsFiles({QStringLiteral("MainDB.mdb"), QStringLiteral("MainDB.mdb-journal"), QStringLiteral("MainDB.mdb.lock")}));
@@ -406,23 +422,55 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^MainDB\\d{8}\\.mdb$")).match(backup).hasMatch());
         QCOMPARE(attributesIn(folder), groupsFiles({QStringLiteral("MainDB.mdb"), backup}));
 
+        // The desk keeping its files ends in the middle of a change: the other desk plays its
+        // journal back.
+        OtherDesk ending;
+        QVERIFY(ending.start(database, QStringLiteral("hold 2"), keeping));
+        ending.process.kill();
+        QVERIFY(ending.process.waitForFinished());
+        QCOMPARE(attributesIn(folder), groupsFiles({QStringLiteral("MainDB.mdb"), QStringLiteral("MainDB.mdb-journal"), QStringLiteral("MainDB.mdb.lock"), backup}));
         OtherDesk after;
         QVERIFY2(after.start(database, QStringLiteral("note 3"), other), after.readyLine.constData());
         after.go();
         QCOMPARE(after.told(), QStringList{QStringLiteral("3: stored")});
         QCOMPARE(attributesIn(folder), groupsFiles({QStringLiteral("MainDB.mdb"), backup}));
 
-        const QString notes = QStringLiteral("select group_concat(出願ID || ':' || coalesce(備考, '-')) from (select * from 出願管理 order by 出願ID)");
-        for (const auto &[file, expected] : {std::pair{backup, QStringLiteral("1:%1,2:他の端末,3:-")},
-                                             std::pair{QStringLiteral("MainDB.mdb"), QStringLiteral("1:%1,2:他の端末,3:他の端末")}}) {
-            QSqlDatabase read = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), file);
-            read.setDatabaseName(QDir(folder).filePath(file));
-            read.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            QVERIFY(read.open());
-            QCOMPARE(TestDatabase::scalarOn(read, notes).toString(), expected.arg(kHeldNote));
-        }
-        for (const QString &file : {backup, QStringLiteral("MainDB.mdb")})
-            QSqlDatabase::removeDatabase(file);
+        QCOMPARE(notesIn(QDir(folder).filePath(backup)), QStringLiteral("1:%1,2:他の端末,3:-").arg(kHeldNote));
+        QCOMPARE(notesIn(database), QStringLiteral("1:%1,2:他の端末,3:他の端末").arg(kHeldNote));
+    }
+
+    // A desk ends in the middle of a change in a group folder without setgid: SQLite gives the
+    // journal the register's permissions but the group of the user who made it, which the other
+    // users need not be in. Their desks name the file they cannot read and who can play it back,
+    // instead of calling the register no database; the desk that made it plays it back.
+    void aJournalTheOtherUserCannotReadIsNamed()
+    {
+        if (TestDatabase::onServer())
+            QSKIP("a umask shapes the files of a file register only");
+        GroupFolder office;
+        QVERIFY(office.make());
+        if (!office.twoUsers)
+            QSKIP("two users of one group are run by the superuser");
+        OtherDesk ending;
+        QVERIFY(ending.start(office.database, QStringLiteral("hold 2"), office.keeping));
+        ending.process.kill();
+        QVERIFY(ending.process.waitForFinished());
+        const QString journal = office.database + QStringLiteral("-journal");
+        // The group of that user alone, as the folder without setgid gives it.
+        QVERIFY(::chown(QFile::encodeName(journal).constData(), uid_t(-1), gid_t(office.keeping.uid)) == 0);
+
+        OtherDesk refused;
+        QVERIFY(!refused.start(office.database, QStringLiteral("note 3"), office.other));
+        QVERIFY2(refused.readyLine.contains(journal.toUtf8()) && refused.readyLine.contains("読めません"), refused.readyLine.constData());
+        OtherDesk maker;
+        QVERIFY2(maker.start(office.database, QStringLiteral("note 1"), office.keeping), maker.readyLine.constData());
+        maker.go();
+        QCOMPARE(maker.told(), QStringList{QStringLiteral("1: stored")});
+        OtherDesk after;
+        QVERIFY2(after.start(office.database, QStringLiteral("note 3"), office.other), after.readyLine.constData());
+        after.go();
+        QCOMPARE(after.told(), QStringList{QStringLiteral("3: stored")});
+        QCOMPARE(notesIn(office.database), QStringLiteral("1:他の端末,2:-,3:他の端末"));
     }
 
     // A compaction of the desk keeping its files, stopped before its temporary file took the
