@@ -760,11 +760,13 @@ private slots:
         throughEveryTab(shown.get(), [&](const QString &page) {
             // A grid cell being edited shows a box of its own.
             for (QAbstractItemView *grid : shown->findChildren<QAbstractItemView *>()) {
-                if (grid->isVisible() && !qobject_cast<QHeaderView *>(grid))
-                    grid->edit(firstEditableCell(grid));
+                const QModelIndex cell = firstEditableCell(grid);
+                if (grid->isVisible() && !qobject_cast<QHeaderView *>(grid) && cell.isValid())
+                    grid->edit(cell);
             }
             for (QWidget *box : shown->findChildren<QWidget *>()) {
-                if (!box->isVisible()
+                // A control of no size (the header of a grid without columns) is no place to drop.
+                if (!box->isVisible() || box->size().isEmpty()
                     || !(qobject_cast<QLineEdit *>(box) || qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QTextEdit *>(box)
                          || qobject_cast<QComboBox *>(box) || qobject_cast<QAbstractItemView *>(box)))
                     continue;
