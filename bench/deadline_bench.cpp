@@ -152,7 +152,7 @@ Result measure(const QString &path, int runs)
 {
     Result result;
     QString error;
-    Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
+    Timing::require(Connection::open(RegisterLocation::of(path), &error), QStringLiteral("open"), error);
     // The bare statements run on the very connection that the search uses.
     sqlite3 *db = BareSqlite::handleOf(Connection::database());
     {
@@ -194,7 +194,7 @@ Result measure(const QString &path, int runs)
 Timing bareLists(const QString &path, const QDate &start, const QDate &end, int runs)
 {
     QString error;
-    Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
+    Timing::require(Connection::open(RegisterLocation::of(path), &error), QStringLiteral("open"), error);
     sqlite3 *db = BareSqlite::handleOf(Connection::database());
     QList<QByteArray> statements;
     for (DeadlineKind kind : DeadlineKindInfo::all()) {

@@ -204,7 +204,7 @@ int main(int argc, char *argv[])
             << QString::number(double(bytes) / files / 1024.0, 'f', 1) << " KB each on average (ready in "
             << making.elapsed() / 1000 << " s)\n";
 
-        Timing::require(Connection::open(database, &error), QStringLiteral("connect"), error);
+        Timing::require(Connection::open(RegisterLocation::of(database), &error), QStringLiteral("connect"), error);
         Selection selection(Connection::name);
         Timing::require(selection.resetAll(&error), QStringLiteral("selection"), error);
         const FullTextSearch::Subject subject = FullTextSearch::of(selection.rows());

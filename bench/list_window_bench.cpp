@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
         QString error;
         const QString sample = SampleDatabase::cached(Schema::maxApplications, SampleCaseMaker::Profile::Today, &error);
         Timing::require(!sample.isEmpty(), QStringLiteral("sample database"), error);
-        Timing::require(Connection::open(sample, &error), QStringLiteral("connect"), error);
+        Timing::require(Connection::open(RegisterLocation::of(sample), &error), QStringLiteral("connect"), error);
         Selection selection(Connection::name);
         const Timing select = Timing::bestOf(runs, [&] {
             return Timing::of([&] { Timing::require(selection.resetAll(&error), QStringLiteral("selection"), error); });

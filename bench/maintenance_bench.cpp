@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("MainDB.mdb"));
         Timing::require(QFile::copy(sample, path), QStringLiteral("copy"), sample);
-        Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
+        Timing::require(Connection::open(RegisterLocation::of(path), &error), QStringLiteral("open"), error);
         out << "applications: " << SampleDatabase::applicationCount(path) << ", SQLite " << sqlite3_libversion()
             << ", best of " << runs << " runs" << Qt::endl;
         sqlite3 *db = BareSqlite::handleOf(Connection::database());

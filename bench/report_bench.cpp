@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
         QString error;
         const QString sample = SampleDatabase::cached(Schema::maxApplications, SampleCaseMaker::Profile::Mature, &error);
         Timing::require(!sample.isEmpty(), QStringLiteral("sample database"), error);
-        Timing::require(Connection::open(sample, &error), QStringLiteral("connect"), error);
+        Timing::require(Connection::open(RegisterLocation::of(sample), &error), QStringLiteral("connect"), error);
         // The rows that the annuity report's step selects when its period takes in every annuity.
         const RowSet::Source source = Selection::sourceOf(
                 JoinedQuery::annuitySelectList() + JoinedQuery::fromClause() + QStringLiteral(" WHERE 納付期限日 Is Not Null"), false);

@@ -146,7 +146,7 @@ bool measure(const QString &path, bool mature, int runs)
 {
     bool met = true;
     QString error;
-    Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
+    Timing::require(Connection::open(RegisterLocation::of(path), &error), QStringLiteral("open"), error);
     sqlite3 *db = BareSqlite::handleOf(Connection::database());
     const QString joinedIdentity = QStringLiteral("Ord.rowid");
     {

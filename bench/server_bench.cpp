@@ -45,7 +45,7 @@ QString serverSample(const QString &admin, const QString &file, const QString &d
     url.setPath(u'/' + database);
     const QString address = url.toString();
     QString error;
-    if (Connection::open(address, &error)) {
+    if (Connection::open(RegisterLocation::of(address), &error)) {
         Connection::close();
         return address;
     }
@@ -62,11 +62,11 @@ QString serverSample(const QString &admin, const QString &file, const QString &d
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
-    Timing::require(RegisterCopy::run(file, address, &error).has_value(), QStringLiteral("copy onto the server"), error);
+    Timing::require(RegisterCopy::run(RegisterLocation::of(file), RegisterLocation::of(address), &error).has_value(), QStringLiteral("copy onto the server"), error);
     // A register in use is measured, not one just filled: the server's autovacuum marks the
     // pages of a table filled in one go as visible to all within a minute or so, and only then
     // can an index be read without the table's rows.
-    Timing::require(Connection::open(address, &error), QStringLiteral("open the copy"), error);
+    Timing::require(Connection::open(RegisterLocation::of(address), &error), QStringLiteral("open the copy"), error);
     for (const Schema::Table &table : Schema::tables()) {
         QSqlQuery vacuum(Connection::database());
         Timing::require(vacuum.exec(QStringLiteral("VACUUM ") + SqlName::quoted(table.name, SqlDialect::Postgres)), QStringLiteral("vacuum"),
@@ -83,7 +83,7 @@ Timing startup(const QString &where)
     {
         Selection selection(Connection::name);
         took = Timing::of([&] {
-            Timing::require(Connection::open(where, &error), QStringLiteral("open"), error);
+            Timing::require(Connection::open(RegisterLocation::of(where), &error), QStringLiteral("open"), error);
             Timing::require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
             const RowSet *rows = selection.rows();
             QStringList shown;
@@ -110,7 +110,7 @@ Figures measure(const QString &where, int runs)
     startup(where); // untimed: caches warm on both sides
     f.startup = Timing::bestOf(runs, [&] { return startup(where); });
     QString error;
-    Timing::require(Connection::open(where, &error), QStringLiteral("open"), error);
+    Timing::require(Connection::open(RegisterLocation::of(where), &error), QStringLiteral("open"), error);
     {
         DeadlineSearch search(Connection::name);
         const QDate today = SampleCaseMaker::lastDay().addMonths(-3);
@@ -151,7 +151,7 @@ QList<Timing> measurePeriods(const QString &where, const QList<Period> &periods,
 {
     QList<Timing> timings;
     QString error;
-    Timing::require(Connection::open(where, &error), QStringLiteral("open"), error);
+    Timing::require(Connection::open(RegisterLocation::of(where), &error), QStringLiteral("open"), error);
     {
         DeadlineSearch search(Connection::name);
         for (const Period &period : periods) {

@@ -65,7 +65,7 @@ Timing startupPath(const QString &path, Connection::Verdict verdict = Connection
         Selection selection(Connection::name);
         took = Timing::of(
             [&] {
-                Timing::require(Connection::open(path, &error, verdict), QStringLiteral("open"), error);
+                Timing::require(Connection::open(RegisterLocation::of(path), &error, verdict), QStringLiteral("open"), error);
                 Timing::require(selection.resetAll(&error), QStringLiteral("resetAll"), error);
                 Timing::require(Connection::takeVerdict(&error), QStringLiteral("verdict"), error);
                 const RowSet *rows = selection.rows();
@@ -125,7 +125,7 @@ Phases phases(const QString &path)
         QString error;
         Phases p;
         p.open = Timing::of([&] {
-            Timing::require(Connection::open(path, &error, Connection::Verdict::Later), QStringLiteral("open"), error);
+            Timing::require(Connection::open(RegisterLocation::of(path), &error, Connection::Verdict::Later), QStringLiteral("open"), error);
         });
         std::unique_ptr<RowSet> rows;
         RowSet::Source all;
@@ -180,7 +180,7 @@ Phases phases(const QString &path)
 void resetOnLiveSelection(const QString &path)
 {
     QString error;
-    Timing::require(Connection::open(path, &error), QStringLiteral("open"), error);
+    Timing::require(Connection::open(RegisterLocation::of(path), &error), QStringLiteral("open"), error);
     {
         Selection selection(Connection::name);
         Timing::require(selection.resetAll(&error), QStringLiteral("resetAll"), error);

@@ -50,7 +50,7 @@ QString AccessConversionOffer::offer(const QString &accessFile, const QString &t
     QString error;
     bool stopped = false;
     const std::optional<ConversionSummary> summary = JetConversion::run(
-        accessFile, target, &error, [](qint64 done, qint64 total) { return !g_view || g_view->step(done, total); }, &stopped);
+        accessFile, RegisterLocation::of(target), &error, [](qint64 done, qint64 total) { return !g_view || g_view->step(done, total); }, &stopped);
     if (g_view)
         g_view->end();
     if (!summary) {

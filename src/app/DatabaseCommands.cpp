@@ -15,38 +15,38 @@ DatabaseCommands::DatabaseCommands(AppFolder folder)
 
 DatabaseCommands::Outcome DatabaseCommands::create()
 {
-    const QString path = DatabaseFiles(m_folder).createNew();
-    if (path.isEmpty()) {
-        if (Connection::path() == m_databasePath)
+    const RegisterLocation made = DatabaseFiles(m_folder).createNew();
+    if (made.isEmpty()) {
+        if (Connection::location() == m_location)
             return {};
-        return {Next::Connected, Connection::path()};
+        return {Next::Connected, Connection::location()};
     }
-    Outcome outcome{Next::Connected, path};
+    Outcome outcome{Next::Connected, made};
     outcome.startAdding = true;
     return outcome;
 }
 
 void DatabaseCommands::backup(const QDate &today) const
 {
-    DatabaseFiles(m_folder).backup(m_databasePath, today);
+    DatabaseFiles(m_folder).backup(m_location, today);
 }
 
 DatabaseCommands::Outcome DatabaseCommands::switchDatabase()
 {
-    QString path;
-    switch (DatabaseFiles(m_folder).switchTo(m_databasePath, &path)) {
+    RegisterLocation chosen;
+    switch (DatabaseFiles(m_folder).switchTo(m_location, &chosen)) {
     case DatabaseFiles::SwitchOutcome::Cancelled:
         return {};
     case DatabaseFiles::SwitchOutcome::Switched: {
-        Outcome outcome{Next::Connected, path};
+        Outcome outcome{Next::Connected, chosen};
         outcome.switched = true;
         return outcome;
     }
     case DatabaseFiles::SwitchOutcome::Refused:
         // When the previous database has gone too, the window goes on with the template.
-        if (Connection::path() != m_databasePath)
-            return {Next::Connected, Connection::path()};
-        return {Next::PreviousAgain, QString()};
+        if (Connection::location() != m_location)
+            return {Next::Connected, Connection::location()};
+        return {Next::PreviousAgain, {}};
     }
     return {};
 }
@@ -55,14 +55,14 @@ void DatabaseCommands::tellSwitched(const Outcome &outcome) const
 {
     if (!outcome.switched)
         return;
-    UiServices::messages().inform(QStringLiteral("データベース") + DatabaseFileName::of(outcome.path).value_or(outcome.path)
+    UiServices::messages().inform(QStringLiteral("データベース") + DatabaseFileName::of(outcome.location).value_or(outcome.location.text())
                                       + QStringLiteral("への接続が完了しました。"),
                                   QStringLiteral("連結データベース変更完了！"));
 }
 
 bool DatabaseCommands::templateInUse() const
 {
-    return m_databasePath == m_folder.templateDatabase();
+    return m_location.text() == m_folder.templateDatabase();
 }
 
 bool DatabaseCommands::offerDatabaseInsteadOfTemplate() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AppFolder.h"
+#include "files/RegisterLocation.h"
 
 #include <QString>
 
@@ -17,20 +18,20 @@ class DatabaseCommands
 public:
     explicit DatabaseCommands(AppFolder folder);
 
-    const QString &databasePath() const { return m_databasePath; }
+    const RegisterLocation &location() const { return m_location; }
     // The window now shows this database.
-    void adopt(const QString &path) { m_databasePath = path; }
+    void adopt(const RegisterLocation &location) { m_location = location; }
 
     // What the window shows once a command is over.
     enum class Next {
         Same,          // nothing changed
-        Connected,     // Connection::path(): the new or chosen database, or whatever was connected again
+        Connected,     // Connection::location(): the new or chosen database, or whatever was connected again
         PreviousAgain, // the database in use, connected again after a refused switch
     };
     struct Outcome
     {
         Next next = Next::Same;
-        QString path; // with Connected: the database to show
+        RegisterLocation location; // with Connected: the database to show
         // A switch is told once the window shows the database it switched to.
         bool switched = false;
         // A new database is ready for its first application: the add command starts it, so
@@ -69,5 +70,5 @@ public:
 
 private:
     AppFolder m_folder;
-    QString m_databasePath;
+    RegisterLocation m_location;
 };

@@ -1,12 +1,10 @@
 #include "app/DatabaseFileName.h"
-#include "files/RegisterLocation.h"
 
-#include "server/DatabaseAddress.h"
-
-std::optional<QString> DatabaseFileName::of(const QString &path)
+std::optional<QString> DatabaseFileName::of(const RegisterLocation &location)
 {
-    if (DatabaseAddress::isServer(path))
-        return RegisterLocation::of(path).forPeople();
+    if (location.isServer())
+        return location.forPeople();
+    const QString &path = location.text();
     // Both separators occur: paths written on Windows use "\", this platform "/".
     for (qsizetype i = path.size() - 1; i >= 2; --i) {
         if (path.at(i) == u'\\' || path.at(i) == u'/')

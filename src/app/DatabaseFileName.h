@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RegisterLocation.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,7 +13,7 @@ class DatabaseFileName
 {
 public:
     // No name (nullopt) when a file's path is too short to hold such a separator.
-    static std::optional<QString> of(const QString &path);
+    static std::optional<QString> of(const RegisterLocation &location);
     static QString caption(const QString &fileName);
     // The filter list of every picker of a database file.
     static QStringList databaseFilters();

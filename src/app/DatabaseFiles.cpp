@@ -12,7 +12,6 @@
 #include "files/DatabaseBackup.h"
 #include "files/JetSignature.h"
 #include "files/RegisterLocation.h"
-#include "server/DatabaseAddress.h"
 #include "server/ServerBackup.h"
 #include "server/ServerRegister.h"
 
@@ -44,7 +43,7 @@ DatabaseFiles::DatabaseFiles(AppFolder folder)
 
 bool DatabaseFiles::refusesTarget(const QString &path, const QString &title) const
 {
-    const QString inUse = Connection::path();
+    const QString inUse = Connection::location().text();
     if (!inUse.isEmpty() && DatabaseBackup::sameFile(path, inUse)) {
         UiServices::messages().warn(QStringLiteral("「%1」は使用中のデータベースです。別のファイル名を指定して下さい。").arg(path), title);
         return true;
@@ -56,25 +55,25 @@ bool DatabaseFiles::refusesTarget(const QString &path, const QString &title) con
     return false;
 }
 
-void DatabaseFiles::reconnect(const QString &previous, const QString &failure, const QString &title) const
+void DatabaseFiles::reconnect(const RegisterLocation &previous, const QString &failure, const QString &title) const
 {
     Messages &messages = UiServices::messages();
     const QString lead = failure.isEmpty() ? QString() : failure + QStringLiteral("\n\n");
     QString error;
     if (Connection::open(previous, &error)) {
         if (!failure.isEmpty())
-            messages.warn(lead + QStringLiteral("元のデータベース「%1」に接続し直しました。").arg(RegisterLocation::of(previous).forPeople()), title);
+            messages.warn(lead + QStringLiteral("元のデータベース「%1」に接続し直しました。").arg(previous.forPeople()), title);
         return;
     }
     // The database in use went away while it was open (moved or deleted): as at start-up, the
     // program goes on with the template, so that nothing runs on a closed connection.
     messages.warn(lead + QStringLiteral("元のデータベース「%1」にも接続できませんでした。\n%2\n\nひな形データベースに接続します。新規作成後、接続変更を行って下さい。")
-                             .arg(RegisterLocation::of(previous).forPeople(), error),
+                             .arg(previous.forPeople(), error),
                   title);
     DatabaseStartup::connectTemplate(m_folder);
 }
 
-QString DatabaseFiles::createNew() const
+RegisterLocation DatabaseFiles::createNew() const
 {
     Pickers::FileRequest request;
     request.title = kCreateTitle;
@@ -82,13 +81,14 @@ QString DatabaseFiles::createNew() const
     request.filters = DatabaseFileName::databaseFilters();
     request.preselectedFilter = 1;
     request.acceptsAddress = true;
-    const QString path = UiServices::pickers().saveFile(request);
-    if (path.isEmpty())
-        return QString();
-    if (DatabaseAddress::isServer(path))
-        return createOnServer(path);
+    const RegisterLocation chosen = RegisterLocation::of(UiServices::pickers().saveFile(request));
+    if (chosen.isEmpty())
+        return {};
+    if (chosen.isServer())
+        return createOnServer(chosen);
+    const QString &path = chosen.text();
     if (refusesTarget(path, kCreateTitle))
-        return QString();
+        return {};
     // An office's Access register is never replaced by an empty one: it is brought in by
     // choosing it to connect, which converts it.
     if (JetSignature::isAccessFile(path)) {
@@ -96,7 +96,7 @@ QString DatabaseFiles::createNew() const
                                                    "Harvelonのデータベースに変換するには、「連結データベース変更」でこのファイルを選んで下さい。")
                                         .arg(path),
                                     kCreateTitle);
-        return QString();
+        return {};
     }
 
     // A template that went missing is made again from the schema before it is copied.
@@ -106,30 +106,28 @@ QString DatabaseFiles::createNew() const
     if (!TemplateDatabase::ensure(templatePath, &error) || !DatabaseBackup::copy(templatePath, path, &error)) {
         UiServices::messages().warn(QStringLiteral("新しいデータベース「%1」を作成できませんでした。\n%2").arg(path, error) + keptNote(existed),
                                     kCreateTitle);
-        return QString();
+        return {};
     }
-    const QString previous = Connection::path();
-    if (Connection::open(path, &error))
-        return path;
+    const RegisterLocation previous = Connection::location();
+    if (Connection::open(chosen, &error))
+        return chosen;
     reconnect(previous, QStringLiteral("新しいデータベース「%1」に接続できませんでした。\n%2").arg(path, error), kCreateTitle);
-    return QString();
+    return {};
 }
 
-QString DatabaseFiles::createOnServer(const QString &address) const
+RegisterLocation DatabaseFiles::createOnServer(const RegisterLocation &server) const
 {
     // The server refuses a database that holds tables already, the one in use among them.
     QString error;
-    if (!ServerRegister::create(address, &error)) {
-        UiServices::messages().warn(
-            QStringLiteral("新しいデータベース「%1」を作成できませんでした。\n%2").arg(RegisterLocation::of(address).forPeople(), error), kCreateTitle);
-        return QString();
+    if (!ServerRegister::create(server, &error)) {
+        UiServices::messages().warn(QStringLiteral("新しいデータベース「%1」を作成できませんでした。\n%2").arg(server.forPeople(), error), kCreateTitle);
+        return {};
     }
-    const QString previous = Connection::path();
-    if (Connection::open(address, &error))
-        return address;
-    reconnect(previous, QStringLiteral("新しいデータベース「%1」に接続できませんでした。\n%2").arg(RegisterLocation::of(address).forPeople(), error),
-              kCreateTitle);
-    return QString();
+    const RegisterLocation previous = Connection::location();
+    if (Connection::open(server, &error))
+        return server;
+    reconnect(previous, QStringLiteral("新しいデータベース「%1」に接続できませんでした。\n%2").arg(server.forPeople(), error), kCreateTitle);
+    return {};
 }
 
 QString DatabaseFiles::backupProposal(const QString &databasePath, const QDate &today)
@@ -137,10 +135,11 @@ QString DatabaseFiles::backupProposal(const QString &databasePath, const QDate &
     return DatabaseBackup::datedName(databasePath, today);
 }
 
-QString DatabaseFiles::backup(const QString &databasePath, const QDate &today) const
+QString DatabaseFiles::backup(const RegisterLocation &database, const QDate &today) const
 {
-    if (DatabaseAddress::isServer(databasePath))
-        return backupServer(databasePath, today);
+    if (database.isServer())
+        return backupServer(database, today);
+    const QString &databasePath = database.text();
     Pickers::FileRequest request;
     request.title = kBackupTitle;
     request.presetPath = backupProposal(databasePath, today);
@@ -159,14 +158,14 @@ QString DatabaseFiles::backup(const QString &databasePath, const QDate &today) c
     return path;
 }
 
-QString DatabaseFiles::backupServer(const QString &address, const QDate &today) const
+QString DatabaseFiles::backupServer(const RegisterLocation &server, const QDate &today) const
 {
     // The server's own dump tool writes the backup; the user only chooses where it goes.
     const QString folder = UiServices::pickers().folder(QStringLiteral("バックアップを保存するフォルダを選択して下さい。"),
                                                         QFileInfo(m_folder.defaultDatabase()).absolutePath());
     if (folder.isEmpty())
         return QString();
-    const QString path = ServerBackup::datedName(address, folder, today);
+    const QString path = ServerBackup::datedName(server, folder, today);
     const bool existed = QFileInfo::exists(path);
     if (existed && !UiServices::messages().confirm(QStringLiteral("「%1」は既にあります。置き換えますか？").arg(path), kBackupTitle))
         return QString();
@@ -176,7 +175,7 @@ QString DatabaseFiles::backupServer(const QString &address, const QDate &today) 
     if (view)
         view->begin(QStringLiteral("「%1」にバックアップしています…").arg(QFileInfo(path).fileName()), kBackupTitle);
     // The size of a dump is known only at its end: the view is told the bytes so far.
-    const bool written = ServerBackup::write(address, path, &error, [view](qint64 bytes) { return !view || view->step(bytes, 0); }, &stopped);
+    const bool written = ServerBackup::write(server, path, &error, [view](qint64 bytes) { return !view || view->step(bytes, 0); }, &stopped);
     if (view)
         view->end();
     if (stopped) {
@@ -191,34 +190,34 @@ QString DatabaseFiles::backupServer(const QString &address, const QDate &today) 
     return path;
 }
 
-DatabaseFiles::SwitchOutcome DatabaseFiles::switchTo(const QString &currentPath, QString *newPath) const
+DatabaseFiles::SwitchOutcome DatabaseFiles::switchTo(const RegisterLocation &current, RegisterLocation *chosen) const
 {
     Pickers::FileRequest request;
     request.title = QStringLiteral("連結データベースの変更");
     // From a server's database the files to choose from are in the program's data folder.
-    request.presetPath = QFileInfo(DatabaseAddress::isServer(currentPath) ? m_folder.defaultDatabase() : currentPath).absolutePath();
+    request.presetPath = QFileInfo(current.isServer() ? m_folder.defaultDatabase() : current.text()).absolutePath();
     request.filters = DatabaseFileName::databaseFilters();
     request.preselectedFilter = 1;
     request.acceptsAddress = true;
-    QString path = UiServices::pickers().openFile(request);
+    RegisterLocation location = RegisterLocation::of(UiServices::pickers().openFile(request));
     // An office's Access register is converted into a new register first, which is then the
     // one connected.
-    if (!path.isEmpty() && !DatabaseAddress::isServer(path) && JetSignature::isAccessFile(path))
-        path = AccessConversionOffer::offer(path, request.title);
-    if (path.isEmpty())
+    if (!location.isEmpty() && !location.isServer() && JetSignature::isAccessFile(location.text()))
+        location = RegisterLocation::of(AccessConversionOffer::offer(location.text(), request.title));
+    if (location.isEmpty())
         return SwitchOutcome::Cancelled;
 
     QString error;
-    if (Connection::open(path, &error)) {
-        *newPath = path;
+    if (Connection::open(location, &error)) {
+        *chosen = location;
         return SwitchOutcome::Switched;
     }
     // A file is either ours or not; a server may be unreachable, refuse the sign-in or hold
     // another program's tables, and the user needs to know which.
-    UiServices::messages().warn(DatabaseAddress::isServer(path)
-                                    ? QStringLiteral("サーバーのデータベース「%1」に接続できませんでした。\n%2").arg(RegisterLocation::of(path).forPeople(), error)
+    UiServices::messages().warn(location.isServer()
+                                    ? QStringLiteral("サーバーのデータベース「%1」に接続できませんでした。\n%2").arg(location.forPeople(), error)
                                     : QStringLiteral("形式不適合のため指定データベースに接続できませんでした。"),
                                 kSwitchErrorTitle);
-    reconnect(currentPath, QString(), kSwitchErrorTitle);
+    reconnect(current, QString(), kSwitchErrorTitle);
     return SwitchOutcome::Refused;
 }

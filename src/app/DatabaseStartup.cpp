@@ -12,7 +12,6 @@
 #include "files/JetSignature.h"
 #include "files/RegisterLeftovers.h"
 #include "files/RegisterLocation.h"
-#include "server/DatabaseAddress.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -34,13 +33,13 @@ bool createFromSchema(const QString &path, QString *error)
 }
 } // namespace
 
-DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std::function<QString()> &createNew,
+DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std::function<void()> &createNew,
                                               const std::function<void()> &readWhileChecked)
 {
     Messages &messages = UiServices::messages();
     Outcome outcome;
-    const QString templatePath = folder.templateDatabase();
-    outcome.databasePath = templatePath;
+    const RegisterLocation templateFile = RegisterLocation::of(folder.templateDatabase());
+    outcome.location = templateFile;
 
     // An installed program's folder is made on its first start; without it neither the new
     // database nor sys.ini could be saved there.
@@ -52,35 +51,35 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
     if (!settings.error.isEmpty())
         messages.warn(QStringLiteral("設定ファイルを読めません。\n%1").arg(settings.error), kConnectTitle);
     if (settings.fieldsRead >= 1)
-        outcome.databasePath = settings.databasePath;
+        outcome.location = RegisterLocation::of(settings.databasePath);
     outcome.modeFlag = settings.modeFlag;
 
-    const bool onServer = DatabaseAddress::isServer(outcome.databasePath);
-    if (!onServer && !QFileInfo::exists(outcome.databasePath) && outcome.databasePath != templatePath) {
+    const bool onServer = outcome.location.isServer();
+    if (!onServer && !QFileInfo::exists(outcome.location.text()) && outcome.location != templateFile) {
         // An interrupted compaction of an earlier version could leave the data in its temporary
         // file alone; the user is told where before anything new is made.
-        RegisterLeftovers leftovers(outcome.databasePath);
+        RegisterLeftovers leftovers(outcome.location.text());
         leftovers.tidy();
         const QString found = leftovers.report();
         messages.warn(QStringLiteral("前回接続していたデータベースが同場所に存在しません。新規作成起動後、接続変更を行って下さい。")
                           + (found.isEmpty() ? QString() : QStringLiteral("\n\n") + found),
                       kConnectTitle);
-        outcome.databasePath.clear();
+        outcome.location = RegisterLocation();
     }
-    if (outcome.databasePath.isEmpty())
-        outcome.databasePath = templatePath;
+    if (outcome.location.isEmpty())
+        outcome.location = templateFile;
     // sys.ini may still name the office's Access register: converted, the new register is the
     // one in use from now on (sys.ini names it at the close). Declined, the file is refused
     // below as any file that does not open.
-    if (!onServer && outcome.databasePath != templatePath && JetSignature::isAccessFile(outcome.databasePath)) {
-        const QString converted = AccessConversionOffer::offer(outcome.databasePath, kConnectTitle);
+    if (!onServer && outcome.location != templateFile && JetSignature::isAccessFile(outcome.location.text())) {
+        const QString converted = AccessConversionOffer::offer(outcome.location.text(), kConnectTitle);
         if (!converted.isEmpty())
-            outcome.databasePath = converted;
+            outcome.location = RegisterLocation::of(converted);
     }
 
     QString error;
-    while (outcome.databasePath != templatePath
-           && !Connection::open(outcome.databasePath, &error, Connection::Verdict::Later)
+    while (outcome.location != templateFile
+           && !Connection::open(outcome.location, &error, Connection::Verdict::Later)
            && Connection::refusedForCompaction()) {
         // Nothing else is offered while the database is compacted: a new database made now
         // would only stand in the way of the compacted one.
@@ -90,7 +89,7 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
     }
     // The user waits for the quick check and the first selection together, not one after the
     // other; a damaged file is then refused below like any file that does not open.
-    if (!onServer && outcome.databasePath != templatePath && Connection::isOpen()) {
+    if (!onServer && outcome.location != templateFile && Connection::isOpen()) {
         readWhileChecked();
         outcome.readWhileChecked = Connection::takeVerdict(&error);
     }
@@ -99,38 +98,38 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
     while (onServer && !Connection::isOpen()
            && messages.confirm(QStringLiteral("サーバーのデータベース「%1」に接続できません。\n%2\n\n"
                                               "「はい」でもう一度接続します。「いいえ」でサーバーを使わずに起動します。新規作成起動後、接続変更を行って下さい。")
-                                   .arg(RegisterLocation::of(outcome.databasePath).forPeople(), error),
+                                   .arg(outcome.location.forPeople(), error),
                                kConnectTitle, Messages::Answer::Yes))
-        Connection::open(outcome.databasePath, &error);
+        Connection::open(outcome.location, &error);
     if (onServer && !Connection::isOpen()) {
-        outcome.databasePath = templatePath;
-    } else if (outcome.databasePath != templatePath && !Connection::isOpen()) {
+        outcome.location = templateFile;
+    } else if (outcome.location != templateFile && !Connection::isOpen()) {
         messages.warn(QStringLiteral("データベース「%1」を開けません。\n%2\n\n新規作成起動後、接続変更を行って下さい。")
-                          .arg(RegisterLocation::of(outcome.databasePath).forPeople(), error),
+                          .arg(outcome.location.forPeople(), error),
                       kConnectTitle);
-        outcome.databasePath = templatePath;
+        outcome.location = templateFile;
     }
 
     // Whatever the create command ends with (the new file, the template again, or a database the
     // user chose when the template was unusable), the connection tells what is in use.
-    if (outcome.databasePath == templatePath && connectTemplate(folder).connected && Connection::path() == templatePath)
+    if (outcome.location == templateFile && connectTemplate(folder).connected && Connection::location() == templateFile)
         createNew();
     outcome.connected = Connection::isOpen();
     if (outcome.connected)
-        outcome.databasePath = Connection::path();
+        outcome.location = Connection::location();
     return outcome;
 }
 
 DatabaseStartup::Outcome DatabaseStartup::connectTemplate(const AppFolder &folder)
 {
     Outcome outcome;
-    outcome.databasePath = folder.templateDatabase();
+    outcome.location = RegisterLocation::of(folder.templateDatabase());
     QString error;
-    if (TemplateDatabase::ensure(outcome.databasePath, &error) && Connection::open(outcome.databasePath, &error)) {
+    if (TemplateDatabase::ensure(outcome.location.text(), &error) && Connection::open(outcome.location, &error)) {
         outcome.connected = true;
         return outcome;
     }
-    UiServices::messages().warn(QStringLiteral("ひな形データベース「%1」を開けません。\n%2").arg(RegisterLocation::of(outcome.databasePath).forPeople(), error), kConnectTitle);
+    UiServices::messages().warn(QStringLiteral("ひな形データベース「%1」を開けません。\n%2").arg(outcome.location.forPeople(), error), kConnectTitle);
     outcome.connected = recoverWithoutTemplate(outcome, folder);
     return outcome;
 }
@@ -153,15 +152,16 @@ bool DatabaseStartup::recoverWithoutTemplate(Outcome &outcome, const AppFolder &
             path = AccessConversionOffer::offer(path, request.title);
         if (path.isEmpty())
             return false;
+        const RegisterLocation chosen = RegisterLocation::of(path);
         QString error;
         if (create && !createFromSchema(path, &error)) {
-            messages.warn(QStringLiteral("データベース「%1」を作成できません。\n%2").arg(RegisterLocation::of(path).forPeople(), error), kConnectTitle);
+            messages.warn(QStringLiteral("データベース「%1」を作成できません。\n%2").arg(chosen.forPeople(), error), kConnectTitle);
             continue;
         }
-        if (Connection::open(path, &error)) {
-            outcome.databasePath = path;
+        if (Connection::open(chosen, &error)) {
+            outcome.location = chosen;
             return true;
         }
-        messages.warn(QStringLiteral("データベース「%1」を開けません。\n%2").arg(RegisterLocation::of(path).forPeople(), error), kConnectTitle);
+        messages.warn(QStringLiteral("データベース「%1」を開けません。\n%2").arg(chosen.forPeople(), error), kConnectTitle);
     }
 }

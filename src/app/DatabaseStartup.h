@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AppFolder.h"
+#include "files/RegisterLocation.h"
 
 #include <QString>
 #include <functional>
@@ -13,7 +14,7 @@ public:
     struct Outcome
     {
         bool connected = false;
-        QString databasePath;
+        RegisterLocation location;
         int modeFlag = 0;
         // The database in use is the file named in sys.ini, and readWhileChecked read it.
         bool readWhileChecked = false;
@@ -24,7 +25,7 @@ public:
     // readWhileChecked reads what the window shows first from the file named in sys.ini while
     // that file's quick check runs (Connection::Verdict::Later); it must not write. A damaged
     // file is refused after it as at any other open.
-    static Outcome run(const AppFolder &folder, const std::function<QString()> &createNew,
+    static Outcome run(const AppFolder &folder, const std::function<void()> &createNew,
                        const std::function<void()> &readWhileChecked = [] {});
 
     // Connects the template, made from the schema when it is missing. A template that cannot be

@@ -1,18 +1,18 @@
 #include "brisker/Compaction.h"
 
-#include "common/SafeFile.h"
 #include "files/DatabaseBackup.h"
 #include "files/JetSignature.h"
 #include "files/RegisterLeftovers.h"
-#include "server/DatabaseAddress.h"
 
 #include <QFileInfo>
 #include <QLocale>
 
-Compaction::Compaction(QString databasePath, std::unique_ptr<CompactionFiles> files)
+Compaction::Compaction(const RegisterLocation &database, std::unique_ptr<CompactionFiles> files)
     // A database reached through a link is compacted where it lies, and the link stays a link
     // to it: replacing the link would split the register in two.
-    : m_database(databasePath.isEmpty() || DatabaseAddress::isServer(databasePath) ? databasePath : SafeFile::resolved(databasePath))
+    : m_server(database.isServer())
+    , m_database(database.resolvedFile())
+    , m_shown(m_server ? database.forPeople() : m_database)
     , m_temporary(RegisterLeftovers::temporaryPath(m_database))
     , m_files(std::move(files))
 {
@@ -33,15 +33,15 @@ QString Compaction::sizeText(qint64 bytes)
     return QLocale(QLocale::English).toString(bytes);
 }
 
-QString Compaction::tidyLeftovers(const QString &databasePath)
+QString Compaction::tidyLeftovers(const RegisterLocation &database)
 {
     DatabaseLock lock;
     QString holder;
     // A server keeps no lock file and leaves nothing beside a file.
-    if (databasePath.isEmpty() || DatabaseAddress::isServer(databasePath) || lock.take(databasePath, DatabaseLock::Use::Compacting, &holder) != DatabaseLock::Outcome::Taken
-        || !lock.isAlone())
+    const QString file = database.resolvedFile();
+    if (file.isEmpty() || lock.take(file, DatabaseLock::Use::Compacting, &holder) != DatabaseLock::Outcome::Taken || !lock.isAlone())
         return QString();
-    RegisterLeftovers leftovers(SafeFile::resolved(databasePath));
+    RegisterLeftovers leftovers(file);
     leftovers.tidy();
     return leftovers.report();
 }
@@ -92,13 +92,13 @@ bool Compaction::run(bool backup, const QDate &today)
     m_backupMade.clear();
     m_leftovers.clear();
     m_attributeNote.clear();
-    m_whereTheDataLies = QStringLiteral("データベース「%1」には何も変更を加えていません。").arg(m_database);
-    if (m_database.isEmpty())
-        return fail(Step::Start, QStringLiteral("最適化するデータベースファイルが選択されていません。"));
+    m_whereTheDataLies = QStringLiteral("データベース「%1」には何も変更を加えていません。").arg(m_shown);
     // A server compacts its databases itself; a lock file named after an address would be
     // nonsense, and no desk would look for it.
-    if (DatabaseAddress::isServer(m_database))
+    if (m_server)
         return fail(Step::Start, QStringLiteral("サーバーのデータベースはサーバーが自ら最適化します（harvelon-cli compact で整理と統計の更新を指示できます）。"));
+    if (m_database.isEmpty())
+        return fail(Step::Start, QStringLiteral("最適化するデータベースファイルが選択されていません。"));
     // A missing file gets no lock file made for it, unless an interrupted compaction left its
     // data beside it.
     if (!QFileInfo(m_database).isFile() && !RegisterLeftovers(m_database).anyFound())

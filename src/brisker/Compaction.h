@@ -3,6 +3,7 @@
 #include "brisker/CompactionFiles.h"
 #include "files/DatabaseLock.h"
 #include "files/RegisterFile.h"
+#include "files/RegisterLocation.h"
 
 #include <QDate>
 #include <QString>
@@ -25,7 +26,7 @@ class Compaction
 public:
     enum class Step { Start, Backup, Compact, Check, Attributes, Replace };
 
-    explicit Compaction(QString databasePath, std::unique_ptr<CompactionFiles> files = std::make_unique<CompactionFiles>());
+    explicit Compaction(const RegisterLocation &database, std::unique_ptr<CompactionFiles> files = std::make_unique<CompactionFiles>());
     ~Compaction();
 
     // The size of the file in bytes; nullopt when there is no file.
@@ -35,7 +36,7 @@ public:
 
     // Tidies what an interrupted compaction left beside the database and tells what was found;
     // empty when nothing was found or a program has the database open (it tidies then).
-    static QString tidyLeftovers(const QString &databasePath);
+    static QString tidyLeftovers(const RegisterLocation &database);
 
     // Every step, the compacted file in place at the end. False when a step failed or the
     // database was refused; the compaction then lets go of the file.
@@ -66,7 +67,11 @@ private:
     void dropCompacted();
     static QString stepName(Step step);
 
+    bool m_server = false;
+    // The file itself, wherever a link to it lies; empty for a server.
     QString m_database;
+    // As messages name it.
+    QString m_shown;
     QString m_temporary;
     std::unique_ptr<CompactionFiles> m_files;
     DatabaseLock m_lock;

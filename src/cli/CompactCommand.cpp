@@ -7,7 +7,6 @@
 #include "common/SysIni.h"
 #include "common/UiServices.h"
 #include "files/RegisterLocation.h"
-#include "server/DatabaseAddress.h"
 #include "server/ServerCompaction.h"
 
 namespace {
@@ -53,18 +52,19 @@ int CompactCommand::run(const QStringList &arguments, CliOutput &out)
             return out.fail(QStringLiteral("no database: %1 names none (give PATH)").arg(settings));
     }
 
-    if (DatabaseAddress::isServer(path)) {
+    const RegisterLocation location = RegisterLocation::of(path);
+    if (location.isServer()) {
         if (backup)
             return out.fail(QStringLiteral("--backup copies a file; back up a register on a server with pg_dump"));
         QString error;
-        const std::optional<QStringList> analysed = ServerCompaction::run(path, &error);
+        const std::optional<QStringList> analysed = ServerCompaction::run(location, &error);
         if (!analysed)
             return out.fail(error);
-        out.print(QStringLiteral("%1\n  vacuumed and analysed by the server: %2\n").arg(RegisterLocation::of(path).forPeople(), analysed->join(QStringLiteral(", "))).toUtf8());
+        out.print(QStringLiteral("%1\n  vacuumed and analysed by the server: %2\n").arg(location.forPeople(), analysed->join(QStringLiteral(", "))).toUtf8());
         return 0;
     }
 
-    Compaction compaction(path);
+    Compaction compaction(location);
     if (!compaction.run(backup, UiServices::clock().today()))
         return out.fail(compaction.failureText());
     // What was tidied beside the database goes to the error output, so that a nightly job
@@ -72,7 +72,7 @@ int CompactCommand::run(const QStringList &arguments, CliOutput &out)
     if (!compaction.notes().isEmpty())
         out.printError(compaction.notes());
     QString report = QStringLiteral("%1\n  size before: %2 bytes\n  size after:  %3 bytes\n")
-                         .arg(RegisterLocation::of(path).forPeople(), Compaction::sizeText(compaction.sizeBefore()), Compaction::sizeText(compaction.sizeAfter()));
+                         .arg(location.forPeople(), Compaction::sizeText(compaction.sizeBefore()), Compaction::sizeText(compaction.sizeAfter()));
     if (!compaction.backupMade().isEmpty())
         report += QStringLiteral("  backup:      %1\n").arg(compaction.backupMade());
     out.print(report.toUtf8());

@@ -1,13 +1,11 @@
 #include "cli/CopyCommand.h"
 
 #include "cli/CliOutput.h"
-#include "common/SafeFile.h"
 #include "data/RegisterCopy.h"
 #include "files/JetSignature.h"
 #include "files/RegisterLeftovers.h"
 #include "files/RegisterLocation.h"
 #include "jet/JetConversion.h"
-#include "server/DatabaseAddress.h"
 
 namespace {
 
@@ -37,25 +35,27 @@ int CopyCommand::run(const QStringList &arguments, CliOutput &out)
     }
     if (arguments.size() != 2)
         return out.usage(QStringLiteral("copy needs FROM and TO"), kUsage);
+    const RegisterLocation from = RegisterLocation::of(arguments[0]);
+    const RegisterLocation to = RegisterLocation::of(arguments[1]);
     // What a killed copy to the same file left is tidied first, and told.
-    if (!DatabaseAddress::isServer(arguments[1])) {
-        RegisterLeftovers leftovers(SafeFile::resolved(arguments[1]));
+    if (!to.isServer()) {
+        RegisterLeftovers leftovers(to.resolvedFile());
         leftovers.tidyUnfinishedCopies();
         if (const QString found = leftovers.report(); !found.isEmpty())
             out.printError(found);
     }
     QString error;
-    if (JetSignature::isAccessFile(arguments[0])) {
-        const std::optional<ConversionSummary> converted = JetConversion::run(arguments[0], arguments[1], &error);
+    if (JetSignature::isAccessFile(from.text())) {
+        const std::optional<ConversionSummary> converted = JetConversion::run(from.text(), to, &error);
         if (!converted)
             return out.fail(error);
         out.print(converted->text().toUtf8());
         return 0;
     }
-    const std::optional<QList<RegisterCopy::TableRows>> copied = RegisterCopy::run(arguments[0], arguments[1], &error);
+    const std::optional<QList<RegisterCopy::TableRows>> copied = RegisterCopy::run(from, to, &error);
     if (!copied)
         return out.fail(error);
-    QString report = QStringLiteral("%1 -> %2\n").arg(RegisterLocation::of(arguments[0]).forPeople(), RegisterLocation::of(arguments[1]).forPeople());
+    QString report = QStringLiteral("%1 -> %2\n").arg(from.forPeople(), to.forPeople());
     for (const RegisterCopy::TableRows &table : *copied)
         report += QStringLiteral("  %1: %2 rows\n").arg(table.table).arg(table.rows);
     out.print(report.toUtf8());

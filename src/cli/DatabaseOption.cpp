@@ -3,7 +3,6 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "data/Connection.h"
-#include "files/RegisterLocation.h"
 
 #include <utility>
 
@@ -13,8 +12,8 @@ QString g_notes;
 
 bool DatabaseOption::open(const QString &given, QString *error)
 {
-    QString path = given;
-    if (path.isEmpty()) {
+    QString named = given;
+    if (named.isEmpty()) {
         const QString settings = AppFolder::ofExecutable().settingsToRead();
         const SysIni::Contents contents = SysIni::read(settings);
         if (!contents.error.isEmpty()) {
@@ -25,12 +24,13 @@ bool DatabaseOption::open(const QString &given, QString *error)
             *error = QStringLiteral("no database: %1 names none (give --db PATH or a server ADDRESS)").arg(settings);
             return false;
         }
-        path = contents.databasePath;
+        named = contents.databasePath;
     }
+    const RegisterLocation location = RegisterLocation::of(named);
     QString reason;
     // Every command that names its database this way only reads it.
-    if (!Connection::open(path, &reason, Connection::Verdict::AtOpen, Connection::Purpose::Reading)) {
-        *error = QStringLiteral("cannot read the database %1: %2").arg(RegisterLocation::of(path).forPeople(), reason);
+    if (!Connection::open(location, &reason, Connection::Verdict::AtOpen, Connection::Purpose::Reading)) {
+        *error = QStringLiteral("cannot read the database %1: %2").arg(location.forPeople(), reason);
         return false;
     }
     g_notes = Connection::leftoverReport();

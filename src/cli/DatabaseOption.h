@@ -3,8 +3,8 @@
 #include <QString>
 
 // The database a subcommand works on: the one given with --db, or else the one that sys.ini
-// beside the program names; a file's path or a server's address (postgresql://...), as
-// Connection::open takes either.
+// beside the program names; a file's path or a server's address (postgresql://...), read here
+// into the register's location.
 class DatabaseOption
 {
 public:

@@ -1,7 +1,6 @@
 #include "data/Connection.h"
 
 #include "common/Failure.h"
-#include "common/SafeFile.h"
 #include "data/FileCheck.h"
 #include "data/JapaneseCollation.h"
 #include "data/Schema.h"
@@ -11,7 +10,6 @@
 #include "data/StatementTranslator.h"
 #include "files/DatabaseLock.h"
 #include "files/RegisterLeftovers.h"
-#include "files/RegisterLocation.h"
 #include "server/DatabaseAddress.h"
 #include "server/ServerOpener.h"
 
@@ -24,12 +22,11 @@
 const QString Connection::name = QStringLiteral("cnQuelPatent");
 
 namespace {
-QString g_path;
+RegisterLocation g_location;
 DatabaseLock g_lock;
 QString g_otherHolder;
 QString g_leftoverReport;
 bool g_compacting = false;
-bool g_server = false;
 QString g_writeRefusal;
 
 std::unique_ptr<FileCheck> g_check;
@@ -148,10 +145,10 @@ bool plannedForCachedPages(QSqlDatabase db, QString *reason)
     return false;
 }
 
-bool openServer(const QString &text, QString *error)
+bool openServer(const RegisterLocation &location, QString *error)
 {
     QString reason;
-    const std::optional<DatabaseAddress> address = DatabaseAddress::parse(text, &reason);
+    const std::optional<DatabaseAddress> address = location.address(&reason);
     if (!address)
         return refuse(error, reason);
     bool ok = false;
@@ -166,19 +163,19 @@ bool openServer(const QString &text, QString *error)
     }
     if (!ok)
         return refuse(error, reason);
-    g_server = true;
-    g_path = text.trimmed();
+    g_location = location;
     return true;
 }
 
 } // namespace
 
-bool Connection::open(const QString &path, QString *error, Verdict verdict, Purpose purpose)
+bool Connection::open(const RegisterLocation &location, QString *error, Verdict verdict, Purpose purpose)
 {
     close();
     g_compacting = false;
-    if (DatabaseAddress::isServer(path))
-        return openServer(path, error);
+    if (location.isServer())
+        return openServer(location, error);
+    const QString &path = location.text();
     const QFileInfo info(path);
     if (!info.exists())
         return refuse(error, QStringLiteral("ファイルがありません。"));
@@ -214,7 +211,7 @@ bool Connection::open(const QString &path, QString *error, Verdict verdict, Purp
     // is writing a copy beside it; one that only reads names what it found. Beside other
     // programs at work the file is open already, and there is nothing to judge.
     // They lie beside the file itself, wherever a link to it lies.
-    const QString file = SafeFile::resolved(path);
+    const QString file = location.resolvedFile();
     if (RegisterLeftovers(file).anyFound()) {
         const bool reading = purpose == Purpose::Reading;
         RegisterLeftovers leftovers(file, reading ? RegisterLeftovers::Removal::Never : RegisterLeftovers::Removal::Allowed);
@@ -242,7 +239,7 @@ bool Connection::open(const QString &path, QString *error, Verdict verdict, Purp
     // No handle of the connection is left here, so a refused file closes without a warning.
     if (!ok)
         return refuse(error, damageFirst(reason));
-    g_path = path;
+    g_location = location;
     return true;
 }
 
@@ -269,8 +266,7 @@ void Connection::close()
         }
         QSqlDatabase::removeDatabase(name);
     }
-    g_path.clear();
-    g_server = false;
+    g_location = RegisterLocation();
     g_writeRefusal.clear();
     g_lock.release();
     g_otherHolder.clear();
@@ -287,9 +283,9 @@ QSqlDatabase Connection::database()
     return QSqlDatabase::database(name, false);
 }
 
-QString Connection::path()
+const RegisterLocation &Connection::location()
 {
-    return g_path;
+    return g_location;
 }
 
 QString Connection::otherHolder()
@@ -302,19 +298,9 @@ QString Connection::leftoverReport()
     return g_leftoverReport;
 }
 
-bool Connection::isServer()
-{
-    return g_server;
-}
-
 QString Connection::writeRefusal()
 {
     return g_writeRefusal;
-}
-
-QString Connection::shownName()
-{
-    return RegisterLocation::of(g_path).forPeople();
 }
 
 bool Connection::refusedForCompaction()

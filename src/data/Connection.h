@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RegisterLocation.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -10,8 +12,8 @@ class Connection
 public:
     static const QString name;
 
-    // Closes any open database and opens the register at path: an SQLite file, or a database
-    // on a server named by a postgresql:// address (DatabaseAddress). A file must exist, be a
+    // Closes any open database and opens the register at location: an SQLite file, or a database
+    // on a server. A file must exist, be a
     // database, pass SQLite's quick check and hold every table and column of Schema; a file of
     // an earlier version is then upgraded (SchemaUpgrade). A server's database must hold every
     // table and column. Otherwise false is returned with the reason in *error and no database
@@ -27,18 +29,15 @@ public:
     // (Purpose::Reading) removes nothing and only names what it found.
     enum class Verdict { AtOpen, Later };
     enum class Purpose { Writing, Reading };
-    static bool open(const QString &path, QString *error, Verdict verdict = Verdict::AtOpen, Purpose purpose = Purpose::Writing);
+    static bool open(const RegisterLocation &location, QString *error, Verdict verdict = Verdict::AtOpen, Purpose purpose = Purpose::Writing);
     // Waits for the quick check that open() left running. A damaged file is then closed and
     // false returned with the same reason open() gives for it; true when no check is pending.
     static bool takeVerdict(QString *error);
     static void close();
     static bool isOpen();
     static QSqlDatabase database();
-    // The file's path or the server's address, as given to open().
-    static QString path();
-    // What a window shows of it: the path, or the database and its server.
-    static QString shownName();
-    static bool isServer();
+    // The register open, as given to open(); none when no register is open.
+    static const RegisterLocation &location();
     // When the server grants the signed-in role no writes, why the program works as a viewer;
     // empty otherwise.
     static QString writeRefusal();

@@ -21,9 +21,9 @@ OwnConnection::~OwnConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool OwnConnection::openServer(const QString &text, QString *error)
+bool OwnConnection::openServer(const RegisterLocation &server, QString *error)
 {
-    const std::optional<DatabaseAddress> address = DatabaseAddress::parse(text, error);
+    const std::optional<DatabaseAddress> address = server.address(error);
     if (!address)
         return false;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);

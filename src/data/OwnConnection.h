@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RegisterLocation.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -15,8 +17,9 @@ public:
     OwnConnection(const OwnConnection &) = delete;
     OwnConnection &operator=(const OwnConnection &) = delete;
 
-    // The database at a server's address. False with the reason when it cannot be reached.
-    bool openServer(const QString &address, QString *error);
+    // The database on a server. False with the reason when it cannot be reached or its address
+    // is not one Harvelon accepts.
+    bool openServer(const RegisterLocation &server, QString *error);
     // The SQLite file at path; a file opened to read only is never changed, and one opened to
     // write is made when it does not exist.
     bool openFile(const QString &path, bool readOnly, QString *error);

@@ -11,8 +11,6 @@
 #include "data/TextOrder.h"
 #include "files/DatabaseError.h"
 #include "files/RegisterFile.h"
-#include "files/RegisterLocation.h"
-#include "server/DatabaseAddress.h"
 #include "server/ServerOpener.h"
 
 #include <QCryptographicHash>
@@ -279,11 +277,11 @@ bool isCurrentRegister(QSqlDatabase db, QString *error)
     return true;
 }
 
-bool openSource(OwnConnection &source, const QString &from, QString *error)
+bool openSource(OwnConnection &source, const RegisterLocation &from, QString *error)
 {
     QString reason;
     bool ok = false;
-    if (DatabaseAddress::isServer(from)) {
+    if (from.isServer()) {
         if (source.openServer(from, &reason)) {
             // One snapshot for the rows and for their sums, whatever other desks commit meanwhile.
             QSqlQuery snapshot(source.database());
@@ -297,7 +295,7 @@ bool openSource(OwnConnection &source, const QString &from, QString *error)
     } else {
         // A journal beside the file would be played back by opening it to write; read only it
         // would show the file as it was before the half-done change.
-        const RegisterFile::Verdict verdict = RegisterFile::inspect(from);
+        const RegisterFile::Verdict verdict = RegisterFile::inspect(from.text());
         if (verdict.state == RegisterFile::State::Missing)
             reason = QStringLiteral("there is no such file");
         else if (verdict.state == RegisterFile::State::HotJournal)
@@ -305,12 +303,12 @@ bool openSource(OwnConnection &source, const QString &from, QString *error)
         else if (verdict.state != RegisterFile::State::Sound)
             reason = QStringLiteral("it is not a sound Harvelon register: ") + (verdict.detail.isEmpty() ? QStringLiteral("an empty file") : verdict.detail);
         else
-            ok = source.openFile(from, true, &reason) && (source.database().transaction() || fail(&reason, ServerOpener::describe(source.database())));
+            ok = source.openFile(from.text(), true, &reason) && (source.database().transaction() || fail(&reason, ServerOpener::describe(source.database())));
     }
     if (ok && !isCurrentRegister(source.database(), &reason))
         ok = false;
     if (!ok)
-        return fail(error, QStringLiteral("cannot copy from %1: %2").arg(RegisterLocation::of(from).forPeople(), reason));
+        return fail(error, QStringLiteral("cannot copy from %1: %2").arg(from.forPeople(), reason));
     return true;
 }
 
@@ -360,7 +358,7 @@ std::optional<QList<RegisterCopy::TableRows>> fill(QSqlDatabase source, QSqlData
 
 } // namespace
 
-std::optional<QList<RegisterCopy::TableRows>> RegisterCopy::run(const QString &from, const QString &to, QString *error)
+std::optional<QList<RegisterCopy::TableRows>> RegisterCopy::run(const RegisterLocation &from, const RegisterLocation &to, QString *error)
 {
     OwnConnection source(QStringLiteral("copy-source"));
     if (!openSource(source, from, error))
@@ -377,15 +375,15 @@ std::optional<QList<RegisterCopy::TableRows>> RegisterCopy::run(const QString &f
         }
         if (!copied) {
             target.database().rollback();
-            fail(error, QStringLiteral("cannot copy %1 to %2: %3").arg(RegisterLocation::of(from).forPeople(), RegisterLocation::of(to).forPeople(), reason));
+            fail(error, QStringLiteral("cannot copy %1 to %2: %3").arg(from.forPeople(), to.forPeople(), reason));
         }
         target.database().close();
     }
     // The source was only read.
     source.database().rollback();
-    if (!settleTarget(written, to, copied.has_value(), error)) {
+    if (!settleTarget(written, to.text(), copied.has_value(), error)) {
         if (copied)
-            fail(error, QStringLiteral("cannot copy %1 to %2: ").arg(RegisterLocation::of(from).forPeople(), RegisterLocation::of(to).forPeople()) + (error ? *error : QString()));
+            fail(error, QStringLiteral("cannot copy %1 to %2: ").arg(from.forPeople(), to.forPeople()) + (error ? *error : QString()));
         copied.reset();
     }
     return copied;
@@ -408,11 +406,11 @@ bool RegisterCopy::settleTarget(const QString &written, const QString &to, bool 
     return complete;
 }
 
-bool RegisterCopy::openTarget(OwnConnection &target, const QString &to, QString *written, QString *error)
+bool RegisterCopy::openTarget(OwnConnection &target, const RegisterLocation &to, QString *written, QString *error)
 {
     QString reason;
     bool ok = false;
-    if (DatabaseAddress::isServer(to)) {
+    if (to.isServer()) {
         std::optional<QStringList> tables;
         if (target.openServer(to, &reason) && (tables = DatabaseCatalog::tables(target.database(), &reason))) {
             if (!tables->isEmpty())
@@ -421,7 +419,7 @@ bool RegisterCopy::openTarget(OwnConnection &target, const QString &to, QString 
                 ok = true;
         }
     } else {
-        const QFileInfo info(to);
+        const QFileInfo info(to.text());
         if (info.exists() || info.isSymLink()) {
             reason = QStringLiteral("a file of that name exists already; give the path of a new file");
         } else if (!info.absoluteDir().exists()) {
@@ -436,7 +434,7 @@ bool RegisterCopy::openTarget(OwnConnection &target, const QString &to, QString 
         ok = false;
     }
     if (!ok)
-        return fail(error, QStringLiteral("cannot copy to %1: %2").arg(RegisterLocation::of(to).forPeople(), reason));
+        return fail(error, QStringLiteral("cannot copy to %1: %2").arg(to.forPeople(), reason));
     return true;
 }
 

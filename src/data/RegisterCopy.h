@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RegisterLocation.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -25,14 +27,14 @@ public:
         qint64 rows = 0;
     };
 
-    // from, to: a file's path or a server's address. The rows copied per table, in the order of
+    // The rows copied per table, in the order of
     // Schema::tables(); nullopt with the reason in *error.
-    static std::optional<QList<TableRows>> run(const QString &from, const QString &to, QString *error);
+    static std::optional<QList<TableRows>> run(const RegisterLocation &from, const RegisterLocation &to, QString *error);
 
     // The target of a copy opened and its transaction begun: an empty server database, or a
     // file written under a name of its own beside the target (*written) and given the
     // target's name only when complete (settleTarget).
-    static bool openTarget(OwnConnection &target, const QString &to, QString *written, QString *error);
+    static bool openTarget(OwnConnection &target, const RegisterLocation &to, QString *written, QString *error);
     // Once the target's connection is closed: a complete file given the target's name, an
     // incomplete one removed. False when the copy is not complete (then or now), with what
     // went wrong appended to *error.

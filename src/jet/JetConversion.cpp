@@ -299,7 +299,7 @@ std::optional<RowDigest> readBack(QSqlDatabase db, const TablePlan &p, QString *
 
 } // namespace
 
-std::optional<ConversionSummary> JetConversion::run(const QString &from, const QString &to, QString *error, const Progress &progress, bool *stopped)
+std::optional<ConversionSummary> JetConversion::run(const QString &from, const RegisterLocation &to, QString *error, const Progress &progress, bool *stopped)
 {
     QElapsedTimer clock;
     clock.start();
@@ -307,7 +307,7 @@ std::optional<ConversionSummary> JetConversion::run(const QString &from, const Q
         *stopped = false;
     ConversionSummary summary;
     summary.from = from;
-    summary.to = to;
+    summary.to = to.text();
     JetReader reader;
     if (!reader.open(from, error))
         return std::nullopt;
@@ -357,7 +357,7 @@ std::optional<ConversionSummary> JetConversion::run(const QString &from, const Q
     if (!ok)
         db.rollback();
     db.close();
-    if (!RegisterCopy::settleTarget(written, to, ok, &reason)) {
+    if (!RegisterCopy::settleTarget(written, to.text(), ok, &reason)) {
         if (stopped)
             *stopped = converter.stopped();
         return fail(error, reason), std::nullopt;

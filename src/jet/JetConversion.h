@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/RegisterLocation.h"
 #include "jet/ConversionSummary.h"
 
 #include <QString>
@@ -24,9 +25,9 @@ public:
     // stops the conversion, which then leaves nothing.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
 
-    // from: the Access file; to: a new file's path or a server's address. nullopt with the
+    // from: the Access file; to: a new file or a server's empty database. nullopt with the
     // reason (Japanese) in *error; *stopped tells a stop by progress from a failure.
-    static std::optional<ConversionSummary> run(const QString &from, const QString &to, QString *error, const Progress &progress = {},
+    static std::optional<ConversionSummary> run(const QString &from, const RegisterLocation &to, QString *error, const Progress &progress = {},
                                                 bool *stopped = nullptr);
 
     // Where the windows propose to put the conversion of an Access file: beside it, its name

@@ -41,18 +41,18 @@ QString pgDump()
 
 } // namespace
 
-QString ServerBackup::datedName(const QString &address, const QString &folder, const QDate &day)
+QString ServerBackup::datedName(const RegisterLocation &server, const QString &folder, const QDate &day)
 {
-    const std::optional<DatabaseAddress> parsed = DatabaseAddress::parse(address, nullptr);
+    const std::optional<DatabaseAddress> parsed = server.address(nullptr);
     const QString database = parsed ? parsed->database() : QStringLiteral("register");
     return QDir(folder).filePath(database + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".dump"));
 }
 
-bool ServerBackup::write(const QString &text, const QString &target, QString *error, const Progress &progress, bool *stopped)
+bool ServerBackup::write(const RegisterLocation &server, const QString &target, QString *error, const Progress &progress, bool *stopped)
 {
     if (stopped)
         *stopped = false;
-    const std::optional<DatabaseAddress> address = DatabaseAddress::parse(text, error);
+    const std::optional<DatabaseAddress> address = server.address(error);
     if (!address)
         return false;
     const QString program = pgDump();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RegisterLocation.h"
+
 #include <QDate>
 #include <QString>
 
@@ -18,12 +20,12 @@ public:
     // stop.
     using Progress = std::function<bool(qint64 written)>;
 
-    // Writes the dump of the database at address to target; false with the reason (pg_dump's
+    // Writes the dump of the server's database to target; false with the reason (pg_dump's
     // own message in a 詳細 line) when pg_dump is missing or fails. When progress asks to
     // stop, pg_dump is ended, nothing is written and *stopped (when given) is set.
-    static bool write(const QString &address, const QString &target, QString *error, const Progress &progress = {},
+    static bool write(const RegisterLocation &server, const QString &target, QString *error, const Progress &progress = {},
                       bool *stopped = nullptr);
 
     // "<database><yyyyMMdd>.dump" in folder, as a file's backup is named after its file.
-    static QString datedName(const QString &address, const QString &folder, const QDate &day);
+    static QString datedName(const RegisterLocation &server, const QString &folder, const QDate &day);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RegisterLocation.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,6 @@ class ServerCompaction
 {
 public:
     // The register's tables, each vacuumed and analysed; nullopt with the reason in *error when
-    // the address names no register or the role may not vacuum one of its tables.
-    static std::optional<QStringList> run(const QString &address, QString *error);
+    // the server's database holds no register or the role may not vacuum one of its tables.
+    static std::optional<QStringList> run(const RegisterLocation &server, QString *error);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RegisterLocation.h"
+
 #include <QString>
 
 // A register on a PostgreSQL server: made in an empty database that an administrator created
@@ -7,7 +9,7 @@
 class ServerRegister
 {
 public:
-    // Creates the register in the database the address names. A database that holds tables
+    // Creates the register in the server's database. A database that holds tables
     // already is refused, so that nothing of another program's is touched.
-    static bool create(const QString &address, QString *error);
+    static bool create(const RegisterLocation &server, QString *error);
 };

@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(pickers.requests().first().presetPath, proposed);
         QVERIFY(pickers.proposedFolderPresent);
         QVERIFY(outcome.connected);
-        QCOMPARE(outcome.databasePath, proposed);
+        QCOMPARE(outcome.location.text(), proposed);
         QCOMPARE(filesIn(shared), sharedFiles);
     }
 };

@@ -32,9 +32,9 @@ class TestDatabaseCommands : public QObject
         [&] {
             QVERIFY(TemplateDatabase::create(folder->templateDatabase(), nullptr));
             QVERIFY(TemplateDatabase::create(folder->defaultDatabase(), nullptr));
-            QVERIFY(Connection::open(folder->defaultDatabase(), nullptr));
+            QVERIFY(Connection::open(RegisterLocation::of(folder->defaultDatabase()), nullptr));
         }();
-        commands.adopt(folder->defaultDatabase());
+        commands.adopt(RegisterLocation::of(folder->defaultDatabase()));
         return commands;
     }
 
@@ -90,7 +90,7 @@ private slots:
     {
         DatabaseCommands commands = inUse();
         QVERIFY(!commands.templateInUse());
-        commands.adopt(folder->templateDatabase());
+        commands.adopt(RegisterLocation::of(folder->templateDatabase()));
         QVERIFY(commands.templateInUse());
         messages.queueAnswer(Messages::Answer::No);
         QVERIFY(!commands.offerDatabaseInsteadOfTemplate());
@@ -106,19 +106,19 @@ private slots:
         pickers.queuePath(target);
         const DatabaseCommands::Outcome made = commands.create();
         QCOMPARE(made.next, DatabaseCommands::Next::Connected);
-        QCOMPARE(made.path, target);
+        QCOMPARE(made.location.text(), target);
         QVERIFY(made.startAdding);
-        QCOMPARE(Connection::path(), target);
+        QCOMPARE(Connection::location().text(), target);
         QVERIFY(!made.switched);
 
         // Cancelled, or refused for the file in use: the window stays as it is.
-        commands.adopt(target);
+        commands.adopt(RegisterLocation::of(target));
         QCOMPARE(commands.create().next, DatabaseCommands::Next::Same);
         pickers.queuePath(target);
         const DatabaseCommands::Outcome refused = commands.create();
         QCOMPARE(refused.next, DatabaseCommands::Next::Same);
         QVERIFY(!refused.startAdding);
-        QCOMPARE(Connection::path(), target);
+        QCOMPARE(Connection::location().text(), target);
     }
 
     void switchTellsWhatTheWindowShows()
@@ -129,11 +129,11 @@ private slots:
         pickers.queuePath(other);
         const DatabaseCommands::Outcome switched = commands.switchDatabase();
         QCOMPARE(switched.next, DatabaseCommands::Next::Connected);
-        QCOMPARE(switched.path, other);
+        QCOMPARE(switched.location.text(), other);
         QVERIFY(switched.switched && !switched.startAdding);
         // The switch is told only when the window asks, once it shows the database.
         QVERIFY(messages.shown().isEmpty());
-        commands.adopt(switched.path);
+        commands.adopt(switched.location);
         commands.tellSwitched(switched);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("データベースother.mdbへの接続が完了しました。")});
         QCOMPARE(messages.shown().first().title, QStringLiteral("連結データベース変更完了！"));
@@ -148,7 +148,7 @@ private slots:
         pickers.queuePath(notes);
         const DatabaseCommands::Outcome refused = commands.switchDatabase();
         QCOMPARE(refused.next, DatabaseCommands::Next::PreviousAgain);
-        QCOMPARE(Connection::path(), other);
+        QCOMPARE(Connection::location().text(), other);
         commands.tellSwitched(refused);
         QCOMPARE(messages.shown().size(), 1); // the refusal alone
 
@@ -157,7 +157,7 @@ private slots:
         pickers.queuePath(notes);
         const DatabaseCommands::Outcome fellBack = commands.switchDatabase();
         QCOMPARE(fellBack.next, DatabaseCommands::Next::Connected);
-        QCOMPARE(fellBack.path, folder->templateDatabase());
+        QCOMPARE(fellBack.location.text(), folder->templateDatabase());
         QVERIFY(!fellBack.switched);
 
         pickers = ScriptedPickers();

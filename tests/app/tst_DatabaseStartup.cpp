@@ -39,8 +39,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QString runCommand(const QString &command, const AppFolder &folder)
 {
     if (command == QStringLiteral("create"))
-        return DatabaseFiles(folder).createNew();
-    return DatabaseFiles(folder).backup(Connection::path(), QDate(2026, 12, 15));
+        return DatabaseFiles(folder).createNew().text();
+    return DatabaseFiles(folder).backup(Connection::location(), QDate(2026, 12, 15));
 }
 
 } // namespace
@@ -70,9 +70,9 @@ private slots:
         bool createAsked = false;
         QStringList readFrom;
         const auto outcome = DatabaseStartup::run(
-            folder, [&] { createAsked = true; return QString(); }, [&] { readFrom.append(Connection::path()); });
+            folder, [&] { createAsked = true; return QString(); }, [&] { readFrom.append(Connection::location().text()); });
         QVERIFY(outcome.connected);
-        QCOMPARE(outcome.databasePath, folder.defaultDatabase());
+        QCOMPARE(outcome.location.text(), folder.defaultDatabase());
         QCOMPARE(outcome.modeFlag, 1);
         QVERIFY(!createAsked);
         QCOMPARE(readFrom, QStringList{folder.defaultDatabase()});
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(waiting.shown().size(), 1);
         QVERIFY2(waiting.texts().first().contains(QStringLiteral("最適化中です")), qPrintable(waiting.texts().first()));
         QCOMPARE(outcome.connected, retry);
-        QCOMPARE(Connection::path(), retry ? folder.defaultDatabase() : QString());
+        QCOMPARE(Connection::location().text(), retry ? folder.defaultDatabase() : QString());
         QVERIFY(!createAsked);
         QVERIFY(pickers.requests().isEmpty());
         UiServices::install(&messages, &pickers, nullptr);
@@ -132,8 +132,8 @@ private slots:
         QCOMPARE(messages.shown().first().title, QStringLiteral("データベース接続エラー"));
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
         QVERIFY(outcome.connected);
-        QCOMPARE(outcome.databasePath, folder.defaultDatabase());
-        QCOMPARE(Connection::path(), folder.defaultDatabase());
+        QCOMPARE(outcome.location.text(), folder.defaultDatabase());
+        QCOMPARE(Connection::location().text(), folder.defaultDatabase());
         QCOMPARE(pickers.requests().first().title, QStringLiteral("新規データベースの作成"));
         QVERIFY(QFile::exists(folder.templateDatabase()));
     }
@@ -145,7 +145,7 @@ private slots:
         const auto outcome = DatabaseStartup::run(folder, [&] { return DatabaseFiles(folder).createNew(); });
         QVERIFY(messages.shown().isEmpty());
         QVERIFY(outcome.connected);
-        QCOMPARE(outcome.databasePath, folder.templateDatabase());
+        QCOMPARE(outcome.location.text(), folder.templateDatabase());
         QCOMPARE(outcome.modeFlag, 0);
     }
 
@@ -169,7 +169,7 @@ private slots:
         QStringList readFrom;
         bool createAsked = false;
         const auto outcome = DatabaseStartup::run(
-            folder, [&] { createAsked = true; return QString(); }, [&] { readFrom.append(Connection::path()); });
+            folder, [&] { createAsked = true; return QString(); }, [&] { readFrom.append(Connection::location().text()); });
         QCOMPARE(readFrom, QStringList{damaged});
         QVERIFY(!outcome.readWhileChecked);
         QCOMPARE(messages.shown().size(), 1);
@@ -177,7 +177,7 @@ private slots:
                  qPrintable(messages.texts().first()));
         QVERIFY(createAsked);
         QVERIFY(outcome.connected);
-        QCOMPARE(outcome.databasePath, folder.templateDatabase());
+        QCOMPARE(outcome.location.text(), folder.templateDatabase());
         QCOMPARE(contents(damaged), before);
     }
 
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         QVERIFY(messages.texts().first().contains(bogus));
         QVERIFY(outcome.connected);
-        QCOMPARE(outcome.databasePath, folder.templateDatabase());
+        QCOMPARE(outcome.location.text(), folder.templateDatabase());
     }
 
     void brokenTemplateOffersCreateOrSwitch()
@@ -213,7 +213,7 @@ private slots:
         const auto outcome = DatabaseStartup::run(folder, [] { return QString(); });
         QVERIFY(messages.texts().first().contains(folder.templateDatabase()));
         QVERIFY(outcome.connected);
-        QCOMPARE(outcome.databasePath, dir.filePath(QStringLiteral("fresh.mdb")));
+        QCOMPARE(outcome.location.text(), dir.filePath(QStringLiteral("fresh.mdb")));
 
         Connection::close();
         messages.queueAnswer(Messages::Answer::Ok);
@@ -237,7 +237,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, name);
         QFETCH(bool, valid);
-        const auto found = DatabaseFileName::of(path);
+        const auto found = DatabaseFileName::of(RegisterLocation::of(path));
         QCOMPARE(found.has_value(), valid);
         if (valid)
             QCOMPARE(*found, name);
@@ -248,14 +248,14 @@ private slots:
         QTemporaryDir dir;
         const AppFolder folder(dir.path());
         QVERIFY(TemplateDatabase::create(folder.defaultDatabase(), nullptr));
-        QVERIFY(Connection::open(folder.defaultDatabase(), nullptr));
+        QVERIFY(Connection::open(RegisterLocation::of(folder.defaultDatabase()), nullptr));
         const QString proposal = DatabaseFiles::backupProposal(folder.defaultDatabase(), QDate(2003, 3, 10));
         QCOMPARE(proposal, dir.filePath(QStringLiteral("Data/MainDB20030310.mdb")));
         pickers.queuePath(proposal);
-        QCOMPARE(DatabaseFiles(folder).backup(folder.defaultDatabase(), QDate(2003, 3, 10)), proposal);
+        QCOMPARE(DatabaseFiles(folder).backup(RegisterLocation::of(folder.defaultDatabase()), QDate(2003, 3, 10)), proposal);
         QCOMPARE(pickers.requests().first().presetPath, proposal);
         QVERIFY(QFile::exists(proposal));
-        QCOMPARE(Connection::path(), folder.defaultDatabase());
+        QCOMPARE(Connection::location().text(), folder.defaultDatabase());
     }
 
     void commandsRefuseTheDatabaseInUseAndTheTemplate_data()
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
         QVERIFY(messages.texts().first().contains(reason));
-        QCOMPARE(Connection::path(), db.databasePath());
+        QCOMPARE(Connection::location().text(), db.databasePath());
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM 出願管理")).toInt(), 3);
         QCOMPARE(contents(folder.templateDatabase()), templateBytes);
     }
@@ -325,7 +325,7 @@ private slots:
         QVERIFY(messages.texts().first().contains(QStringLiteral("元のまま")));
         QCOMPARE(contents(target), QByteArray("an older database of that name"));
         QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.mdb")});
-        QCOMPARE(Connection::path(), db.databasePath());
+        QCOMPARE(Connection::location().text(), db.databasePath());
     }
 
     void recoveryCreateKeepsTheChosenFileWhenItFails()
@@ -359,19 +359,19 @@ private slots:
         QTemporaryDir dir;
         const AppFolder folder(dir.path());
         QVERIFY(TemplateDatabase::create(folder.defaultDatabase(), nullptr));
-        QVERIFY(Connection::open(folder.defaultDatabase(), nullptr));
+        QVERIFY(Connection::open(RegisterLocation::of(folder.defaultDatabase()), nullptr));
         const QString text = dir.filePath(QStringLiteral("text.mdb"));
         QFile file(text);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("hello");
         file.close();
         pickers.queuePath(text);
-        QString newPath;
-        QCOMPARE(DatabaseFiles(folder).switchTo(folder.defaultDatabase(), &newPath), DatabaseFiles::SwitchOutcome::Refused);
+        RegisterLocation chosen;
+        QCOMPARE(DatabaseFiles(folder).switchTo(RegisterLocation::of(folder.defaultDatabase()), &chosen), DatabaseFiles::SwitchOutcome::Refused);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("形式不適合のため指定データベースに接続できませんでした。")});
         QCOMPARE(messages.shown().first().title, QStringLiteral("データベース変更エラー"));
-        QCOMPARE(Connection::path(), folder.defaultDatabase());
-        QCOMPARE(DatabaseFiles(folder).switchTo(folder.defaultDatabase(), &newPath), DatabaseFiles::SwitchOutcome::Cancelled);
+        QCOMPARE(Connection::location().text(), folder.defaultDatabase());
+        QCOMPARE(DatabaseFiles(folder).switchTo(RegisterLocation::of(folder.defaultDatabase()), &chosen), DatabaseFiles::SwitchOutcome::Cancelled);
     }
 };
 

@@ -66,7 +66,7 @@ private slots:
         QVERIFY(messages.texts()[1].endsWith(QStringLiteral("時刻を切り捨てた日付はありません。")));
         QCOMPARE(messages.shown()[1].details, QString());
         QCOMPARE(messages.texts()[2], QStringLiteral("データベース古い台帳-harvelon.mdbへの接続が完了しました。"));
-        QCOMPARE(Connection::path(), proposal());
+        QCOMPARE(Connection::location().text(), proposal());
         QCOMPARE(w->databasePath(), proposal());
         QCOMPARE(caption(*w), QStringLiteral("＜接続データベース＞  古い台帳-harvelon.mdb"));
         QCOMPARE(label(*w, "Label8"), QStringLiteral("500"));
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, told);
         auto w = start();
         QVERIFY(w);
-        const QString previous = Connection::path();
+        const QString previous = Connection::location().text();
         const QString access = accessRegister("office-2000.mdb");
         pickers.queuePath(access);
         pickers.queuePath(proposal());
@@ -136,7 +136,7 @@ private slots:
         if (stop)
             QCOMPARE(messages.texts().last(), told);
         QCOMPARE(pickers.requests().size(), stop ? 2 : 1);
-        QCOMPARE(Connection::path(), previous);
+        QCOMPARE(Connection::location().text(), previous);
         QCOMPARE(w->databasePath(), previous);
         QCOMPARE(QDir(db->folder() + QStringLiteral("/Data")).entryList(QDir::Files | QDir::Hidden), filesBefore);
     }
@@ -152,7 +152,7 @@ private slots:
         MainApp w(folder);
         QVERIFY(w.startUp());
         QCOMPARE(messages.texts().first(), kQuestion.arg(QStringLiteral("古い台帳.mdb")));
-        QCOMPARE(Connection::path(), proposal());
+        QCOMPARE(Connection::location().text(), proposal());
         QCOMPARE(w.databasePath(), proposal());
         QCOMPARE(label(w, "Label8"), QStringLiteral("300"));
         QCOMPARE(caption(w), QStringLiteral("＜接続データベース＞  古い台帳-harvelon.mdb"));
@@ -163,7 +163,7 @@ private slots:
     {
         auto w = start();
         QVERIFY(w);
-        const QString previous = Connection::path();
+        const QString previous = Connection::location().text();
         const QString access = accessRegister("office-2003.mdb");
         const QByteArray before = sha256Of(access);
         pickers.queuePath(access);
@@ -173,7 +173,7 @@ private slots:
         QVERIFY2(messages.texts().first().startsWith(QStringLiteral("「%1」はAccessのデータベースなので、新しいデータベースで置き換えません。").arg(access)),
                  qPrintable(messages.texts().first()));
         QCOMPARE(sha256Of(access), before);
-        QCOMPARE(Connection::path(), previous);
+        QCOMPARE(Connection::location().text(), previous);
         QVERIFY(!w->isAdding());
     }
 

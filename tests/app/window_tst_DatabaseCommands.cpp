@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
         QVERIFY(messages.texts().first().contains(QStringLiteral("使用中")));
-        QCOMPARE(Connection::path(), db->databasePath());
+        QCOMPARE(Connection::location().text(), db->databasePath());
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM 出願管理")).toInt(), 3);
         QCOMPARE(label(*w, "Label8"), QStringLiteral("3"));
         QVERIFY(!w->isAdding());
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         QVERIFY(messages.texts().first().contains(target));
         QVERIFY(messages.texts().first().contains(QStringLiteral("MainDB.mdb")));
-        QCOMPARE(Connection::path(), db->databasePath());
+        QCOMPARE(Connection::location().text(), db->databasePath());
         QCOMPARE(w->databasePath(), db->databasePath());
         QCOMPARE(caption(*w), QStringLiteral("＜接続データベース＞  MainDB.mdb"));
         QCOMPARE(label(*w, "Label3"), QStringLiteral("2"));
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(messages.shown().last().icon, Messages::Icon::Warning);
         // The window goes on with the template, as at start-up without a database.
         const QString templatePath = AppFolder(db->folder()).templateDatabase();
-        QCOMPARE(Connection::path(), templatePath);
+        QCOMPARE(Connection::location().text(), templatePath);
         QCOMPARE(w->databasePath(), templatePath);
         QCOMPARE(caption(*w), QStringLiteral("＜接続データベース＞  DBS.mdb"));
         QCOMPARE(label(*w, "Label3"), QStringLiteral("0"));

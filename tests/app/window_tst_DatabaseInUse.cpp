@@ -34,7 +34,7 @@ private slots:
         }
         auto w = start();
         QVERIFY(w);
-        QCOMPARE(Connection::path(), db->databasePath());
+        QCOMPARE(Connection::location().text(), db->databasePath());
         if (!held) {
             QVERIFY(messages.shown().isEmpty());
             QVERIFY(QFileInfo::exists(DatabaseLock::fileOf(db->databasePath())));
@@ -61,7 +61,7 @@ private slots:
         QVERIFY(lock.isHeld());
         pickers.queuePath(other);
         w->action(QStringLiteral("mnuFailData"))->trigger();
-        QCOMPARE(Connection::path(), other);
+        QCOMPARE(Connection::location().text(), other);
         QCOMPARE(messages.shown().first().title, QStringLiteral("データベース使用中"));
         QVERIFY(messages.shown().first().text.contains(other));
     }

@@ -106,7 +106,7 @@ private slots:
             w->action(QStringLiteral("mnuFailData"))->trigger();
 
             QVERIFY(pickers.requests().last().acceptsAddress);
-            QVERIFY(Connection::isServer());
+            QVERIFY(Connection::location().isServer());
             QCOMPARE(caption(*w), DatabaseFileName::caption(shown));
             QCOMPARE(label(*w, "Label8"), QStringLiteral("2"));
             QCOMPARE(messages.shown().size(), 1);
@@ -125,8 +125,8 @@ private slots:
 
         pickers.queuePath(file);
         w->action(QStringLiteral("mnuFailData"))->trigger();
-        QVERIFY(!Connection::isServer());
-        QCOMPARE(Connection::path(), file);
+        QVERIFY(!Connection::location().isServer());
+        QCOMPARE(Connection::location().text(), file);
         QCOMPARE(caption(*w), DatabaseFileName::caption(QStringLiteral("MainDB.mdb")));
         QCOMPARE(label(*w, "Label8"), QStringLiteral("0"));
     }
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
         QVERIFY(messages.texts().first().contains(QStringLiteral("Harvelonのデータベースではありません")));
-        QCOMPARE(Connection::path(), db->databasePath());
+        QCOMPARE(Connection::location().text(), db->databasePath());
         QCOMPARE(caption(*w), DatabaseFileName::caption(QStringLiteral("MainDB.mdb")));
     }
 
@@ -212,7 +212,7 @@ private slots:
         w->action(QStringLiteral("mnuCreatedata"))->trigger();
 
         QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join(u'\n')));
-        QVERIFY(Connection::isServer());
+        QVERIFY(Connection::location().isServer());
         QCOMPARE(w->databasePath(), address);
         QVERIFY(w->isAdding());
         // The usual templates came with the tables.
@@ -227,7 +227,7 @@ private slots:
         w->action(QStringLiteral("mnuCreatedata"))->trigger();
         QCOMPARE(messages.shown().size(), 1);
         QVERIFY(messages.texts().first().contains(QStringLiteral("既に表があります")));
-        QCOMPARE(Connection::path(), address);
+        QCOMPARE(Connection::location().text(), address);
     }
 
     void unreachableServerAtStartUpOffersToTryAgain()
@@ -248,7 +248,7 @@ private slots:
         }
         // Without the server the program goes on as without its file: the template, then the
         // create command (cancelled here).
-        QCOMPARE(Connection::path(), folder.templateDatabase());
+        QCOMPARE(Connection::location().text(), folder.templateDatabase());
         QCOMPARE(pickers.requests().size(), 1);
         QCOMPARE(pickers.requests().first().title, QStringLiteral("新規データベースの作成"));
     }

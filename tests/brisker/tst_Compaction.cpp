@@ -142,7 +142,7 @@ class TestCompaction : public QObject
     // Every row of the database as it was: in the database itself after any compaction.
     void compactsAgainKeepingEveryRow()
     {
-        Compaction again(database());
+        Compaction again(RegisterLocation::of(database()));
         QVERIFY2(again.run(true, kDay), qPrintable(again.failureText()));
         QCOMPARE(counts(database()), m_counts);
         QCOMPARE(counts(inData(kBackup)), m_counts);
@@ -187,7 +187,7 @@ private slots:
     {
         QFETCH(bool, backup);
         const qint64 before = QFileInfo(database()).size();
-        Compaction compaction(database());
+        Compaction compaction(RegisterLocation::of(database()));
         QVERIFY2(compaction.run(backup, kDay), qPrintable(compaction.failureText()));
         QCOMPARE(compaction.sizeBefore(), before);
         QCOMPARE(compaction.sizeAfter(), QFileInfo(database()).size());
@@ -214,7 +214,7 @@ private slots:
         QTemporaryDir desk;
         const QString link = QDir(desk.path()).filePath(kDatabase);
         QVERIFY(QFile::link(database(), link));
-        Compaction compaction(link);
+        Compaction compaction(RegisterLocation::of(link));
         QVERIFY2(compaction.run(true, kDay), qPrintable(compaction.failureText()));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(QFileInfo(link).canonicalFilePath(), QFileInfo(database()).canonicalFilePath());
@@ -227,14 +227,14 @@ private slots:
     void theSameDayReplacesTheBackup()
     {
         {
-            Compaction first(database());
+            Compaction first(RegisterLocation::of(database()));
             QVERIFY(first.run(true, kDay));
         }
         QString error;
-        QVERIFY2(Connection::open(database(), &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(database()), &error), qPrintable(error));
         TestDatabase::insert(Schema::applications, {{"出願ID", 11}});
         Connection::close();
-        Compaction second(database());
+        Compaction second(RegisterLocation::of(database()));
         QVERIFY2(second.run(true, kDay), qPrintable(second.failureText()));
         QCOMPARE(counts(DatabaseBackup::datedName(database(), kDay)).value(Schema::applications), 11);
         QCOMPARE(filesIn(dataFolder()).size(), 2);
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(::chown(QFile::encodeName(database()).constData(), owner, group), 0);
         QCOMPARE(::chmod(QFile::encodeName(database()).constData(), 0664), 0);
         const mode_t umask = ::umask(077);
-        Compaction compaction(database());
+        Compaction compaction(RegisterLocation::of(database()));
         const bool compacted = compaction.run(false, kDay);
         ::umask(umask);
         QVERIFY2(compacted, qPrintable(compaction.failureText()));
@@ -290,14 +290,14 @@ private slots:
         std::unique_ptr<ForeignLock> other;
         QString error;
         if (holder == QStringLiteral("here")) {
-            QVERIFY2(Connection::open(database(), &error), qPrintable(error));
+            QVERIFY2(Connection::open(RegisterLocation::of(database()), &error), qPrintable(error));
         } else {
             other = std::make_unique<ForeignLock>(database(), holder == QStringLiteral("working") ? DatabaseLock::Use::Working
                                                                                                   : DatabaseLock::Use::Compacting);
             QVERIFY(other->isHeld());
         }
         const QByteArray bytes = contents(database());
-        Compaction compaction(database());
+        Compaction compaction(RegisterLocation::of(database()));
         QVERIFY(!compaction.run(true, kDay));
         QCOMPARE(compaction.failedStep(), Compaction::Step::Start);
         const QString text = compaction.failureText();
@@ -354,7 +354,7 @@ private slots:
         writeFile(inData(kBackup), "an earlier backup");
         const QStringList files = filesIn(dataFolder());
         const QByteArray bytes = contents(database());
-        Compaction compaction(path.isEmpty() ? QString() : inData(path));
+        Compaction compaction(RegisterLocation::of(path.isEmpty() ? QString() : inData(path)));
         QVERIFY(!compaction.run(true, kDay));
         QCOMPARE(compaction.failedStep(), Compaction::Step::Start);
         QVERIFY2(compaction.failureText().contains(said), qPrintable(compaction.failureText()));
@@ -380,7 +380,7 @@ private slots:
         QFETCH(QString, stepSaid);
         QFETCH(QStringList, files);
         const QByteArray original = contents(database());
-        Compaction compaction(database(), std::make_unique<FailingFiles>(Failing(failing)));
+        Compaction compaction(RegisterLocation::of(database()), std::make_unique<FailingFiles>(Failing(failing)));
         QVERIFY(!compaction.run(true, kDay));
         const QString text = compaction.failureText();
         QVERIFY2(text.contains(stepSaid) && text.contains(database()), qPrintable(text));
@@ -409,7 +409,7 @@ private slots:
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            Compaction compaction(database(), std::make_unique<KilledFiles>(killedAfter));
+            Compaction compaction(RegisterLocation::of(database()), std::make_unique<KilledFiles>(killedAfter));
             compaction.run(true, kDay);
             ::_exit(0);
         }
@@ -429,10 +429,10 @@ private slots:
         writeFile(leftover, QByteArray(8192, 'b'));
         ForeignLock other(database());
         QVERIFY(other.isHeld());
-        QCOMPARE(Compaction::tidyLeftovers(database()), QString());
+        QCOMPARE(Compaction::tidyLeftovers(RegisterLocation::of(database())), QString());
         QVERIFY(QFileInfo::exists(leftover));
         other.ended();
-        const QString told = Compaction::tidyLeftovers(database());
+        const QString told = Compaction::tidyLeftovers(RegisterLocation::of(database()));
         QVERIFY2(told.contains(QFileInfo(leftover).fileName()), qPrintable(told));
         QVERIFY(!QFileInfo::exists(leftover));
     }
@@ -485,7 +485,7 @@ private slots:
         const QStringList files = filesIn(dataFolder());
         const QByteArray temporaryBytes = contents(temporary);
 
-        Compaction compaction(database());
+        Compaction compaction(RegisterLocation::of(database()));
         const bool compacted = compaction.run(true, kDay);
         QCOMPARE(compacted, tidied);
         const QString told = compacted ? compaction.notes() : compaction.failureText();
@@ -503,7 +503,7 @@ private slots:
             return;
         }
         if (state == QStringLiteral("old compact")) {
-            QVERIFY(!Connection::open(database(), &error));
+            QVERIFY(!Connection::open(RegisterLocation::of(database()), &error));
             QVERIFY2(error.contains(kTemporary), qPrintable(error));
             QCOMPARE(filesIn(dataFolder()), files);
         }
@@ -514,7 +514,7 @@ private slots:
             if (QFileInfo::exists(inData(name)))
                 QVERIFY(QFile::rename(inData(name), aside.filePath(name)));
         QVERIFY(QFile::rename(temporary, database()));
-        QVERIFY2(Connection::open(database(), &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(database()), &error), qPrintable(error));
         Connection::close();
         QCOMPARE(counts(database()), m_counts);
         compactsAgainKeepingEveryRow();

@@ -187,7 +187,7 @@ private slots:
         if (chosen) {
             QVERIFY(SysIni::write(settingsFile(), db->databasePath(), 0, nullptr));
             QString error;
-            QVERIFY2(Connection::open(db->databasePath(), &error), qPrintable(error));
+            QVERIFY2(Connection::open(RegisterLocation::of(db->databasePath()), &error), qPrintable(error));
             expected = QStringLiteral("Harvelonを終了してから");
         }
         BriskerMain w(settingsFile());

@@ -74,7 +74,7 @@ private slots:
     void refusedWhileHarvelonHoldsTheDatabase()
     {
         QString error;
-        QVERIFY2(Connection::open(m_db->databasePath(), &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(m_db->databasePath()), &error), qPrintable(error));
         const QByteArray bytes = contents(m_db->databasePath());
         const Run run = runCli({m_db->databasePath()});
         QCOMPARE(run.exitCode, 1);
@@ -92,14 +92,14 @@ private slots:
             QSKIP("no test server (HARVELON_TEST_SERVER)");
         const ServerDatabase server;
         QString error;
-        QVERIFY2(ServerRegister::create(server.address, &error), qPrintable(error));
+        QVERIFY2(ServerRegister::create(RegisterLocation::of(server.address), &error), qPrintable(error));
 
         const Run run = runCli({server.address});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errorOutput));
         QVERIFY(run.errorOutput.isEmpty());
         QCOMPARE(run.output, RegisterLocation::of(server.address).forPeople() + QStringLiteral("\n  vacuumed and analysed by the server: 出願管理, 中間処理管理, 年金管理, 顧客管理, 中間処理テンプ\n"));
         OwnConnection desk(QStringLiteral("test-desk"));
-        QVERIFY2(desk.openServer(server.address, &error), qPrintable(error));
+        QVERIFY2(desk.openServer(RegisterLocation::of(server.address), &error), qPrintable(error));
         QSqlQuery stats(desk.database());
         QVERIFY2(stats.exec(QStringLiteral("SELECT count(*) FROM pg_stat_user_tables WHERE last_vacuum IS NOT NULL AND last_analyze IS NOT NULL"))
                      && stats.next(),
@@ -109,10 +109,10 @@ private slots:
         const Run backup = runCli({QStringLiteral("--backup"), server.address});
         QCOMPARE(backup.exitCode, 1);
         QVERIFY2(backup.errorOutput.contains(QStringLiteral("pg_dump")), qPrintable(backup.errorOutput));
-        Compaction compaction(server.address);
+        Compaction compaction(RegisterLocation::of(server.address));
         QVERIFY(!compaction.run(false, QDate(2024, 1, 5)));
         QVERIFY2(compaction.failureText().contains(QStringLiteral("サーバーが自ら最適化します")), qPrintable(compaction.failureText()));
-        QVERIFY(Compaction::tidyLeftovers(server.address).isEmpty());
+        QVERIFY(Compaction::tidyLeftovers(RegisterLocation::of(server.address)).isEmpty());
         QVERIFY(!QFileInfo::exists(DatabaseLock::fileOf(server.address)));
     }
 

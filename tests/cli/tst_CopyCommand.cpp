@@ -6,7 +6,6 @@
 #include "data/Schema.h"
 #include "data/SqlName.h"
 #include "files/RegisterLocation.h"
-#include "server/DatabaseAddress.h"
 #include "server/ServerRegister.h"
 #include "support/ServerDatabase.h"
 #include "support/SideConnection.h"
@@ -76,7 +75,7 @@ QStringList tablesOnServer(const QString &address)
 {
     OwnConnection server(QStringLiteral("test-target"));
     QString error;
-    if (!server.openServer(address, &error))
+    if (!server.openServer(RegisterLocation::of(address), &error))
         return {error};
     const std::optional<QStringList> tables = DatabaseCatalog::tables(server.database(), &error);
     if (!tables)
@@ -148,7 +147,7 @@ private slots:
         // The server gives no key that the file had given, even one whose row was deleted.
         OwnConnection desk(QStringLiteral("test-desk"));
         QString error;
-        QVERIFY2(desk.openServer(server.address, &error), qPrintable(error));
+        QVERIFY2(desk.openServer(RegisterLocation::of(server.address), &error), qPrintable(error));
         QSqlQuery insert(desk.database());
         QVERIFY2(insert.exec(QStringLiteral("INSERT INTO \"出願管理\" (\"整理番号\") VALUES ('D-4') RETURNING \"rowid\"")) && insert.next(),
                  qPrintable(insert.lastError().text()));
@@ -181,7 +180,7 @@ private slots:
         const QString copier = QStringLiteral("copier_") + QUuid::createUuid().toString(QUuid::Id128);
         OwnConnection administrator(QStringLiteral("test-administrator"));
         QString error;
-        QVERIFY2(administrator.openServer(server.address, &error), qPrintable(error));
+        QVERIFY2(administrator.openServer(RegisterLocation::of(server.address), &error), qPrintable(error));
         QSqlQuery query(administrator.database());
         for (const QString &sql : {QStringLiteral("CREATE TABLE accounts (id integer)"), QStringLiteral("INSERT INTO accounts VALUES (1)"),
                                    QStringLiteral("CREATE ROLE %1 LOGIN").arg(copier),
@@ -192,7 +191,7 @@ private slots:
         const CliRun run = runCli({m_db->databasePath(), asCopier});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errorOutput.contains(QStringLiteral("already holds tables (accounts)")), qPrintable(run.errorOutput));
-        QVERIFY(!ServerRegister::create(asCopier, &error));
+        QVERIFY(!ServerRegister::create(RegisterLocation::of(asCopier), &error));
         QVERIFY2(error.contains(QStringLiteral("既に表があります")), qPrintable(error));
         QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM accounts")) && query.next());
         QCOMPARE(query.value(0).toInt(), 1);
@@ -247,7 +246,7 @@ private slots:
             if (what.endsWith(QStringLiteral("server")))
                 return server->address;
             if (what == QStringLiteral("server register"))
-                return ServerRegister::create(server->address, &error) ? server->address : error;
+                return ServerRegister::create(RegisterLocation::of(server->address), &error) ? server->address : error;
             const QString path = m_dir.filePath(what + QStringLiteral(".mdb"));
             if (what == QStringLiteral("existing") || what == QStringLiteral("text")) {
                 QFile file(path);
@@ -279,7 +278,7 @@ private slots:
         // The target is as it was: the same file, no new file, the server's tables and rows.
         if (needsServer)
             QCOMPARE(tablesOnServer(server->address), serverBefore);
-        if (!DatabaseAddress::isServer(target)) {
+        if (!RegisterLocation::of(target).isServer()) {
             QCOMPARE(QFileInfo::exists(target), !fileBefore.isEmpty());
             QCOMPARE(contents(target), fileBefore);
         }

@@ -273,7 +273,7 @@ private slots:
         Connection::close();
         const ServerDatabase server;
         QString error;
-        QVERIFY2(RegisterCopy::run(m_db->databasePath(), server.address, &error), qPrintable(error));
+        QVERIFY2(RegisterCopy::run(RegisterLocation::of(m_db->databasePath()), RegisterLocation::of(server.address), &error), qPrintable(error));
 
         const Run onServer = runCli(QStringList{"--db", server.address} + arguments);
         Connection::close();

@@ -49,7 +49,7 @@ QString pdfText(const QString &path)
 bool storedOrNot(const QString &database, bool succeeded)
 {
     QString error;
-    if (!Connection::open(database, &error)) {
+    if (!Connection::open(RegisterLocation::of(database), &error)) {
         qWarning() << error;
         return false;
     }
@@ -111,7 +111,7 @@ class TestIoFaults : public QObject
     static void storeAndEnd(const QString &database)
     {
         QString error;
-        bool stored = Connection::open(database, &error);
+        bool stored = Connection::open(RegisterLocation::of(database), &error);
         if (stored) {
             auto rows = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理 ORDER BY 出願ID"), Schema::applications}, &error);
             stored = rows != nullptr;

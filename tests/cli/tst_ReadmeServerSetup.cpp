@@ -103,20 +103,20 @@ private slots:
         // It backs the register up.
         const QString backup = dir.filePath(QStringLiteral("register20260105.dump"));
         QString error;
-        QVERIFY2(ServerBackup::write(desk(QStringLiteral("yamada")), backup, &error), qPrintable(error));
+        QVERIFY2(ServerBackup::write(RegisterLocation::of(desk(QStringLiteral("yamada"))), backup, &error), qPrintable(error));
         QFile dump(backup);
         QVERIFY(dump.open(QIODevice::ReadOnly));
         QCOMPARE(dump.read(5), QByteArray("PGDMP"));
 
         // It may change every table; the reading desk may read them, as a viewer.
-        QVERIFY2(Connection::open(desk(QStringLiteral("yamada")), &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(desk(QStringLiteral("yamada"))), &error), qPrintable(error));
         QCOMPARE(Connection::writeRefusal(), QString());
         {
             QSqlQuery change(Connection::database());
             QVERIFY2(change.exec(QStringLiteral("UPDATE 出願管理 SET 備考 = 'yamada' WHERE 出願ID = 1")), qPrintable(change.lastError().text()));
         }
         Connection::close();
-        QVERIFY2(Connection::open(desk(QStringLiteral("suzuki")), &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(desk(QStringLiteral("suzuki"))), &error), qPrintable(error));
         QVERIFY(Connection::writeRefusal().contains(QStringLiteral("閲覧モード")));
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT \"備考\" FROM \"出願管理\"")).toString(), QStringLiteral("yamada"));
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM \"年金管理\"")).toInt(), 1);

@@ -121,7 +121,7 @@ private slots:
         g_warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordWarnings);
         QString reason;
-        const bool opened = Connection::open(path, &reason, verdict) && Connection::takeVerdict(&reason);
+        const bool opened = Connection::open(RegisterLocation::of(path), &reason, verdict) && Connection::takeVerdict(&reason);
         qInstallMessageHandler(previous);
 
         QVERIFY(!opened);
@@ -132,7 +132,7 @@ private slots:
         QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(u'\n')));
 
         // The next file opens as usual.
-        QVERIFY2(Connection::open(db.databasePath(), &reason), qPrintable(reason));
+        QVERIFY2(Connection::open(RegisterLocation::of(db.databasePath()), &reason), qPrintable(reason));
     }
 
     // With its quick check left running, a file is only read until the check has passed it, and
@@ -172,7 +172,7 @@ private slots:
         g_warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordWarnings);
         QString reason;
-        const bool opened = Connection::open(path, &reason, Connection::Verdict::Later);
+        const bool opened = Connection::open(RegisterLocation::of(path), &reason, Connection::Verdict::Later);
         QCOMPARE(opened, opens);
         if (opened) {
             QSqlQuery write(Connection::database());
@@ -230,7 +230,7 @@ private slots:
                       db.databasePath(), QString::number(seconds)});
         QVERIFY(writer.waitForReadyRead(10000));
         QString error;
-        QCOMPARE(Connection::open(db.databasePath(), &error), opens);
+        QCOMPARE(Connection::open(RegisterLocation::of(db.databasePath()), &error), opens);
         if (!opens) {
             QVERIFY2(error.contains(QStringLiteral("書き込み中")), qPrintable(error));
             QVERIFY2(!error.contains(QStringLiteral("データベースではありません")), qPrintable(error));
@@ -265,7 +265,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, told);
         QString error;
-        QVERIFY(!Connection::open(address, &error));
+        QVERIFY(!Connection::open(RegisterLocation::of(address), &error));
         QVERIFY2(error.contains(told), qPrintable(error));
         QVERIFY(!error.contains(QStringLiteral("secret")));
         QVERIFY(!Connection::isOpen());
@@ -289,11 +289,11 @@ private slots:
             QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
         Connection::close();
 
-        QVERIFY2(Connection::open(QString(address).replace(QStringLiteral("//harvelon@"), QStringLiteral("//%1@").arg(reader)), &error),
+        QVERIFY2(Connection::open(RegisterLocation::of(QString(address).replace(QStringLiteral("//harvelon@"), QStringLiteral("//%1@").arg(reader))), &error),
                  qPrintable(error));
         QVERIFY2(Connection::writeRefusal().contains(reader) && Connection::writeRefusal().contains(QStringLiteral("閲覧モード")),
                  qPrintable(Connection::writeRefusal()));
-        QVERIFY(Connection::shownName().startsWith(name));
+        QVERIFY(Connection::location().forPeople().startsWith(name));
         Connection::close();
         TestServer::dropDatabase(name);
         QVERIFY(TestServer::runAsAdministrator(QStringLiteral("DROP ROLE %1").arg(reader), &error));
@@ -345,7 +345,7 @@ private:
     {
         QString error;
         const QString address = TestServer::createRegister(name, &error);
-        if (address.isEmpty() || !Connection::open(address, &error)) {
+        if (address.isEmpty() || !Connection::open(RegisterLocation::of(address), &error)) {
             qWarning() << "test register:" << error;
             return QString();
         }

@@ -76,7 +76,7 @@ private slots:
         }
 
         QString error;
-        QVERIFY2(Connection::open(path, &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(path), &error), qPrintable(error));
         QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理 where 整理番号 = 'p-3'").toInt(), 1);
         QCOMPARE(TestDatabase::scalar("select group_concat(rowid || ':' || 整理番号 || ':' || 社内メモ, ' ') from 出願管理").toString(), before);
         QCOMPARE(TestDatabase::scalar("select count(*) from sqlite_master where name in ('idx_memo', 'idx_app_docket', 'idx_ann_docket')").toInt(), 3);
@@ -103,7 +103,7 @@ private slots:
 
         // Once upgraded, connecting changes nothing more.
         const int version = TestDatabase::scalar("pragma schema_version").toInt();
-        QVERIFY2(Connection::open(path, &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(path), &error), qPrintable(error));
         QCOMPARE(TestDatabase::scalar("pragma schema_version").toInt(), version);
     }
 
@@ -128,7 +128,7 @@ private slots:
         }
 
         QString error;
-        QVERIFY(!Connection::open(path, &error));
+        QVERIFY(!Connection::open(RegisterLocation::of(path), &error));
         QVERIFY2(error.contains(QStringLiteral("更新できません")), qPrintable(error));
         SideConnection side(path);
         QCOMPARE(catalogue(side), before);

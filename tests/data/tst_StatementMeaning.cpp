@@ -107,7 +107,7 @@ private slots:
                 writeApplications([&](const QString &table, const QVariantMap &values) { side.insert(table, values); });
             }
             QString error;
-            QVERIFY2(Connection::open(path, &error), qPrintable(error));
+            QVERIFY2(Connection::open(RegisterLocation::of(path), &error), qPrintable(error));
         } else {
             writeApplications(&TestDatabase::insert);
         }

@@ -91,7 +91,7 @@ int runOtherDesk()
 {
     QTextStream out(stdout);
     QString error;
-    if (!Connection::open(qEnvironmentVariable(kRegisterVariable), &error)) {
+    if (!Connection::open(RegisterLocation::of(qEnvironmentVariable(kRegisterVariable)), &error)) {
         out << "cannot open: " << error << Qt::endl;
         return 2;
     }

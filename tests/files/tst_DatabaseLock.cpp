@@ -119,7 +119,7 @@ private slots:
         QVERIFY(foreign.isHeld());
         QString error;
         // A database in use by another Harvelon is still connected; the window tells the user.
-        QVERIFY2(Connection::open(db.databasePath(), &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(db.databasePath()), &error), qPrintable(error));
         QVERIFY(Connection::otherHolder().contains(QStringLiteral("foreign-holder")));
         QVERIFY(Connection::otherHolder().contains(QString::number(foreign.pid())));
         Connection::close();
@@ -138,11 +138,11 @@ private slots:
         ForeignLock compaction(db.databasePath(), Use::Compacting);
         QVERIFY(compaction.isHeld());
         QString error;
-        QVERIFY(!Connection::open(db.databasePath(), &error));
+        QVERIFY(!Connection::open(RegisterLocation::of(db.databasePath()), &error));
         QVERIFY(Connection::refusedForCompaction());
         QVERIFY2(error.contains(QStringLiteral("最適化中です")) && error.contains(QString::number(compaction.pid())), qPrintable(error));
         compaction.ended();
-        QVERIFY2(Connection::open(db.databasePath(), &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(db.databasePath()), &error), qPrintable(error));
         QVERIFY(!Connection::refusedForCompaction());
     }
 
@@ -253,7 +253,7 @@ private slots:
         // A folder of that name cannot be opened as the lock file by anyone, the superuser too.
         QVERIFY(QDir().mkdir(DatabaseLock::fileOf(db.databasePath())));
         QString error;
-        QVERIFY(!Connection::open(db.databasePath(), &error));
+        QVERIFY(!Connection::open(RegisterLocation::of(db.databasePath()), &error));
         QVERIFY2(error.contains(DatabaseLock::fileOf(db.databasePath())) && error.contains(QStringLiteral("最適化から守られません")),
                  qPrintable(error));
         QVERIFY(!Connection::isOpen());
@@ -268,7 +268,7 @@ private slots:
         file.write("not a database");
         file.close();
         QString error;
-        QVERIFY(!Connection::open(path, &error));
+        QVERIFY(!Connection::open(RegisterLocation::of(path), &error));
         QVERIFY(!QFileInfo::exists(DatabaseLock::fileOf(path)));
     }
 };

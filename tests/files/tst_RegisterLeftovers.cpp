@@ -71,7 +71,7 @@ private slots:
         if (titlesChanged)
             QVERIFY(run(temporary, QStringLiteral("UPDATE 出願管理 SET 発明の名称 = 発明の名称 || '改' WHERE 出願ID <= 50")));
 
-        QVERIFY2(Connection::open(db.databasePath(), &error, Connection::Verdict::AtOpen, purpose), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(db.databasePath()), &error, Connection::Verdict::AtOpen, purpose), qPrintable(error));
         QCOMPARE(!QFileInfo::exists(temporary), removed);
         QVERIFY2(Connection::leftoverReport().contains(told) && Connection::leftoverReport().contains(temporary),
                  qPrintable(Connection::leftoverReport()));
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(QFileInfo::exists(copy + QStringLiteral("-journal")));
 
         QString error;
-        QVERIFY2(Connection::open(db.databasePath(), &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(db.databasePath()), &error), qPrintable(error));
         QCOMPARE(QFileInfo::exists(copy), stillWritten);
         QCOMPARE(QFileInfo::exists(copy + QStringLiteral("-journal")), stillWritten);
         if (!stillWritten)

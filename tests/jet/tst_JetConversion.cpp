@@ -98,7 +98,7 @@ class TestJetConversion : public QObject
 
     bool openTarget(OwnConnection &connection, const QString &target, QString *error)
     {
-        return onServer() ? connection.openServer(target, error) : connection.openFile(target, true, error);
+        return onServer() ? connection.openServer(RegisterLocation::of(target), error) : connection.openFile(target, true, error);
     }
 
 private slots:
@@ -129,7 +129,7 @@ private slots:
         const QString target = newTarget(dir, server, name);
         QVERIFY(!target.isEmpty());
         QString error;
-        const std::optional<ConversionSummary> summary = JetConversion::run(fixture(name + QStringLiteral(".mdb")), target, &error);
+        const std::optional<ConversionSummary> summary = JetConversion::run(fixture(name + QStringLiteral(".mdb")), RegisterLocation::of(target), &error);
         QVERIFY2(summary, qPrintable(error));
 
         OwnConnection connection(QStringLiteral("test-converted"));
@@ -215,7 +215,7 @@ private slots:
         std::unique_ptr<ServerDatabase> server;
         const QString target = newTarget(dir, server, QStringLiteral("edge"));
         QString error;
-        const std::optional<ConversionSummary> summary = JetConversion::run(fixture(QStringLiteral("edge-cases.mdb")), target, &error);
+        const std::optional<ConversionSummary> summary = JetConversion::run(fixture(QStringLiteral("edge-cases.mdb")), RegisterLocation::of(target), &error);
         QVERIFY2(summary, qPrintable(error));
         QStringList listed;
         for (const ConversionSummary::DroppedTime &d : summary->droppedTimes)
@@ -236,9 +236,9 @@ private slots:
         std::unique_ptr<ServerDatabase> server;
         const QString target = newTarget(dir, server, QStringLiteral("edge"));
         QString error;
-        QVERIFY2(JetConversion::run(fixture(QStringLiteral("edge-cases.mdb")), target, &error), qPrintable(error));
+        QVERIFY2(JetConversion::run(fixture(QStringLiteral("edge-cases.mdb")), RegisterLocation::of(target), &error), qPrintable(error));
         OwnConnection connection(QStringLiteral("test-converted"));
-        QVERIFY2(onServer() ? connection.openServer(target, &error) : connection.openFile(target, false, &error), qPrintable(error));
+        QVERIFY2(onServer() ? connection.openServer(RegisterLocation::of(target), &error) : connection.openFile(target, false, &error), qPrintable(error));
         const SqlDialect dialect = SqlDialects::of(connection.database());
         QSqlQuery query(connection.database());
         QVERIFY2(query.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ('P-NEW')")
@@ -291,7 +291,7 @@ private slots:
         }
         const QString target = dir.filePath(QStringLiteral("MainDB-harvelon.mdb"));
         QString error;
-        QVERIFY(!JetConversion::run(source, target, &error));
+        QVERIFY(!JetConversion::run(source, RegisterLocation::of(target), &error));
         QVERIFY2(error.startsWith(sentence.arg(source)), qPrintable(error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), damage == QStringLiteral("missing") ? QStringList() : QStringList{QStringLiteral("MainDB.mdb")});
     }
@@ -319,13 +319,13 @@ private slots:
         std::unique_ptr<ServerDatabase> server;
         const QString target = newTarget(dir, server, QStringLiteral("MainDB"));
         QString error;
-        QVERIFY(!JetConversion::run(source, target, &error));
+        QVERIFY(!JetConversion::run(source, RegisterLocation::of(target), &error));
         QVERIFY2(error.startsWith(QStringLiteral("表「出願管理」の ")), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral(" 行目（出願ID 0）、列「出願ID」の値を変換できません: 0 は 1 から 32767 までの範囲の外です。何も書き込んでいません。")),
                  qPrintable(error));
         if (onServer()) {
             OwnConnection connection(QStringLiteral("test-converted"));
-            QVERIFY2(connection.openServer(target, &error), qPrintable(error));
+            QVERIFY2(connection.openServer(RegisterLocation::of(target), &error), qPrintable(error));
             QCOMPARE(connection.database().tables(), QStringList());
         } else {
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MainDB.mdb")});
@@ -345,13 +345,13 @@ private slots:
             seen = done;
             return done < total / 2;
         };
-        QVERIFY(!JetConversion::run(fixture(QStringLiteral("office-2000.mdb")), target, &error, progress, &stopped));
+        QVERIFY(!JetConversion::run(fixture(QStringLiteral("office-2000.mdb")), RegisterLocation::of(target), &error, progress, &stopped));
         QVERIFY(stopped);
         QVERIFY(seen > 0);
         QCOMPARE(error, QStringLiteral("変換を中止しました。何も書き込んでいません。"));
         if (onServer()) {
             OwnConnection connection(QStringLiteral("test-converted"));
-            QVERIFY2(connection.openServer(target, &error), qPrintable(error));
+            QVERIFY2(connection.openServer(RegisterLocation::of(target), &error), qPrintable(error));
             QCOMPARE(connection.database().tables(), QStringList());
         } else {
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -45,10 +45,10 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("filler"));
 
-        const QString target = ServerBackup::datedName(address, m_dir.path(), QDate(2026, 12, 15));
+        const QString target = ServerBackup::datedName(RegisterLocation::of(address), m_dir.path(), QDate(2026, 12, 15));
         QCOMPARE(QFileInfo(target).fileName(), name + QStringLiteral("20261215.dump"));
         QList<qint64> told;
-        QVERIFY2(ServerBackup::write(address, target, &error, [&told](qint64 written) {
+        QVERIFY2(ServerBackup::write(RegisterLocation::of(address), target, &error, [&told](qint64 written) {
             told.append(written);
             return true;
         }),
@@ -91,7 +91,7 @@ private slots:
 
         int asked = 0;
         bool stopped = false;
-        QVERIFY(!ServerBackup::write(address, target, &error, [&asked](qint64) { return ++asked < 2; }, &stopped));
+        QVERIFY(!ServerBackup::write(RegisterLocation::of(address), target, &error, [&asked](qint64) { return ++asked < 2; }, &stopped));
         QVERIFY(stopped);
         QCOMPARE(asked, 2);
         QVERIFY2(error.contains(QStringLiteral("中止")), qPrintable(error));
@@ -111,7 +111,7 @@ private slots:
         earlier.close();
 
         QString error;
-        QVERIFY(!ServerBackup::write(address, target, &error));
+        QVERIFY(!ServerBackup::write(RegisterLocation::of(address), target, &error));
         QVERIFY2(error.contains(QStringLiteral("\n詳細: ")) && error.contains(QStringLiteral("no-server")), qPrintable(error));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), QByteArray("earlier backup"));

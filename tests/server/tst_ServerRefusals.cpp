@@ -30,7 +30,7 @@ using Opener = std::function<QString(const QString &address)>;
 QString byTheDesk(const QString &address)
 {
     QString error;
-    Connection::open(address, &error);
+    Connection::open(RegisterLocation::of(address), &error);
     Connection::close();
     return error;
 }
@@ -39,21 +39,21 @@ QString byACopy(const QString &address)
 {
     QTemporaryDir dir;
     QString error;
-    RegisterCopy::run(address, dir.filePath(QStringLiteral("copy.mdb")), &error);
+    RegisterCopy::run(RegisterLocation::of(address), RegisterLocation::of(dir.filePath(QStringLiteral("copy.mdb"))), &error);
     return error;
 }
 
 QString byACompaction(const QString &address)
 {
     QString error;
-    ServerCompaction::run(address, &error);
+    ServerCompaction::run(RegisterLocation::of(address), &error);
     return error;
 }
 
 QString byANewRegister(const QString &address)
 {
     QString error;
-    ServerRegister::create(address, &error);
+    ServerRegister::create(RegisterLocation::of(address), &error);
     return error;
 }
 
@@ -188,8 +188,8 @@ private slots:
         QVERIFY(administer({QStringLiteral("CREATE DATABASE lost_work")}));
         const QString place = address(QStringLiteral("harvelon"), QStringLiteral("lost_work"));
         QString error;
-        QVERIFY2(ServerRegister::create(place, &error), qPrintable(error));
-        QVERIFY2(Connection::open(place, &error), qPrintable(error));
+        QVERIFY2(ServerRegister::create(RegisterLocation::of(place), &error), qPrintable(error));
+        QVERIFY2(Connection::open(RegisterLocation::of(place), &error), qPrintable(error));
         QVERIFY(std::setlocale(LC_MESSAGES, "ja_JP.UTF-8"));
         QSqlQuery work(Connection::database());
         QVERIFY2(work.exec(QStringLiteral("INSERT INTO 出願管理 (出願ID, 発明の名称) VALUES (1, '元の名称')")), qPrintable(work.lastError().text()));

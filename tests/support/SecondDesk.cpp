@@ -1,7 +1,7 @@
 #include "support/SecondDesk.h"
 
 #include "data/JapaneseCollation.h"
-#include "server/DatabaseAddress.h"
+#include "files/RegisterLocation.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,9 +12,10 @@ SecondDesk::SecondDesk(const QString &databasePath)
     : m_name(QStringLiteral("second-desk-") + QUuid::createUuid().toString())
 {
     QString error;
-    if (DatabaseAddress::isServer(databasePath)) {
+    const RegisterLocation location = RegisterLocation::of(databasePath);
+    if (location.isServer()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        if (const auto address = DatabaseAddress::parse(databasePath, &error))
+        if (const auto address = location.address(&error))
             address->applyTo(db);
         m_open = db.open();
         error += db.lastError().text();

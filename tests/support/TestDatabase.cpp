@@ -21,10 +21,10 @@ TestDatabase::TestDatabase()
     if (TestServer::wanted()) {
         TestServer::skipWithoutServer();
         m_serverAddress = TestServer::createDatabase(&m_serverDatabase, &error);
-        m_ok = m_dir.isValid() && !m_serverAddress.isEmpty() && ServerRegister::create(m_serverAddress, &error)
-               && Connection::open(m_serverAddress, &error);
+        m_ok = m_dir.isValid() && !m_serverAddress.isEmpty() && ServerRegister::create(RegisterLocation::of(m_serverAddress), &error)
+               && Connection::open(RegisterLocation::of(m_serverAddress), &error);
     } else {
-        m_ok = m_dir.isValid() && TemplateDatabase::create(databasePath(), &error) && Connection::open(databasePath(), &error);
+        m_ok = m_dir.isValid() && TemplateDatabase::create(databasePath(), &error) && Connection::open(RegisterLocation::of(databasePath()), &error);
     }
     if (!m_ok)
         qWarning() << "test database:" << error;

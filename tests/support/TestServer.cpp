@@ -71,7 +71,7 @@ QString TestServer::createDatabase(QString *name, QString *error)
 QString TestServer::createRegister(QString *name, QString *error)
 {
     const QString address = createDatabase(name, error);
-    return !address.isEmpty() && ServerRegister::create(address, error) ? address : QString();
+    return !address.isEmpty() && ServerRegister::create(RegisterLocation::of(address), error) ? address : QString();
 }
 
 void TestServer::dropDatabase(const QString &name)

@@ -287,7 +287,7 @@ bool MainApp::startUp()
         [this, &firstReadError] { m_selection->resetAll(&firstReadError); });
     if (!outcome.connected)
         return false;
-    m_databaseCommands.adopt(outcome.databasePath);
+    m_databaseCommands.adopt(outcome.location);
     m_state.setMode(RecordWindowState::modeFromFlag(outcome.modeFlag));
     warnOfOtherUser();
     followServerRights();
@@ -310,7 +310,7 @@ bool MainApp::startUp()
 
 void MainApp::setConnectedCaption()
 {
-    const auto name = DatabaseFileName::of(m_databaseCommands.databasePath());
+    const auto name = DatabaseFileName::of(m_databaseCommands.location());
     if (!name) {
         UiServices::messages().plain(QStringLiteral("パス名が無効です。"));
         return;
@@ -318,7 +318,7 @@ void MainApp::setConnectedCaption()
     m_connectionFrame->setDatabaseName(*name);
 }
 
-void MainApp::adoptDatabase(const QString &path)
+void MainApp::adoptDatabase(const RegisterLocation &location)
 {
     if (!Connection::isOpen()) {
         // Not even the template could be connected and the user gave up making or choosing a
@@ -331,7 +331,7 @@ void MainApp::adoptDatabase(const QString &path)
     RecordAllreset();
     m_state.setTotalCount(shownCount());
     showCounts();
-    m_databaseCommands.adopt(path);
+    m_databaseCommands.adopt(location);
     setConnectedCaption();
     showMode();
     showState();
@@ -360,7 +360,7 @@ void MainApp::warnOfOtherUser()
     UiServices::messages().inform(QStringLiteral("データベース「%1」は別のプログラムも使用中です（%2）。\n"
                                                  "他の端末が同じデータを変更していた場合は、登録の時にそのことをお知らせします。"
                                                  "互いの変更を上書きすることはありません。")
-                                      .arg(Connection::shownName(), holder),
+                                      .arg(Connection::location().forPeople(), holder),
                                   QStringLiteral("データベース使用中"));
 }
 
@@ -385,7 +385,7 @@ void MainApp::follow(const DatabaseCommands::Outcome &outcome)
     case DatabaseCommands::Next::Same:
         return;
     case DatabaseCommands::Next::Connected:
-        adoptDatabase(outcome.path);
+        adoptDatabase(outcome.location);
         m_databaseCommands.tellSwitched(outcome);
         if (outcome.startAdding)
             m_records.add();
@@ -412,7 +412,7 @@ void MainApp::showAbout()
 void MainApp::writeSettings()
 {
     QString error;
-    if (SysIni::write(m_folder.settingsFile(), m_databaseCommands.databasePath(), RecordWindowState::flagOf(m_state.mode()), &error))
+    if (SysIni::write(m_folder.settingsFile(), m_databaseCommands.location().text(), RecordWindowState::flagOf(m_state.mode()), &error))
         return;
     const QString text = QStringLiteral("設定ファイル「%1」を書き込めませんでした。\n%2").arg(m_folder.settingsFile(), error);
     // A logout waits for no one: the reason goes to the error output instead of a message box.

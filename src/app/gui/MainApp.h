@@ -58,7 +58,7 @@ public:
 
     Selection &selection() const { return *m_selection; }
     RecordView &view() const { return *m_view; }
-    QString databasePath() const { return m_databaseCommands.databasePath(); }
+    QString databasePath() const { return m_databaseCommands.location().text(); }
     bool isAdding() const { return m_state.isAdding(); }
     bool isLocked() const;
     qint64 currentAnnuityKey() const;
@@ -101,7 +101,7 @@ private:
     void setLawKind(LawKind lawKind);
     void showSplash();
     void setConnectedCaption();
-    void adoptDatabase(const QString &path);
+    void adoptDatabase(const RegisterLocation &location);
     // What the connection found is told to the user: another Harvelon on the database, files
     // that an interrupted compaction left beside it.
     void warnOfOtherUser();

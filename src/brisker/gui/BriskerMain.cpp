@@ -11,8 +11,6 @@
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
 #include "files/DatabaseBackup.h"
-#include "files/RegisterLocation.h"
-#include "server/DatabaseAddress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,7 +59,7 @@ BriskerMain::BriskerMain(const QString &settingsFile, QWidget *parent)
     // Without a settings file, a path or a file, the window starts with what it could show; a
     // settings file that is there but cannot be read is told.
     const SysIni::Contents settings = SysIni::read(settingsFile);
-    setDatabase(settings.databasePath);
+    setDatabase(RegisterLocation::of(settings.databasePath));
     if (!settings.error.isEmpty())
         UiServices::messages().warn(QStringLiteral("設定ファイルを読めません。\n%1").arg(settings.error), windowTitle());
 }
@@ -126,19 +124,20 @@ void BriskerMain::buildControls()
     connect(m_backupOption, &QCheckBox::clicked, this, &BriskerMain::showBackupOption);
 }
 
-void BriskerMain::setDatabase(const QString &path)
+void BriskerMain::setDatabase(const RegisterLocation &database)
 {
-    m_databasePath = path;
-    m_databaseBox->setPlainText(RegisterLocation::of(path).forPeople());
+    m_database = database;
+    const QString &path = database.text();
+    m_databaseBox->setPlainText(database.forPeople());
     // A register on a server is backed up by pg_dump, never into a file of the address's name.
     m_backupBox->setPlainText(path.size() < 4 ? QString()
-                              : DatabaseAddress::isServer(path)
+                              : database.isServer()
                                   ? QStringLiteral("（サーバーのデータベースは pg_dump でバックアップします）")
                                   : DatabaseBackup::datedName(path, UiServices::clock().today()));
     m_sizeAfter->clear();
     const std::optional<qint64> size = Compaction::sizeOf(path);
     m_sizeBefore->setText(size ? Compaction::sizeText(*size) : QString());
-    const QString leftovers = Compaction::tidyLeftovers(path);
+    const QString leftovers = Compaction::tidyLeftovers(database);
     if (!leftovers.isEmpty())
         UiServices::messages().warn(leftovers, QStringLiteral("前回の最適化の残り"));
 }
@@ -155,23 +154,23 @@ void BriskerMain::chooseDatabase()
 {
     Pickers::FileRequest request;
     request.title = QStringLiteral("Harvelonデータベースファイルを開く");
-    request.presetPath = m_databasePath.isEmpty() ? QString() : QFileInfo(m_databasePath).absolutePath();
+    request.presetPath = m_database.isEmpty() ? QString() : QFileInfo(m_database.text()).absolutePath();
     request.filters = {QStringLiteral("すべてのファイル (*.*)"), QStringLiteral("Harvelonデータベースファイル（MS Access） (*.mdb)")};
     request.preselectedFilter = 1;
-    const QString path = UiServices::pickers().openFile(request);
-    if (!path.isEmpty())
-        setDatabase(path);
+    const RegisterLocation chosen = RegisterLocation::of(UiServices::pickers().openFile(request));
+    if (!chosen.isEmpty())
+        setDatabase(chosen);
 }
 
 void BriskerMain::compact()
 {
     Messages &messages = UiServices::messages();
-    if (m_databasePath.isEmpty()) {
+    if (m_database.isEmpty()) {
         messages.warn(QStringLiteral("最適化するデータベースファイルが選択されていません。\n「変更」で選択してから最適化して下さい。"),
                       windowTitle());
         return;
     }
-    Compaction compaction(m_databasePath);
+    Compaction compaction(m_database);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool compacted = compaction.run(m_backupOption->isChecked(), UiServices::clock().today());
     QApplication::restoreOverrideCursor();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RegisterLocation.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -17,19 +19,19 @@ public:
     // settingsFile: Harvelon's sys.ini in the application folder.
     explicit BriskerMain(const QString &settingsFile, QWidget *parent = nullptr);
 
-    const QString &databasePath() const { return m_databasePath; }
+    const QString &databasePath() const { return m_database.text(); }
     // From then on F1 opens Harvelon's help page at the section about Brisker.
     void offerHelp(const QString &helpFile);
 
 private:
     void buildControls();
     // The database path, its backup path and its size shown; the size after cleared.
-    void setDatabase(const QString &path);
+    void setDatabase(const RegisterLocation &database);
     void chooseDatabase();
     void compact();
     void showBackupOption();
 
-    QString m_databasePath;
+    RegisterLocation m_database;
     QPlainTextEdit *m_databaseBox = nullptr;  // Text1
     QPlainTextEdit *m_backupBox = nullptr;    // Text2
     QLabel *m_sizeBefore = nullptr;           // Label4
