@@ -219,6 +219,15 @@ bool RecordCommands::changeMode(const QString &writeRefusal)
     return true;
 }
 
+void RecordCommands::followWriteRights(const QString &writeRefusal)
+{
+    if (writeRefusal.isEmpty())
+        return;
+    // The window offers none of the writes the database would refuse.
+    state().setMode(RecordWindowState::Mode::Viewer);
+    UiServices::messages().inform(writeRefusal, kModeTitle);
+}
+
 bool RecordCommands::leave()
 {
     // What waits in a grid cell's editor belongs to the record as much as the boxes do.

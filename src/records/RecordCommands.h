@@ -89,6 +89,9 @@ public:
     // refusal of this role's writes) says why not; an administrator adding a record stores it
     // first (an untouched one goes) and becomes a viewer. False when the mode stays.
     bool changeMode(const QString &writeRefusal);
+    // A role to which the database refuses every write works as a viewer, told once, at
+    // connecting; an empty writeRefusal changes nothing.
+    void followWriteRights(const QString &writeRefusal);
 
     // Before the current record is left (another row, another selection, another database):
     // an untouched new row goes, a new row is stored as the store command stores it, the

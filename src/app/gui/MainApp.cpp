@@ -59,7 +59,6 @@
 
 namespace {
 int g_splashMilliseconds = 1000;
-const QString kModeTitle = QStringLiteral("閲覧者モード");
 } // namespace
 
 void MainApp::setSplashMilliseconds(int milliseconds)
@@ -290,7 +289,7 @@ bool MainApp::startUp()
     m_databaseCommands.adopt(outcome.location);
     m_state.setMode(RecordWindowState::modeFromFlag(outcome.modeFlag));
     warnOfOtherUser();
-    followServerRights();
+    m_records.followWriteRights(Connection::writeRefusal());
 
     showSplash();
     if (!outcome.readWhileChecked) {
@@ -327,7 +326,7 @@ void MainApp::adoptDatabase(const RegisterLocation &location)
         return;
     }
     warnOfOtherUser();
-    followServerRights();
+    m_records.followWriteRights(Connection::writeRefusal());
     RecordAllreset();
     m_state.setTotalCount(shownCount());
     showCounts();
@@ -335,16 +334,6 @@ void MainApp::adoptDatabase(const RegisterLocation &location)
     setConnectedCaption();
     showMode();
     showState();
-}
-
-void MainApp::followServerRights()
-{
-    const QString refusal = Connection::writeRefusal();
-    if (refusal.isEmpty())
-        return;
-    // The server would refuse every write of this role: the window offers none.
-    m_state.setMode(RecordWindowState::Mode::Viewer);
-    UiServices::messages().inform(refusal, kModeTitle);
 }
 
 void MainApp::warnOfOtherUser()

@@ -105,8 +105,6 @@ private:
     // What the connection found is told to the user: another Harvelon on the database, files
     // that an interrupted compaction left beside it.
     void warnOfOtherUser();
-    // A role the server grants no writes works as a viewer, told once at connecting.
-    void followServerRights();
     void createDatabase();
     void backupDatabase();
     void switchDatabase();
