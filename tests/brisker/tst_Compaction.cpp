@@ -363,6 +363,19 @@ private slots:
         QCOMPARE(contents(inData(kBackup)), QByteArray("an earlier backup"));
     }
 
+    // A server compacts its own databases; the refusal names the register as people are shown
+    // it, never with a password that was typed into its address.
+    void aServerIsRefusedWithoutItsPassword()
+    {
+        const RegisterLocation server = RegisterLocation::of(QStringLiteral("postgresql://writer:secret@server/register?password=secret"));
+        Compaction compaction(server);
+        QVERIFY(!compaction.run(true, kDay));
+        QCOMPARE(compaction.failedStep(), Compaction::Step::Start);
+        const QString told = compaction.failureText();
+        QVERIFY2(told.contains(QStringLiteral("サーバーが自ら最適化します")) && told.contains(server.forPeople()), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("secret")), qPrintable(told));
+    }
+
     void eachFailingStepLeavesTheDatabaseUntouched_data()
     {
         QTest::addColumn<int>("failing");
