@@ -199,7 +199,7 @@ bool Connection::open(const RegisterLocation &location, QString *error, Verdict 
         // database: working there without the lock would let it do so under this program.
         // Where the folder may only be read, nothing here can write the database either.
         if (QFileInfo(QFileInfo(DatabaseLock::fileOf(path)).absolutePath()).isWritable())
-            return refuse(error, QStringLiteral("%1ため、データベースを使用中として登録できません（最適化から守られません）。\n"
+            return refuse(error, QStringLiteral("%1。このため、データベースを使用中として登録できません（最適化から守られません）。\n"
                                                 "ロックファイルを作った利用者かシステムの管理者に、データベースと同じ権限とグループに直してもらうか、"
                                                 "すべてのHarvelonを終了してからロックファイルを削除して下さい。")
                                      .arg(holder));

@@ -256,6 +256,8 @@ private slots:
         QVERIFY(!Connection::open(RegisterLocation::of(db.databasePath()), &error));
         QVERIFY2(error.contains(DatabaseLock::fileOf(db.databasePath())) && error.contains(QStringLiteral("最適化から守られません")),
                  qPrintable(error));
+        // The reason is a sentence of its own before what follows from it.
+        QVERIFY2(error.contains(QStringLiteral("）。このため、")), qPrintable(error));
         QVERIFY(!Connection::isOpen());
     }
 
