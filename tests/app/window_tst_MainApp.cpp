@@ -753,6 +753,42 @@ private slots:
         QVERIFY(messages.shown().isEmpty());
     }
 
+    // Del on a sub-list's grid takes its current row out while the record is edited, and only
+    // then; the deletion is stored with the record.
+    void deleteKeyTakesOutASubListRowWhileEditing_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("left"); // what the grid's table holds after the store
+        QTest::newRow("intermediate, locked") << "DataGrid1" << false << "a,b";
+        QTest::newRow("intermediate, editing") << "DataGrid1" << true << "b";
+        QTest::newRow("annuities, editing") << "DataGrid2" << true << "2";
+    }
+    void deleteKeyTakesOutASubListRowWhileEditing()
+    {
+        QFETCH(QString, grid);
+        QFETCH(bool, editing);
+        QFETCH(QString, left);
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
+        for (const char *content : {"a", "b"})
+            TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", content}});
+        for (int year : {1, 2})
+            TestDatabase::insert(Schema::annuities, {{"整理番号", "K1"}, {"納付年分", year}});
+        auto w = start();
+        QVERIFY(w);
+        if (editing)
+            click(*w, "Command7");
+        QTableView *view = grid == QStringLiteral("DataGrid1") ? w->view().intermediateGrid() : w->view().annuityGrid();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Delete);
+        if (editing)
+            click(*w, "cmdUpdate");
+        const QString table = grid == QStringLiteral("DataGrid1") ? QStringLiteral("select 内容 from 中間処理管理 order by 内容")
+                                                                   : QStringLiteral("select 納付年分 from 年金管理 order by 納付年分");
+        QCOMPARE(TestDatabase::joined(table), left);
+        QVERIFY(messages.shown().isEmpty());
+    }
+
     // A new application into which nothing was typed goes without a question, whatever began it.
     void closingDropsAnUntouchedNewApplication_data()
     {

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -313,6 +314,51 @@ QWidget *RecordView::buildExaminationTab()
     return page;
 }
 
+void RecordView::setSubListModels(QAbstractItemModel *intermediate, QAbstractItemModel *annuities)
+{
+    m_intermediateGrid->setModel(intermediate);
+    m_annuityGrid->setModel(annuities);
+}
+
+QTableView *RecordView::gridOf(SubList list) const
+{
+    return list == SubList::Intermediate ? m_intermediateGrid : m_annuityGrid;
+}
+
+void RecordView::showSubList(SubList list, const QList<int> &widthsTwips, int currentRow)
+{
+    QTableView *grid = gridOf(list);
+    for (int i = 0; i < widthsTwips.size(); ++i) {
+        grid->setColumnHidden(i, widthsTwips[i] == 0);
+        if (widthsTwips[i] > 0)
+            grid->setColumnWidth(i, twips(widthsTwips[i]));
+    }
+    if (currentRow >= 0)
+        grid->selectRow(currentRow);
+}
+
+void RecordView::setSubListsEditable(bool editable)
+{
+    m_subListsEditable = editable;
+    const auto triggers = editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                         | QAbstractItemView::AnyKeyPressed
+                                   : QAbstractItemView::NoEditTriggers;
+    m_intermediateGrid->setEditTriggers(triggers);
+    m_annuityGrid->setEditTriggers(triggers);
+}
+
+bool RecordView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Delete || !m_subListsEditable)
+        return QWidget::eventFilter(watched, event);
+    const SubList list = watched == m_intermediateGrid ? SubList::Intermediate : SubList::Annuities;
+    const QModelIndex index = gridOf(list)->currentIndex();
+    if (!index.isValid())
+        return false;
+    emit subListRowRemovalRequested(list, index.row());
+    return true;
+}
+
 QTableView *RecordView::makeGrid(const QString &name)
 {
     auto *grid = new QTableView;
@@ -324,6 +370,7 @@ QTableView *RecordView::makeGrid(const QString &name)
     grid->verticalHeader()->setVisible(false);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed);
+    grid->installEventFilter(this);
     return grid;
 }
 

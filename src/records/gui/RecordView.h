@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class QAbstractItemModel;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -31,8 +32,18 @@ public:
     const QList<QWidget *> &boxes() const { return m_boxes; }
     QWidget *box(const QString &column) const;
 
+    // The grids of the sub-lists, to look at what they show.
     QTableView *intermediateGrid() const { return m_intermediateGrid; } // DataGrid1
     QTableView *annuityGrid() const { return m_annuityGrid; }           // DataGrid2
+
+    enum class SubList { Intermediate, Annuities };
+    // The models the sub-lists' grids show, given once.
+    void setSubListModels(QAbstractItemModel *intermediate, QAbstractItemModel *annuities);
+    // A sub-list's grid after its rows were read again: its columns as wide as widthsTwips
+    // (0: hidden), with currentRow selected (-1: none).
+    void showSubList(SubList list, const QList<int> &widthsTwips, int currentRow);
+    // While editable the grids take typing, and Del asks for the removal of a grid's current row.
+    void setSubListsEditable(bool editable);
 
     void applyLaw(const LawLayout &layout);
     void showEditState(bool editing);
@@ -58,6 +69,10 @@ signals:
     void calendarRequested();
     void intermediateEntryRequested();
     void annuityPaymentRequested();
+    void subListRowRemovalRequested(RecordView::SubList list, int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *makeBox(const QString &column, bool multiLine = false);
@@ -78,6 +93,7 @@ private:
     QWidget *buildIntermediateTab();
     QWidget *buildAnnuityTab();
     QTableView *makeGrid(const QString &name);
+    QTableView *gridOf(SubList list) const;
 
     QList<QWidget *> m_boxes;
     // The single-line boxes by column, for the view's own use of their text.
@@ -88,6 +104,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     QTableView *m_intermediateGrid = nullptr;
     QTableView *m_annuityGrid = nullptr;
+    bool m_subListsEditable = false;
     QPushButton *m_deadlineButton = nullptr;
     QPushButton *m_calendarButton = nullptr;
     QPushButton *m_addIntermediate = nullptr;

@@ -1,19 +1,12 @@
 #include "records/gui/SubLists.h"
 
 #include "common/Messages.h"
-#include "common/Twips.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/RowSetTableModel.h"
 #include "data/Schema.h"
 #include "records/NextDeadlines.h"
-#include "records/gui/RecordView.h"
-
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QTableView>
 
 namespace {
 
@@ -22,15 +15,6 @@ struct GridColumn
     int widthTwips; // 0: hidden
     bool centred;
 };
-
-void layOutGrid(QTableView *grid, const QList<GridColumn> &columns)
-{
-    for (int i = 0; i < columns.size(); ++i) {
-        grid->setColumnHidden(i, columns[i].widthTwips == 0);
-        if (columns[i].widthTwips > 0)
-            grid->setColumnWidth(i, twips(columns[i].widthTwips));
-    }
-}
 
 const QList<GridColumn> kIntermediateColumns = {{1900, false}, {1200, true}, {1200, true}, {1950, false}, {1200, true}, {0, false}};
 const QList<GridColumn> kAnnuityColumns = {{800, true}, {1000, true}, {1400, true}, {1800, true}, {2050, true}, {0, false}};
@@ -43,6 +27,14 @@ QList<int> centredOf(const QList<GridColumn> &columns)
             centred.append(i);
     }
     return centred;
+}
+
+QList<int> widthsOf(const QList<GridColumn> &columns)
+{
+    QList<int> widths;
+    for (const GridColumn &column : columns)
+        widths.append(column.widthTwips);
+    return widths;
 }
 
 } // namespace
@@ -58,10 +50,8 @@ SubLists::SubLists(RecordView &view, QObject *parent)
     // The link to the application and the annuity row's own number are not the user's to change.
     m_intermediateModel->setReadOnlyColumns({QStringLiteral("整理番号")});
     m_annuityModel->setReadOnlyColumns({QStringLiteral("ID"), QStringLiteral("整理番号")});
-    m_view.intermediateGrid()->setModel(m_intermediateModel);
-    m_view.annuityGrid()->setModel(m_annuityModel);
-    m_view.intermediateGrid()->installEventFilter(this);
-    m_view.annuityGrid()->installEventFilter(this);
+    m_view.setSubListModels(m_intermediateModel, m_annuityModel);
+    connect(&m_view, &RecordView::subListRowRemovalRequested, this, &SubLists::removeRow);
     setEditable(false);
 }
 
@@ -89,13 +79,13 @@ std::unique_ptr<RowSet> SubLists::open(const QString &statement, const QString &
     return rows;
 }
 
-void SubLists::show(QTableView *grid, RowSetTableModel *model, RowSet *rows)
+void SubLists::show(RecordView::SubList list, RowSetTableModel *model, RowSet *rows)
 {
     model->setRowSet(rows);
     model->setEditable(m_editable);
-    layOutGrid(grid, model == m_intermediateModel ? kIntermediateColumns : kAnnuityColumns);
-    if (rows && rows->hasCurrent())
-        grid->selectRow(rows->position());
+    const bool intermediate = list == RecordView::SubList::Intermediate;
+    m_view.showSubList(list, widthsOf(intermediate ? kIntermediateColumns : kAnnuityColumns),
+                       rows && rows->hasCurrent() ? rows->position() : -1);
 }
 
 void SubLists::loadIntermediate(const QString &docket)
@@ -106,7 +96,7 @@ void SubLists::loadIntermediate(const QString &docket)
         const NextDeadlines::Intermediate next = NextDeadlines::ofIntermediate(*rows);
         m_view.showNextIntermediate(next.deadline, next.content);
     }
-    show(m_view.intermediateGrid(), m_intermediateModel, rows.get());
+    show(RecordView::SubList::Intermediate, m_intermediateModel, rows.get());
     m_intermediate = std::move(rows);
 }
 
@@ -121,7 +111,7 @@ void SubLists::loadAnnuities(const QString &docket)
         m_currentAnnuityKey = next.currentRowKey;
     }
     m_view.showNextAnnuityDue(m_nextAnnuityDue);
-    show(m_view.annuityGrid(), m_annuityModel, rows.get());
+    show(RecordView::SubList::Annuities, m_annuityModel, rows.get());
     m_annuities = std::move(rows);
 }
 
@@ -130,33 +120,13 @@ void SubLists::setEditable(bool editable)
     m_editable = editable;
     for (RowSetTableModel *model : {m_intermediateModel, m_annuityModel})
         model->setEditable(editable);
-    const auto triggers = editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                         | QAbstractItemView::AnyKeyPressed
-                                   : QAbstractItemView::NoEditTriggers;
-    m_view.intermediateGrid()->setEditTriggers(triggers);
-    m_view.annuityGrid()->setEditTriggers(triggers);
+    m_view.setSubListsEditable(editable);
 }
 
-bool SubLists::hasPendingChanges() const
+void SubLists::removeRow(RecordView::SubList list, int row)
 {
-    for (RowSet *rows : {m_intermediate.get(), m_annuities.get()}) {
-        if (rows && rows->hasPendingChanges())
-            return true;
-    }
-    return false;
-}
-
-bool SubLists::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Delete || !m_editable)
-        return QObject::eventFilter(watched, event);
-    auto *grid = static_cast<QTableView *>(watched);
-    RowSet *rows = static_cast<RowSetTableModel *>(grid->model())->rowSet();
-    const QModelIndex index = grid->currentIndex();
-    if (!rows || !index.isValid())
-        return false;
+    RowSet *rows = list == RecordView::SubList::Intermediate ? m_intermediate.get() : m_annuities.get();
     QString error;
-    if (!rows->removeAt(index.row(), &error))
+    if (rows && !rows->removeAt(row, &error))
         UiServices::messages().warn(error);
-    return true;
 }

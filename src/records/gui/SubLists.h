@@ -1,12 +1,12 @@
 #pragma once
 
+#include "records/gui/RecordView.h"
+
 #include <QObject>
 #include <memory>
 
-class RecordView;
 class RowSet;
 class RowSetTableModel;
-class QTableView;
 
 // The intermediate-processing and annuity lists of the current application with their
 // next-deadline labels. Changes made in the grids wait until the record is stored or
@@ -30,14 +30,11 @@ public:
     qint64 currentAnnuityKey() const { return m_currentAnnuityKey; }
     // The next open annuity's due date of the loaded docket, as its label shows it.
     const QString &nextAnnuityDue() const { return m_nextAnnuityDue; }
-    bool hasPendingChanges() const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<RowSet> open(const QString &statement, const QString &table, const QString &docket);
-    void show(QTableView *grid, RowSetTableModel *model, RowSet *rows);
+    void show(RecordView::SubList list, RowSetTableModel *model, RowSet *rows);
+    void removeRow(RecordView::SubList list, int row);
 
     RecordView &m_view;
     std::unique_ptr<RowSet> m_intermediate;
