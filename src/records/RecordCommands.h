@@ -65,8 +65,6 @@ public:
 
     RecordCommands(RecordEditing editing, Words words, Window window);
 
-    RecordWindowState &state() const { return m_editing.state(); }
-    const RecordEditing &editing() const { return m_editing; }
     // A current row that is a record to edit or delete.
     bool hasCurrentRow() const;
     RecordWindowState::Offers offers() const;
@@ -103,6 +101,7 @@ public:
     bool leave(const std::function<bool()> &storeOrDiscard);
 
 private:
+    RecordWindowState &state() const { return m_editing.state(); }
     QString moveRefusal(const QString &error) const;
     bool passesStoreChecks(bool showRefusal);
     bool write(bool showFailure);

@@ -52,11 +52,6 @@ bool RecordEditing::hasCurrentRow() const
     return set && set->hasCurrent();
 }
 
-RecordWindowState::Offers RecordEditing::offers() const
-{
-    return m_state.offers(hasRows(), hasCurrentRow());
-}
-
 bool RecordEditing::hasPendingChanges() const
 {
     const RowSet *set = rows();

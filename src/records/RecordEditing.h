@@ -33,7 +33,6 @@ public:
     RowSet *rows() const;
     bool hasRows() const;
     bool hasCurrentRow() const;
-    RecordWindowState::Offers offers() const;
 
     bool hasPendingChanges() const;
     // A new row into which nothing was written but its number.
