@@ -58,6 +58,9 @@ class TestMainApp : public QObject, MainWindowFixture
     {
         return w.findChild<QLineEdit *>(NamedControls::boxName(column));
     }
+    // The record form's sub-list grids, by the names the window gives them (DataGrid1: the
+    // intermediate entries, DataGrid2: the annuities).
+    static QTableView *subListGrid(MainApp &w, const QString &name) { return w.view().findChild<QTableView *>(name); }
     static void click(MainApp &w, const char *name) { w.findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
 
 private slots:
@@ -573,12 +576,12 @@ private slots:
         TestDatabase::insert(Schema::annuities, {{"整理番号", "O'Neil-1"}, {"納付期限日", "2013/4/12"}});
         TestDatabase::insert(Schema::annuities, {{"整理番号", "O'Neil-1"}, {"納付期限日", "2014/4/12"}});
         auto w = start();
-        QCOMPARE(w->view().intermediateGrid()->model()->rowCount(), 1);
+        QCOMPARE(subListGrid(*w, QStringLiteral("DataGrid1"))->model()->rowCount(), 1);
         QCOMPARE(label(*w, "Label16"), QStringLiteral("2013/3/1(金)"));
         QCOMPARE(label(*w, "Label20"), QStringLiteral("拒絶理由通知"));
         QCOMPARE(label(*w, "Label17"), QStringLiteral("2014/4/12(土)"));
         QCOMPARE(w->currentAnnuityKey(), 2);
-        QVERIFY(w->view().intermediateGrid()->isColumnHidden(5));
+        QVERIFY(subListGrid(*w, QStringLiteral("DataGrid1"))->isColumnHidden(5));
     }
 
     void calendarDateDropIsRefusedWhileLockedAndFollowsIntoLabel25()
@@ -617,7 +620,7 @@ private slots:
         auto w = start();
         click(*w, "Command7");
         QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("X"));
-        QAbstractItemModel *grid = w->view().intermediateGrid()->model();
+        QAbstractItemModel *grid = subListGrid(*w, QStringLiteral("DataGrid1"))->model();
         QVERIFY(grid->setData(grid->index(0, 1), QStringLiteral("abc"))); // 発生日 that is no date
         click(*w, "cmdUpdate");
         QCOMPARE(messages.shown().size(), 1);
@@ -657,7 +660,7 @@ private slots:
             }
         };
         click(*w, "Command7");
-        QAbstractItemModel *grid = w->view().intermediateGrid()->model();
+        QAbstractItemModel *grid = subListGrid(*w, QStringLiteral("DataGrid1"))->model();
         QVERIFY(grid->setData(grid->index(0, 1), QStringLiteral("no date"))); // 発生日
         leaveRecord();
         // Refused: the record stays, with its change and the reason.
@@ -693,7 +696,7 @@ private:
         if (!w)
             return nullptr;
         click(*w, "Command7");
-        QTableView *grid = w->view().intermediateGrid();
+        QTableView *grid = subListGrid(*w, QStringLiteral("DataGrid1"));
         const QModelIndex reply = grid->model()->index(0, 3); // 回答
         grid->setCurrentIndex(reply);
         grid->edit(reply);
@@ -716,7 +719,7 @@ private slots:
         QFETCH(QString, leave);
         auto w = editingWithAnOpenReplyEditor();
         QVERIFY(w);
-        QTableView *grid = w->view().intermediateGrid();
+        QTableView *grid = subListGrid(*w, QStringLiteral("DataGrid1"));
         const QModelIndex reply = grid->model()->index(0, 3); // 回答
         auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(reply));
         editor->insert(QStringLiteral("意見書提出")); // typed, no Enter
@@ -739,7 +742,7 @@ private slots:
     {
         auto w = editingWithAnOpenReplyEditor();
         QVERIFY(w);
-        QTableView *grid = w->view().intermediateGrid();
+        QTableView *grid = subListGrid(*w, QStringLiteral("DataGrid1"));
         const QModelIndex reply = grid->model()->index(0, 3); // 回答
         auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(reply));
         editor->insert(QStringLiteral("意見書提出"));
@@ -778,7 +781,7 @@ private slots:
         QVERIFY(w);
         if (editing)
             click(*w, "Command7");
-        QTableView *view = grid == QStringLiteral("DataGrid1") ? w->view().intermediateGrid() : w->view().annuityGrid();
+        QTableView *view = subListGrid(*w, grid);
         view->setCurrentIndex(view->model()->index(0, 0));
         QTest::keyClick(view, Qt::Key_Delete);
         if (editing)
@@ -1007,8 +1010,8 @@ private slots:
         TestDatabase::insert(Schema::annuities, {{"整理番号", "K1"}, {"納付年分", 1}});
         auto w = start();
         click(*w, "Command7");
-        QAbstractItemModel *annuities = w->view().annuityGrid()->model();
-        QAbstractItemModel *entries = w->view().intermediateGrid()->model();
+        QAbstractItemModel *annuities = subListGrid(*w, QStringLiteral("DataGrid2"))->model();
+        QAbstractItemModel *entries = subListGrid(*w, QStringLiteral("DataGrid1"))->model();
         const int id = TestDatabase::scalar("select ID from 年金管理").toInt();
         QVERIFY(!annuities->setData(annuities->index(0, 0), 999)); // ID
         QVERIFY(!(annuities->flags(annuities->index(0, 0)) & Qt::ItemIsEditable));
@@ -1123,7 +1126,7 @@ private slots:
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
         TestDatabase::insert(Schema::intermediate, {{"整理番号", ""}, {"内容", "stray row without a docket"}});
         auto w = start();
-        QCOMPARE(w->view().intermediateGrid()->model()->rowCount(), 0);
+        QCOMPARE(subListGrid(*w, QStringLiteral("DataGrid1"))->model()->rowCount(), 0);
         QCOMPARE(label(*w, "Label16"), QStringLiteral("中間処理はありません"));
         QCOMPARE(label(*w, "Label17"), QStringLiteral("未納付です。"));
         click(*w, "Command1");
@@ -1220,7 +1223,7 @@ private slots:
         TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
         auto w = start();
         click(*w, "Command7");
-        QAbstractItemModel *grid = w->view().intermediateGrid()->model();
+        QAbstractItemModel *grid = subListGrid(*w, QStringLiteral("DataGrid1"))->model();
         QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("mine")));
         SecondDesk other(db->databasePath());
         QVERIFY(other.isOpen());
@@ -1234,7 +1237,7 @@ private slots:
         QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("mine"));
 
         click(*w, "cmdCancel");
-        QCOMPARE(w->view().intermediateGrid()->model()->index(0, 0).data().toString(), QStringLiteral("theirs"));
+        QCOMPARE(subListGrid(*w, QStringLiteral("DataGrid1"))->model()->index(0, 0).data().toString(), QStringLiteral("theirs"));
         QCOMPARE(TestDatabase::scalar("select 内容 from 中間処理管理").toString(), QStringLiteral("theirs"));
     }
 
@@ -1270,7 +1273,7 @@ private slots:
         TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
         auto w = start();
         click(*w, "Command7");
-        QAbstractItemModel *grid = w->view().intermediateGrid()->model();
+        QAbstractItemModel *grid = subListGrid(*w, QStringLiteral("DataGrid1"))->model();
         QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("mine")));
         SecondDesk other(db->databasePath());
         QVERIFY(QSqlQuery(QSqlDatabase::database(other.name())).exec(QStringLiteral("DELETE FROM 出願管理 WHERE 出願ID = 1")));
@@ -1315,7 +1318,7 @@ private slots:
         TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
         auto w = start();
         click(*w, "Command7");
-        QAbstractItemModel *grid = w->view().intermediateGrid()->model();
+        QAbstractItemModel *grid = subListGrid(*w, QStringLiteral("DataGrid1"))->model();
         QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("mine")));
         SecondDesk other(db->databasePath());
         QVERIFY(QSqlQuery(QSqlDatabase::database(other.name()))

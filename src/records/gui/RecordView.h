@@ -32,10 +32,6 @@ public:
     const QList<QWidget *> &boxes() const { return m_boxes; }
     QWidget *box(const QString &column) const;
 
-    // The grids of the sub-lists, to look at what they show.
-    QTableView *intermediateGrid() const { return m_intermediateGrid; } // DataGrid1
-    QTableView *annuityGrid() const { return m_annuityGrid; }           // DataGrid2
-
     enum class SubList { Intermediate, Annuities };
     // The models the sub-lists' grids show, given once.
     void setSubListModels(QAbstractItemModel *intermediate, QAbstractItemModel *annuities);
