@@ -72,6 +72,16 @@ QString damageFirst(const QString &reason)
     return verdict.isEmpty() ? reason : verdict;
 }
 
+// A register of an earlier version is brought to this version's declarations and indexes (a
+// server's upgrade makes its indexes itself).
+bool upgraded(QSqlDatabase db, QString *reason)
+{
+    if (SchemaUpgrade::apply(db, reason) && (SqlDialects::of(db) == SqlDialect::Postgres || Schema::ensureIndexes(db, reason)))
+        return true;
+    *reason = QStringLiteral("データベースを更新できません。\n") + *reason;
+    return false;
+}
+
 // The upgrade and the indexes are the only writes of an open. With the check still running, a
 // file of this version, which needs neither, is left as it is; any other waits for the verdict.
 bool upToDate(QSqlDatabase db, QString *reason)
@@ -89,11 +99,7 @@ bool upToDate(QSqlDatabase db, QString *reason)
         if (!reason->isEmpty())
             return false;
     }
-    if (!SchemaUpgrade::apply(db, reason) || !Schema::ensureIndexes(db, reason)) {
-        *reason = QStringLiteral("データベースを更新できません。\n") + *reason;
-        return false;
-    }
-    return true;
+    return upgraded(db, reason);
 }
 
 // Whether the file can serve as the program's database; otherwise the reason. Every query of
@@ -158,7 +164,7 @@ bool openServer(const RegisterLocation &location, QString *error)
             if (!Schema::verify(db, &reason))
                 reason = QStringLiteral("サーバーのデータベース %1 はHarvelonのデータベースではありません。\n").arg(address->shown()) + reason;
             else
-                ok = readWriteRights(db, &g_writeRefusal, &reason) && plannedForCachedPages(db, &reason);
+                ok = readWriteRights(db, &g_writeRefusal, &reason) && plannedForCachedPages(db, &reason) && upgraded(db, &reason);
         }
     }
     if (!ok)

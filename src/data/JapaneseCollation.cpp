@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 const QString JapaneseCollation::name = QStringLiteral("JAPANESE");
+const QString JapaneseCollation::serverName = QStringLiteral("\"ja-x-icu\"");
 
 namespace {
 

@@ -14,6 +14,8 @@ class JapaneseCollation
 public:
     // The name under which the database knows the order (ORDER BY x COLLATE JAPANESE).
     static const QString name;
+    // The server's ICU collation for Japanese, as a statement names it.
+    static const QString serverName;
 
     // Negative, zero or positive as a sorts before, with or after b. Texts that the collation
     // holds equal (かな and カナ, ア and ｱ) are told apart by their code points, so that the

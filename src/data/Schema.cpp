@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/DatabaseCatalog.h"
+#include "data/JapaneseCollation.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/TextOrder.h"
@@ -117,6 +118,17 @@ bool Schema::ignoresCase(const Column &column)
     return column.kind == Kind::Text || column.kind == Kind::LongText;
 }
 
+bool Schema::isTextColumn(const QString &column)
+{
+    for (const Table &t : tables()) {
+        for (const Column &c : t.columns) {
+            if (ignoresCase(c) && c.name.compare(column, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool Schema::isAssignedByDatabase(const Table &table, const Column &column)
 {
     return table.name == annuities && column.name == QStringLiteral("ID");
@@ -156,10 +168,16 @@ QString Schema::columnDeclaration(const Table &table, const Column &column)
     return name + (ignoresCase(column) ? QStringLiteral(" TEXT COLLATE NOCASE") : QStringLiteral(" TEXT"));
 }
 
+QString Schema::serverTextType()
+{
+    return QStringLiteral("text COLLATE ") + JapaneseCollation::serverName;
+}
+
 namespace {
 
-// A column as the server declares it: texts ignore ASCII case as the file's NOCASE does (citext,
-// whose Like ignores case as the file's does too) and sort in Japanese order; dates are dates.
+// A column as the server declares it: texts sort in Japanese order and keep every letter's
+// case, which the statements fold where they compare texts (SqlDialects::folded), so that ASCII
+// letters and only they are alike in either case, as in the file; dates are dates.
 QString serverDeclaration(const Schema::Table &table, const Schema::Column &column)
 {
     const QString name = SqlName::quoted(column.name, SqlDialect::Postgres);
@@ -174,7 +192,7 @@ QString serverDeclaration(const Schema::Table &table, const Schema::Column &colu
     case Schema::Kind::LongText:
         break;
     }
-    return name + QStringLiteral(" citext COLLATE \"ja-x-icu\"");
+    return name + u' ' + Schema::serverTextType();
 }
 
 // Lookups by docket number (the sub-lists, the joins of every narrowing step), the default
@@ -183,24 +201,44 @@ QString serverDeclaration(const Schema::Table &table, const Schema::Column &colu
 // which it then reads from the index alone. Every index of the file holds its row's key; on a
 // server, where the key is a column like any other, the order's index is told to hold it too
 // (serverIncludes), or the server would read every row of the table to find it.
+// A server's docket indexes hold the folded docket number, by which its statements compare
+// dockets; they are named apart from the indexes on the plain number, which they replace.
 struct Index
 {
     const char *name;
-    QString on;
+    const char *table;
+    const char *columns;
     const char *serverIncludes = nullptr;
+    bool docket = false;
 };
 const Index indexes[] = {
-    {"idx_app_docket", QStringLiteral("出願管理(整理番号)")},
-    {"idx_app_id_version", QStringLiteral("出願管理(出願ID, rowversion)"), "rowid"},
-    {"idx_int_docket", QStringLiteral("中間処理管理(整理番号)")},
-    {"idx_ann_docket", QStringLiteral("年金管理(整理番号)")},
-    {"idx_app_exam_deadline", QStringLiteral("出願管理(審査請求期限日)")},
-    {"idx_int_deadline", QStringLiteral("中間処理管理(期限日)")},
-    {"idx_ann_deadline", QStringLiteral("年金管理(納付期限日)")},
+    {"idx_app_docket", "出願管理", "整理番号", nullptr, true},
+    {"idx_app_id_version", "出願管理", "出願ID, rowversion", "rowid"},
+    {"idx_int_docket", "中間処理管理", "整理番号", nullptr, true},
+    {"idx_ann_docket", "年金管理", "整理番号", nullptr, true},
+    {"idx_app_exam_deadline", "出願管理", "審査請求期限日"},
+    {"idx_int_deadline", "中間処理管理", "期限日"},
+    {"idx_ann_deadline", "年金管理", "納付期限日"},
 };
 
-// Indexes of earlier versions that one above has taken the place of.
-const char *const retiredIndexes[] = {"idx_app_id"};
+QString indexName(const Index &index, SqlDialect dialect)
+{
+    const QString name = QLatin1String(index.name);
+    return index.docket && dialect == SqlDialect::Postgres ? name + QStringLiteral("_folded") : name;
+}
+
+// Indexes of earlier versions that one of the indexes has taken the place of.
+QStringList retiredIndexes(SqlDialect dialect)
+{
+    QStringList retired{QStringLiteral("idx_app_id")};
+    if (dialect == SqlDialect::Postgres) {
+        for (const Index &index : indexes) {
+            if (index.docket)
+                retired.append(QLatin1String(index.name));
+        }
+    }
+    return retired;
+}
 
 bool runAll(QSqlDatabase db, const QStringList &statements, QString *error)
 {
@@ -221,8 +259,6 @@ bool Schema::create(QSqlDatabase db, QString *error)
 {
     const bool server = SqlDialects::of(db) == SqlDialect::Postgres;
     QStringList statements;
-    if (server)
-        statements.append(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
     for (const Table &t : tables()) {
         QStringList defs;
         if (keyOf(t.name) == QStringLiteral("rowid"))
@@ -238,23 +274,29 @@ bool Schema::create(QSqlDatabase db, QString *error)
 
 bool Schema::ensureIndexes(QSqlDatabase db, QString *error)
 {
-    const bool server = SqlDialects::of(db) == SqlDialect::Postgres;
+    const SqlDialect dialect = SqlDialects::of(db);
     QStringList statements;
     for (const Index &index : indexes) {
-        QString statement = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2").arg(QLatin1String(index.name), index.on);
-        if (server && index.serverIncludes)
+        const QString columns = QString::fromUtf8(index.columns);
+        QString statement = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                                .arg(indexName(index, dialect), QString::fromUtf8(index.table),
+                                     index.docket ? SqlDialects::folded(columns, dialect) : columns);
+        if (dialect == SqlDialect::Postgres && index.serverIncludes)
             statement += QStringLiteral(" INCLUDE (%1)").arg(QLatin1String(index.serverIncludes));
         statements.append(statement);
     }
-    for (const char *retired : retiredIndexes)
-        statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(retired)));
+    for (const QString &retired : retiredIndexes(dialect))
+        statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(retired));
     return runAll(db, statements, error);
 }
 
 std::optional<bool> Schema::hasIndexes(QSqlDatabase db, QString *error)
 {
+    const SqlDialect dialect = SqlDialects::of(db);
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
+    if (!query.exec(dialect == SqlDialect::Postgres
+                        ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
         if (error)
             *error = ServerOpener::describe(query);
         return std::nullopt;
@@ -267,10 +309,10 @@ std::optional<bool> Schema::hasIndexes(QSqlDatabase db, QString *error)
             *error = ServerOpener::describe(query);
         return std::nullopt;
     }
+    const QStringList retired = retiredIndexes(dialect);
     return std::all_of(std::begin(indexes), std::end(indexes),
-                       [&](const Index &index) { return present.contains(QLatin1String(index.name)); })
-           && std::none_of(std::begin(retiredIndexes), std::end(retiredIndexes),
-                           [&](const char *retired) { return present.contains(QLatin1String(retired)); });
+                       [&](const Index &index) { return present.contains(indexName(index, dialect)); })
+           && std::none_of(retired.begin(), retired.end(), [&](const QString &name) { return present.contains(name); });
 }
 
 bool Schema::verify(QSqlDatabase db, QString *reason)

@@ -63,6 +63,11 @@ public:
     // A column as CREATE TABLE declares it. Text columns are COLLATE NOCASE: equality, joins,
     // DISTINCT and ORDER BY ignore ASCII case, as the office's statements always assumed.
     static QString columnDeclaration(const Table &table, const Column &column);
+    // Whether a table declares a text column of this name (case ignored); a name is of one kind
+    // in every table that declares it.
+    static bool isTextColumn(const QString &column);
+    // The type of a text column on the server.
+    static QString serverTextType();
     // Whether the column compares its values without regard to case (every text column).
     static bool ignoresCase(const Column &column);
     // The annuity ID: assigned by the database on insert (the row's rowid), never written.
@@ -77,8 +82,8 @@ public:
     // Adds the indexes that a database made by an earlier version lacks, and drops those of
     // its indexes that one of them replaces; nothing else changes.
     static bool ensureIndexes(QSqlDatabase db, QString *error);
-    // Whether an SQLite file holds every index that ensureIndexes() adds and none that it
-    // drops; nullopt with the reason when its catalogue cannot be read.
+    // Whether a database holds every index that ensureIndexes() adds and none that it drops;
+    // nullopt with the reason when its catalogue cannot be read.
     static std::optional<bool> hasIndexes(QSqlDatabase db, QString *error);
     // Whether db holds every table and every column declared here; otherwise false with the
     // reason, naming the first missing table, or the table and its first missing column.

@@ -4,6 +4,7 @@
 #include "data/DatabaseCatalog.h"
 #include "data/Schema.h"
 #include "data/SqlName.h"
+#include "data/StatementTranslator.h"
 #include "data/TextOrder.h"
 #include "server/ServerOpener.h"
 
@@ -194,6 +195,94 @@ std::optional<QList<const Schema::Table *>> pendingTables(QSqlDatabase db, QStri
     return pending;
 }
 
+// The declared text columns that a server register of an earlier version holds as citext,
+// table by table. citext folds full-width and accented letters as well, and its equality folds
+// them by the database's locale whatever the column's collation.
+std::optional<QList<std::pair<QString, QStringList>>> citextColumns(QSqlDatabase db, QString *error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
+                                   " JOIN pg_type t ON t.oid = a.atttypid"
+                                   " WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p')"
+                                   " AND a.attnum > 0 AND NOT a.attisdropped AND t.typname = 'citext'"))) {
+        fail(error, ServerOpener::describe(query));
+        return std::nullopt;
+    }
+    QList<std::pair<QString, QStringList>> found;
+    for (const Schema::Table &table : Schema::tables())
+        found.append({table.name, {}});
+    while (query.next()) {
+        const Schema::Column *column = Schema::column(query.value(0).toString(), query.value(1).toString());
+        if (!column || !Schema::ignoresCase(*column))
+            continue;
+        for (auto &[table, columns] : found) {
+            if (table == query.value(0).toString())
+                columns.append(column->name);
+        }
+    }
+    if (query.lastError().isValid()) {
+        fail(error, ServerOpener::describe(query));
+        return std::nullopt;
+    }
+    found.removeIf([](const std::pair<QString, QStringList> &table) { return table.second.isEmpty(); });
+    return found;
+}
+
+// Whether the desk's role owns every table of the register, which only an owner may alter.
+std::optional<bool> ownsTables(QSqlDatabase db, QString *error)
+{
+    QStringList names;
+    for (const Schema::Table &table : Schema::tables())
+        names.append(StatementTranslator::quoted(table.name));
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT bool_and(pg_has_role(relowner, 'USAGE')) FROM pg_class"
+                                   " WHERE relnamespace = current_schema()::regnamespace AND relkind IN ('r', 'p')"
+                                   " AND relname IN (%1)")
+                        .arg(names.join(QStringLiteral(", "))))
+        || !query.next()) {
+        fail(error, ServerOpener::describe(query));
+        return std::nullopt;
+    }
+    return query.value(0).toBool();
+}
+
+// A server register of an earlier version gets text columns and the folded docket indexes, in
+// one transaction. Its statements mean the same before: they compare folded texts whatever the
+// column's type, so a desk that does not own the tables (a viewer's, above all) reads it
+// correctly as it stands, only without the new indexes, and leaves the upgrade to a desk that
+// owns them. Another desk's open read holds the tables only so long: the wait for it is bounded.
+bool applyOnServer(QSqlDatabase db, QString *error)
+{
+    const std::optional<QList<std::pair<QString, QStringList>>> citext = citextColumns(db, error);
+    if (!citext)
+        return false;
+    const std::optional<bool> indexes = Schema::hasIndexes(db, error);
+    if (!indexes)
+        return false;
+    if (citext->isEmpty() && *indexes)
+        return true;
+    const std::optional<bool> owner = ownsTables(db, error);
+    if (!owner)
+        return false;
+    if (!*owner)
+        return true;
+    if (!db.transaction())
+        return fail(error, ServerOpener::describe(db));
+    bool ok = run(db, QStringLiteral("SET LOCAL lock_timeout = '10s'"), error);
+    for (const auto &[table, columns] : *citext) {
+        QStringList changes;
+        for (const QString &column : columns)
+            changes.append(QStringLiteral("ALTER COLUMN %1 TYPE %2").arg(SqlName::quoted(column, SqlDialect::Postgres), Schema::serverTextType()));
+        ok = ok && run(db, QStringLiteral("ALTER TABLE %1 %2").arg(SqlName::quoted(table, SqlDialect::Postgres), changes.join(QStringLiteral(", "))), error);
+    }
+    ok = ok && Schema::ensureIndexes(db, error);
+    if (ok && !db.commit())
+        ok = fail(error, ServerOpener::describe(db));
+    if (!ok)
+        db.rollback();
+    return ok;
+}
+
 } // namespace
 
 std::optional<bool> SchemaUpgrade::isNeeded(QSqlDatabase db, QString *error)
@@ -204,6 +293,8 @@ std::optional<bool> SchemaUpgrade::isNeeded(QSqlDatabase db, QString *error)
 
 bool SchemaUpgrade::apply(QSqlDatabase db, QString *error)
 {
+    if (SqlDialects::of(db) == SqlDialect::Postgres)
+        return applyOnServer(db, error);
     const std::optional<QList<const Schema::Table *>> found = pendingTables(db, error);
     if (!found)
         return false;

@@ -12,4 +12,11 @@ SqlDialect ofConnection(const QString &connectionName)
     return of(QSqlDatabase::database(connectionName, false));
 }
 
+QString folded(const QString &expression, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::Sqlite)
+        return expression;
+    return QStringLiteral("lower((%1) COLLATE ucs_basic)").arg(expression);
+}
+
 } // namespace SqlDialects

@@ -159,6 +159,40 @@ bool isIntegerColumn(const QString &name)
     return false;
 }
 
+bool isTextColumn(const QString &name)
+{
+    return Schema::isTextColumn(name.mid(name.lastIndexOf(u'.') + 1));
+}
+
+// The length of the name that starts at pos (Ord.整理番号 as well), else 0.
+qsizetype nameAt(const QString &text, qsizetype pos)
+{
+    if (pos >= text.size() || !isWordChar(text.at(pos)) || text.at(pos).isDigit())
+        return 0;
+    if (pos > 0 && (isWordChar(text.at(pos - 1)) || text.at(pos - 1) == u'.'))
+        return 0;
+    qsizetype end = pos;
+    while (end < text.size() && (isWordChar(text.at(end)) || text.at(end) == u'.'))
+        ++end;
+    return end - pos;
+}
+
+// Whether the whole of operand names a text column.
+bool namesTextColumn(const QString &operand)
+{
+    return nameAt(operand, 0) == operand.size() && isTextColumn(operand);
+}
+
+// The length of the comparison operator at pos, else 0.
+qsizetype comparisonAt(const QString &text, qsizetype pos)
+{
+    for (QStringView op : {u"<>", u"<=", u">=", u"!=", u"=", u"<", u">"}) {
+        if (QStringView(text).mid(pos, op.size()) == op)
+            return op.size();
+    }
+    return 0;
+}
+
 // The length of the column name at pos when it names a column (Ord.出願日 as well) that is
 // compared with a quoted text (=, <>, Like, Not Like), and that column is a date column or, with
 // integerLiked, an integer column compared by Like or with a text that spells no whole number;
@@ -246,6 +280,17 @@ qsizetype orderByAt(const QString &text, qsizetype pos)
     if (!order)
         return 0;
     const qsizetype by = skipSpaces(text, pos + order);
+    const qsizetype length = keywordAt(text, by, u"BY");
+    return length ? by + length - pos : 0;
+}
+
+// The length of "PARTITION BY" at pos (any spaces between), else 0.
+qsizetype partitionByAt(const QString &text, qsizetype pos)
+{
+    const qsizetype partition = keywordAt(text, pos, u"PARTITION");
+    if (!partition)
+        return 0;
+    const qsizetype by = skipSpaces(text, pos + partition);
     const qsizetype length = keywordAt(text, by, u"BY");
     return length ? by + length - pos : 0;
 }
@@ -344,6 +389,12 @@ public:
                     ++end;
                 *out += QStringView(text).mid(pos, end - pos);
                 pos = end;
+            } else if (m_server && foldedComparison(text, pos, out, &pos)) {
+                continue;
+            } else if (const qsizetype p = m_server ? partitionByAt(text, pos) : 0) {
+                *out += text.mid(pos, p);
+                if (!partitionTerms(text, pos + p, out, &pos))
+                    return false;
             } else if (c == u'\'' || c == u'"') {
                 // Both quote marks delimit text in the users' statements; SQLite's is '…'.
                 QString content;
@@ -439,8 +490,10 @@ public:
 private:
     // The terms of an ORDER BY sort texts in Japanese order; the collation leaves numbers as
     // they are. The server's text columns are declared with the Japanese order, which also
-    // reaches a term that names a column by its position. start is just after BY; *next the
-    // end of the last term.
+    // reaches a term that names a column by its position; a term that names a text column is
+    // ordered by its folded form there, so that texts that differ only in ASCII case come in
+    // the order of the next term, as in the file. start is just after BY; *next the end of the
+    // last term.
     bool orderTerms(const QString &text, qsizetype start, QString *out, qsizetype *next)
     {
         static const QRegularExpression shape(QStringLiteral("^(\\s*)(.*?)(\\s+(?:asc|desc))?(\\s*)$"),
@@ -451,7 +504,9 @@ private:
             const qsizetype end = orderTermEnd(text, pos);
             const auto term = shape.match(text.mid(pos, end - pos));
             QString expression;
-            if (!run(term.captured(2), &expression))
+            if (m_server && namesTextColumn(term.captured(2)))
+                expression = SqlDialects::folded(term.captured(2), SqlDialect::Postgres) + QStringLiteral(" COLLATE ") + JapaneseCollation::serverName;
+            else if (!run(term.captured(2), &expression))
                 return false;
             *out += term.captured(1) + expression;
             if (!expression.isEmpty() && !m_server)
@@ -464,6 +519,164 @@ private:
             ++pos;
         }
         *next = pos;
+        return true;
+    }
+
+    // The end of a compared operand that starts at pos: a bound value, or what operandEnd reads.
+    static qsizetype comparedOperandEnd(const QString &text, qsizetype pos)
+    {
+        if (pos < text.size() && text.at(pos) == u'?')
+            return pos + 1;
+        return operandEnd(text, pos);
+    }
+
+    // An operand compared with a text column, translated and folded. A number is compared as its
+    // digits, as the file compares it with a text column.
+    bool foldedOperand(const QString &operand, QString *out)
+    {
+        const QString trimmed = operand.trimmed();
+        bool number = false;
+        trimmed.toDouble(&number);
+        if (number) {
+            *out += SqlDialects::folded(StatementTranslator::quoted(trimmed), SqlDialect::Postgres);
+            return true;
+        }
+        QString translated;
+        if (!run(trimmed, &translated))
+            return false;
+        *out += SqlDialects::folded(translated, SqlDialect::Postgres);
+        return true;
+    }
+
+    // The server's text columns keep every letter's case, as its Like and order need; a
+    // comparison in which a text column takes part compares both sides in their folded forms,
+    // as the file's NOCASE columns do: =, <>, <, >, <=, >=, In and Between, the column on
+    // either side of an operator. pos is where the left operand starts (a name, a quoted text
+    // or a bound value); false (nothing written) when no such comparison starts there.
+    bool foldedComparison(const QString &text, qsizetype pos, QString *out, qsizetype *next)
+    {
+        qsizetype leftEnd = pos;
+        bool leftColumn = false;
+        const QChar c = text.at(pos);
+        if (const qsizetype n = nameAt(text, pos)) {
+            leftEnd = pos + n;
+            leftColumn = isTextColumn(text.mid(pos, n));
+            const qsizetype after = skipSpaces(text, leftEnd);
+            if (after < text.size() && text.at(after) == u'(')
+                return false;
+        } else if (c == u'\'' || c == u'"') {
+            QString ignored;
+            leftEnd = quotedEnd(text, pos, &ignored);
+        } else if (c == u'?') {
+            leftEnd = pos + 1;
+        } else {
+            return false;
+        }
+        const qsizetype opStart = skipSpaces(text, leftEnd);
+        if (const qsizetype op = comparisonAt(text, opStart)) {
+            const qsizetype rightStart = skipSpaces(text, opStart + op);
+            const qsizetype rightEnd = comparedOperandEnd(text, rightStart);
+            if (rightEnd < 0)
+                return false;
+            if (!leftColumn && !namesTextColumn(text.mid(rightStart, rightEnd - rightStart)))
+                return false;
+            if (!foldedOperand(text.mid(pos, leftEnd - pos), out))
+                return false;
+            *out += text.mid(leftEnd, rightStart - leftEnd);
+            if (!foldedOperand(text.mid(rightStart, rightEnd - rightStart), out))
+                return false;
+            *next = rightEnd;
+            return true;
+        }
+        if (!leftColumn)
+            return false;
+        qsizetype keyword = opStart;
+        if (const qsizetype n = keywordAt(text, keyword, u"Not"))
+            keyword = skipSpaces(text, keyword + n);
+        if (const qsizetype i = keywordAt(text, keyword, u"In"))
+            return foldedList(text, pos, leftEnd, keyword + i, out, next);
+        if (const qsizetype b = keywordAt(text, keyword, u"Between")) {
+            QString subject;
+            if (!foldedOperand(text.mid(pos, leftEnd - pos), &subject))
+                return false;
+            QString range;
+            if (!between(text, keyword + b, &range, next, true))
+                return false;
+            *out += subject + text.mid(leftEnd, keyword - leftEnd) + range;
+            return true;
+        }
+        return false;
+    }
+
+    // column In (…) with every listed value folded, or with the folded values of a subquery.
+    // start is just after In; false (nothing written) when no parenthesised list follows.
+    bool foldedList(const QString &text, qsizetype pos, qsizetype columnEnd, qsizetype start, QString *out, qsizetype *next)
+    {
+        const qsizetype open = skipSpaces(text, start);
+        const qsizetype close = open < text.size() && text.at(open) == u'(' ? closingParenthesis(text, open) : -1;
+        if (close < 0)
+            return false;
+        QString list;
+        if (keywordAt(text, skipSpaces(text, open + 1), u"select")) {
+            QString subquery;
+            if (!run(text.mid(open + 1, close - open - 1), &subquery))
+                return false;
+            list = QStringLiteral("SELECT %1 FROM (%2) AS listed(value)")
+                       .arg(SqlDialects::folded(QStringLiteral("listed.value"), SqlDialect::Postgres), subquery);
+        } else {
+            for (qsizetype item = open + 1; item <= close;) {
+                const qsizetype comma = topLevelComma(text, item, close);
+                if (item > open + 1)
+                    list += QStringLiteral(", ");
+                if (!foldedOperand(text.mid(item, comma - item), &list))
+                    return false;
+                item = comma + 1;
+            }
+        }
+        if (!foldedOperand(text.mid(pos, columnEnd - pos), out))
+            return false;
+        *out += text.mid(columnEnd, open + 1 - columnEnd) + list + u')';
+        *next = close + 1;
+        return true;
+    }
+
+    // The terms of a PARTITION BY tell rows apart as equality does: a term that names a text
+    // column is folded. start is just after BY; *next the end of the last term (ORDER BY or the
+    // closing parenthesis of the window).
+    bool partitionTerms(const QString &text, qsizetype start, QString *out, qsizetype *next)
+    {
+        qsizetype end = start;
+        for (int depth = 0; end < text.size(); ++end) {
+            const QChar c = text.at(end);
+            if (c == u'\'' || c == u'"') {
+                QString ignored;
+                end = quotedEnd(text, end, &ignored) - 1;
+            } else if (c == u'(') {
+                ++depth;
+            } else if (c == u')') {
+                if (depth-- == 0)
+                    break;
+            } else if (depth == 0 && orderByAt(text, end)) {
+                break;
+            }
+        }
+        for (qsizetype term = start; term < end;) {
+            const qsizetype comma = topLevelComma(text, term, end);
+            const QString written = text.mid(term, comma - term);
+            const QString trimmed = written.trimmed();
+            const qsizetype lead = skipSpaces(written, 0);
+            *out += written.left(lead);
+            if (namesTextColumn(trimmed)) {
+                *out += SqlDialects::folded(trimmed, SqlDialect::Postgres);
+            } else if (!run(trimmed, out)) {
+                return false;
+            }
+            *out += written.mid(lead + trimmed.size());
+            if (comma < end)
+                *out += u',';
+            term = comma + 1;
+        }
+        *next = end;
         return true;
     }
 
@@ -521,7 +734,9 @@ private:
     // they are reversed. Ends known from their text are put in order here; others are ordered
     // by the engine with min() and max(). start is just after the keyword; false (nothing
     // written) when the ends cannot be told apart, and the text is then translated as it is.
-    bool between(const QString &text, qsizetype start, QString *out, qsizetype *next)
+    // With folded, the subject is a text column: the ends are folded as well, each after the
+    // ends are put in order as texts.
+    bool between(const QString &text, qsizetype start, QString *out, qsizetype *next, bool folded = false)
     {
         const qsizetype lowStart = skipSpaces(text, start);
         const qsizetype lowEnd = operandEnd(text, lowStart);
@@ -542,7 +757,20 @@ private:
         if (!run(lowText, &low) || !run(highText, &high))
             return false;
         *out += text.mid(start - 7, 7) + u' ';
-        if (const std::optional<bool> swap = reversed(lowText, highText)) {
+        if (folded) {
+            // The file orders the two ends by their code points, then compares the column with
+            // them without regard to ASCII case; a number is an end as its digits.
+            for (auto [end, written] : {std::pair{&low, lowText}, std::pair{&high, highText}}) {
+                bool number = false;
+                written.toDouble(&number);
+                if (number)
+                    *end = StatementTranslator::quoted(written);
+            }
+            const QString least = QStringLiteral("LEAST((%1) COLLATE ucs_basic, %2)").arg(low, high);
+            const QString greatest = QStringLiteral("GREATEST((%1) COLLATE ucs_basic, %2)").arg(low, high);
+            *out += SqlDialects::folded(least, SqlDialect::Postgres) + u' ' + text.mid(andStart, andLength) + u' '
+                    + SqlDialects::folded(greatest, SqlDialect::Postgres);
+        } else if (const std::optional<bool> swap = reversed(lowText, highText)) {
             if (*swap)
                 std::swap(low, high);
             *out += low + u' ' + text.mid(andStart, andLength) + u' ' + high;

@@ -9,8 +9,9 @@
 // the dialect of the register's engine (SQLite or PostgreSQL) just before it runs, with the office engine's meaning: Between takes its ends
 // in either order, and a date column compared with a text is compared in its shown form
 // (yyyy/mm/dd). A long list of whole numbers after In (the hits of a full-text search) becomes one
-// array value that the engine reads in one pass. Quoted text is never touched. Comparisons of text columns need no translation:
-// they ignore ASCII case as the statements expect (Schema).
+// array value that the engine reads in one pass. Quoted text is never touched. A comparison with a text column ignores ASCII case
+// and nothing else, as the statements expect: the file's columns do so themselves (Schema), the
+// server compares both sides in their folded forms (SqlDialects::folded).
 class StatementTranslator
 {
 public:

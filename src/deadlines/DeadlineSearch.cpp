@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
+#include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "deadlines/DeadlineListReader.h"
 #include "data/StatementTranslator.h"
@@ -96,7 +97,8 @@ bool DeadlineSearch::countKind(DeadlineKind kind, const QString &tail, QString *
 {
     const DeadlineKindInfo &info = DeadlineKindInfo::of(kind);
     QString translateError;
-    const QString sql = StatementTranslator::translate(countStatement(kind, tail), &translateError, SqlDialects::ofConnection(m_connectionName));
+    const SqlDialect dialect = SqlDialects::ofConnection(m_connectionName);
+    const QString sql = StatementTranslator::translate(countStatement(kind, tail, dialect), &translateError, dialect);
     if (sql.isEmpty())
         return fail(error, translateError);
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
@@ -258,9 +260,15 @@ bool DeadlineSearch::show(DeadlineKind kind, Show choice, QString *error)
     return true;
 }
 
-QString DeadlineSearch::countStatement(DeadlineKind kind, const QString &tail)
+QString DeadlineSearch::countStatement(DeadlineKind kind, const QString &tail, SqlDialect dialect)
 {
-    return QStringLiteral("select distinct ") + DeadlineKindInfo::of(kind).sameEntry + tail;
+    // Entries of one docket whose texts differ only in ASCII case are one deadline, as in the
+    // list, whose window partitions by the same terms.
+    QStringList terms;
+    for (const QString &term : DeadlineKindInfo::of(kind).sameEntry.split(QStringLiteral(", "))) {
+        terms.append(Schema::isTextColumn(term.section(u'.', -1)) ? SqlDialects::folded(term, dialect) : term);
+    }
+    return QStringLiteral("select distinct ") + terms.join(QStringLiteral(", ")) + tail;
 }
 
 QString DeadlineSearch::listStatement(DeadlineKind kind, const QString &tail, const QString &condition)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SqlDialect.h"
 #include "deadlines/DeadlineKind.h"
 
 #include <QDate>
@@ -93,7 +94,7 @@ public:
 
     // The statement that counts a kind over a tail (the FROM clause and the conditions): one
     // row for each deadline, with its done column.
-    static QString countStatement(DeadlineKind kind, const QString &tail);
+    static QString countStatement(DeadlineKind kind, const QString &tail, SqlDialect dialect);
     // The statement of a kind's list over a tail, a done or open condition appended: the list
     // list's columns, one row for each deadline, in the order of their applications and
     // entries, with the deadline's own key as deadline_entry.

@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "data/Connection.h"
+#include "data/SqlDialect.h"
 #include "entry/AddPeriod.h"
 #include "server/ServerOpener.h"
 
@@ -40,7 +41,9 @@ std::optional<IntermediateTemplate> IntermediateTemplates::find(const QString &c
     if (error)
         error->clear();
     QSqlQuery query(Connection::database());
-    if (!query.prepare(QStringLiteral("SELECT 内容, 単位, 日数 FROM 中間処理テンプ WHERE 内容 = ? ORDER BY rowid LIMIT 1"))) {
+    const SqlDialect dialect = SqlDialects::of(Connection::database());
+    if (!query.prepare(QStringLiteral("SELECT 内容, 単位, 日数 FROM 中間処理テンプ WHERE %1 = %2 ORDER BY rowid LIMIT 1")
+                           .arg(SqlDialects::folded(QStringLiteral("内容"), dialect), SqlDialects::folded(QStringLiteral("?"), dialect)))) {
         fail(error, ServerOpener::describe(query));
         return std::nullopt;
     }

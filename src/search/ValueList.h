@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SqlDialect.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,5 +24,5 @@ public:
 
     // The statement that reads them: the entry's column over the selection's FROM clause and
     // conditions (all applications at level 0).
-    static QString statement(const FilterHistory &history, const QString &entry);
+    static QString statement(const FilterHistory &history, const QString &entry, SqlDialect dialect);
 };

@@ -78,7 +78,7 @@ private slots:
                                            "'?''' AS quoted, '' AS empty, '12345678' AS eight, '123456789' AS nine, "
                                            "'2024-2-29' AS short_date FROM 出願管理 WHERE 整理番号 = ? OR 出願ID IN (?, ?) "
                                            "OR 出願日 = ? ORDER BY 出願ID");
-        const QVariantList parameters{QStringLiteral("a-1"), 3, qlonglong(99), QVariant()};
+        const QVariantList parameters{QStringLiteral("A-1"), 3, qlonglong(99), QVariant()};
 
         const auto own = RowReader::on(Connection::name);
         SqlQueryRowReader qt(Connection::database());

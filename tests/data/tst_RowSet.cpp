@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "data/StatementTranslator.h"
 #include "records/JoinedQuery.h"
 #include "support/PageDamage.h"
 #include "support/SecondDesk.h"
@@ -84,7 +85,8 @@ private slots:
         rows->sort(QStringLiteral("特許出願人 Desc"));
         QCOMPARE(column(*rows, "特許出願人"), QStringList({"Ｚｅｄ", "cherry", "Banana", "banana", "apple", "Apple", "_under"}));
         // The database orders the same way.
-        QCOMPARE(TestDatabase::joined("select 特許出願人 from 出願管理 order by 特許出願人, 出願ID"),
+        QCOMPARE(TestDatabase::joined(StatementTranslator::translate(QStringLiteral("select 特許出願人 from 出願管理 order by 特許出願人, 出願ID"),
+                                                                     nullptr, SqlDialects::ofConnection(Connection::name))),
                  QStringLiteral("_under,apple,Apple,Banana,banana,cherry,Ｚｅｄ"));
 
         QVERIFY(rows->find(QStringLiteral("特許出願人"), QStringLiteral("APPLE")));

@@ -1,9 +1,12 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "data/StatementTranslator.h"
 #include "records/JoinedQuery.h"
 #include "search/ExtractionStep.h"
 #include "search/FullTextSearch.h"
+#include "search/ValueList.h"
+#include "records/FilterHistory.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
 
@@ -123,6 +126,61 @@ private slots:
         if (!ordered)
             std::sort(found.begin(), found.end());
         QCOMPARE(found, ids);
+    }
+
+    // Two applications whose docket numbers and applicants are the two spellings, and an entry
+    // of the second's docket: every way of comparing texts finds both or only one, as the
+    // spellings are equal or not.
+    void onlyAsciiLettersFoldCase_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("ASCII letters") << "abc商会" << "ABC商会" << true;
+        QTest::newRow("full-width letters") << "ａｂｃ商会" << "ＡＢＣ商会" << false;
+        QTest::newRow("accented letters") << "äbc" << "ÄBC" << false;
+    }
+    void onlyAsciiLettersFoldCase()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, equal);
+
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", first}, {"特許出願人", first}});
+        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", second}, {"特許出願人", second}});
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", second}, {"内容", "応答"}});
+
+        const QString one = StatementTranslator::quoted(first);
+        const QString other = StatementTranslator::quoted(second);
+        const QList<int> both{1, 2};
+        const QList<std::pair<QString, QList<int>>> statements{
+            {QStringLiteral("select * FROM 出願管理 WHERE 特許出願人 = ") + one, equal ? both : QList<int>{1}},
+            {QStringLiteral("select * FROM 出願管理 WHERE ") + other + QStringLiteral(" = 整理番号"), equal ? both : QList<int>{2}},
+            {QStringLiteral("select * FROM 出願管理 WHERE 整理番号 In('-', ") + other + u')', equal ? both : QList<int>{2}},
+            {joined(QStringLiteral("内容 = '応答'")), equal ? both : QList<int>{2}},
+            {joined(ExtractionStep::textStep(QStringLiteral("特許出願人"), first, ExtractionStep::Match::Exact).condition()),
+             equal ? both : QList<int>{1}},
+        };
+        for (const auto &[statement, ids] : statements) {
+            RowSet::Source source{statement, Schema::applications};
+            source.identity = statement.startsWith(JoinedQuery::selectList()) ? QStringLiteral("Ord.rowid") : QStringLiteral("rowid");
+            QString error;
+            auto rows = RowSet::open(Connection::name, source, &error);
+            QVERIFY2(rows, qPrintable(error));
+            QList<int> found;
+            for (int i = 0; i < rows->count(); ++i)
+                found.append(rows->valueAt(i, rows->columnIndex(QStringLiteral("出願ID"))).toInt());
+            std::sort(found.begin(), found.end());
+            QVERIFY2(found == ids, qPrintable(statement));
+        }
+
+        QString error;
+        const std::optional<QStringList> values = ValueList::values(Connection::name, FilterHistory(), QStringLiteral("特許出願人"), &error);
+        QVERIFY2(values, qPrintable(error));
+        QCOMPARE(values->size(), equal ? 1 : 2);
+        QVERIFY(values->contains(first) || values->contains(second));
     }
 };
 

@@ -120,7 +120,8 @@ private slots:
                 << "出願ID In('1'," + hundred + ")" << dialect << "出願ID In('1'," + hundred + ")";
             QTest::addRow("%s: a list never closed is kept", engine) << "出願ID In(" + hundred << dialect << "出願ID In(" + hundred;
             QTest::addRow("%s: inside quotes untouched", engine)
-                << "備考 = 'x In(" + hundred + ")'" << dialect << "備考 = 'x In(" + hundred + ")'";
+                << "備考 = 'x In(" + hundred + ")'" << dialect
+                << SqlDialects::folded(QStringLiteral("備考"), dialect) + " = " + SqlDialects::folded("'x In(" + hundred + ")'", dialect);
             QTest::addRow("%s: In as part of a word", engine) << "Join(" + hundred + ")" << dialect << "Join(" + hundred + ")";
         }
     }
