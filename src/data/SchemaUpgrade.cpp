@@ -212,12 +212,15 @@ std::optional<QList<std::pair<QString, QStringList>>> citextColumns(QSqlDatabase
     for (const Schema::Table &table : Schema::tables())
         found.append({table.name, {}});
     while (query.next()) {
-        const Schema::Column *column = Schema::column(query.value(0).toString(), query.value(1).toString());
+        // The server keeps a name of ASCII letters that was written without quote marks in
+        // small letters (TEL as tel).
+        const Schema::Table *table = Schema::table(query.value(0).toString());
+        const Schema::Column *column = table ? declared(*table, query.value(1).toString()) : nullptr;
         if (!column || !Schema::ignoresCase(*column))
             continue;
-        for (auto &[table, columns] : found) {
-            if (table == query.value(0).toString())
-                columns.append(column->name);
+        for (auto &[name, columns] : found) {
+            if (name == table->name)
+                columns.append(query.value(1).toString());
         }
     }
     if (query.lastError().isValid()) {
@@ -276,6 +279,10 @@ bool applyOnServer(QSqlDatabase db, QString *error)
         ok = ok && run(db, QStringLiteral("ALTER TABLE %1 %2").arg(SqlName::quoted(table, SqlDialect::Postgres), changes.join(QStringLiteral(", "))), error);
     }
     ok = ok && Schema::ensureIndexes(db, error);
+    // A changed column loses its statistics, and a new index has none: without them the
+    // server would plan the deadline lists and the joins blind until its next analysis.
+    for (const Schema::Table &table : Schema::tables())
+        ok = ok && run(db, QStringLiteral("ANALYZE %1").arg(SqlName::quoted(table.name, SqlDialect::Postgres)), error);
     if (ok && !db.commit())
         ok = fail(error, ServerOpener::describe(db));
     if (!ok)

@@ -368,10 +368,13 @@ qsizetype longIntegerListEnd(const QString &text, qsizetype pos, QString *number
 class Translation
 {
 public:
-    Translation(QString *error, SqlDialect dialect)
+    Translation(const QString &statement, QString *error, SqlDialect dialect)
         : m_error(error)
         , m_server(dialect == SqlDialect::Postgres)
     {
+        // The server orders a SELECT DISTINCT only by what it selects.
+        static const QRegularExpression distinct(QStringLiteral("^\\s*select\\s+distinct\\b"), QRegularExpression::CaseInsensitiveOption);
+        m_distinct = distinct.match(statement).hasMatch();
     }
 
     bool run(const QString &text, QString *out)
@@ -491,9 +494,9 @@ private:
     // The terms of an ORDER BY sort texts in Japanese order; the collation leaves numbers as
     // they are. The server's text columns are declared with the Japanese order, which also
     // reaches a term that names a column by its position; a term that names a text column is
-    // ordered by its folded form there, so that texts that differ only in ASCII case come in
-    // the order of the next term, as in the file. start is just after BY; *next the end of the
-    // last term.
+    // ordered by its folded form there (but in a SELECT DISTINCT, which it may order only by
+    // what it selects), so that texts that differ only in ASCII case come in the order of the
+    // next term, as in the file. start is just after BY; *next the end of the last term.
     bool orderTerms(const QString &text, qsizetype start, QString *out, qsizetype *next)
     {
         static const QRegularExpression shape(QStringLiteral("^(\\s*)(.*?)(\\s+(?:asc|desc))?(\\s*)$"),
@@ -504,7 +507,7 @@ private:
             const qsizetype end = orderTermEnd(text, pos);
             const auto term = shape.match(text.mid(pos, end - pos));
             QString expression;
-            if (m_server && namesTextColumn(term.captured(2)))
+            if (m_server && !m_distinct && namesTextColumn(term.captured(2)))
                 expression = SqlDialects::folded(term.captured(2), SqlDialect::Postgres) + QStringLiteral(" COLLATE ") + JapaneseCollation::serverName;
             else if (!run(term.captured(2), &expression))
                 return false;
@@ -785,6 +788,7 @@ private:
 
     QString *m_error;
     bool m_server;
+    bool m_distinct;
 };
 
 } // namespace
@@ -793,7 +797,7 @@ QString StatementTranslator::translate(const QString &statement, QString *error,
 {
     QString out;
     out.reserve(statement.size() + 16);
-    if (!Translation(error, dialect).run(statement, &out))
+    if (!Translation(statement, error, dialect).run(statement, &out))
         return QString();
     return out;
 }

@@ -9,7 +9,11 @@
 #include "records/FilterHistory.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
 #include <QtTest>
 
 #include <algorithm>
@@ -43,6 +47,44 @@ QString hitsAnd200Absent(const QList<int> &hits)
         listed.append(absent);
     listed.append(hits.mid(1));
     return FullTextSearch::condition(listed);
+}
+
+// How the register of a case was made: by this version, by an earlier one (a file whose texts
+// compare with regard to case; a server register whose texts are citext, with its docket
+// indexes on the plain numbers), or by an earlier one and opened by a desk that may only read.
+enum class Register { New, Earlier, EarlierViewed };
+
+// Declares the program's server register as an earlier version did.
+bool declareEarlierOnServer()
+{
+    QSqlQuery query(Connection::database());
+    QStringList statements{QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")};
+    for (const Schema::Table &table : Schema::tables()) {
+        for (const Schema::Column &column : table.columns) {
+            if (Schema::ignoresCase(column))
+                statements.append(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext COLLATE \"ja-x-icu\"").arg(table.name, column.name));
+        }
+    }
+    for (const char *index : {"idx_app_docket_folded", "idx_int_docket_folded", "idx_ann_docket_folded"})
+        statements.append(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    statements << QStringLiteral("CREATE INDEX idx_app_docket ON 出願管理(整理番号)") << QStringLiteral("CREATE INDEX idx_int_docket ON 中間処理管理(整理番号)")
+               << QStringLiteral("CREATE INDEX idx_ann_docket ON 年金管理(整理番号)");
+    for (const QString &sql : statements) {
+        if (!query.exec(sql)) {
+            qWarning() << sql << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The number of the server register's text columns that are still citext.
+int citextColumns()
+{
+    return TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid"
+                                               " JOIN pg_class c ON c.oid = a.attrelid"
+                                               " WHERE t.typname = 'citext' AND c.relnamespace = current_schema()::regnamespace"))
+        .toInt();
 }
 
 } // namespace
@@ -79,6 +121,18 @@ private slots:
                                                        << QList<int>{1, 3};
             QTest::addRow("%sorder by text", file) << earlier << QStringLiteral("select * FROM 出願管理 ORDER BY 特許出願人")
                                                   << true << QList<int>{2, 1, 3};
+            QTest::addRow("%sdistinct rows ordered by text", file)
+                << earlier << QStringLiteral("select distinct 出願ID, 特許出願人 FROM 出願管理 ORDER BY 特許出願人") << true << QList<int>{2, 1, 3};
+            QTest::addRow("%stext Between", file)
+                << earlier << QStringLiteral("select * FROM 出願管理 WHERE 特許出願人 Between 'APPLE' AND 'BZ'") << false << QList<int>{1, 2};
+            QTest::addRow("%stext Between ends in either order", file)
+                << earlier << QStringLiteral("select * FROM 出願管理 WHERE 特許出願人 Not Between 'BZ' AND 'APPLE'") << false << QList<int>{3};
+            QTest::addRow("%stext less than a text", file)
+                << earlier << QStringLiteral("select * FROM 出願管理 WHERE 整理番号 < 'p2016-0002'") << false << QList<int>{1};
+            QTest::addRow("%sIn the dockets of a subquery", file)
+                << earlier << QStringLiteral("select * FROM 出願管理 WHERE 整理番号 In (select 整理番号 FROM 中間処理管理)") << false << QList<int>{2};
+            QTest::addRow("%sNot In the dockets of a subquery", file)
+                << earlier << QStringLiteral("select * FROM 出願管理 WHERE 整理番号 Not In (select 整理番号 FROM 年金管理)") << false << QList<int>{1, 2};
             QTest::addRow("%sIsNull of trimmed text", file)
                 << earlier << joined(QStringLiteral("IsNull(Trim(備考)) = True")) << false << QList<int>{1};
             QTest::addRow("%sIsNull of a trimmed date", file)
@@ -133,24 +187,69 @@ private slots:
     // spellings are equal or not.
     void onlyAsciiLettersFoldCase_data()
     {
+        QTest::addColumn<Register>("made");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("equal");
-        QTest::newRow("ASCII letters") << "abc商会" << "ABC商会" << true;
-        QTest::newRow("full-width letters") << "ａｂｃ商会" << "ＡＢＣ商会" << false;
-        QTest::newRow("accented letters") << "äbc" << "ÄBC" << false;
+        QList<std::pair<const char *, Register>> registers{{"new", Register::New}, {"earlier", Register::Earlier}};
+        if (TestDatabase::onServer())
+            registers.append({"earlier, viewed", Register::EarlierViewed});
+        for (const auto &[name, made] : registers) {
+            QTest::addRow("%s: ASCII letters", name) << made << "abc商会" << "ABC商会" << true;
+            QTest::addRow("%s: full-width letters", name) << made << "ａｂｃ商会" << "ＡＢＣ商会" << false;
+            QTest::addRow("%s: accented letters", name) << made << "äbc" << "ÄBC" << false;
+        }
     }
     void onlyAsciiLettersFoldCase()
     {
+        QFETCH(Register, made);
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(bool, equal);
 
+        const QString viewer = QStringLiteral("viewer_") + QUuid::createUuid().toString(QUuid::Id128);
+        const auto dropViewer = qScopeGuard([&] {
+            QString ignored;
+            if (made == Register::EarlierViewed)
+                TestServer::runAsAdministrator(QStringLiteral("DROP ROLE IF EXISTS %1").arg(viewer), &ignored);
+        });
         TestDatabase db;
         QVERIFY(db.isValid());
-        TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", first}, {"特許出願人", first}});
-        TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", second}, {"特許出願人", second}});
-        TestDatabase::insert(Schema::intermediate, {{"整理番号", second}, {"内容", "応答"}});
+        const auto insertRows = [&](const std::function<void(const QString &, const QVariantMap &)> &insert) {
+            insert(Schema::applications, {{"出願ID", 1}, {"整理番号", first}, {"特許出願人", first}});
+            insert(Schema::applications, {{"出願ID", 2}, {"整理番号", second}, {"特許出願人", second}});
+            insert(Schema::intermediate, {{"整理番号", second}, {"内容", "応答"}});
+        };
+        QString error;
+        if (made == Register::New) {
+            insertRows(&TestDatabase::insert);
+        } else if (!TestDatabase::onServer()) {
+            Connection::close();
+            const QString path = db.folder() + QStringLiteral("/earlier.mdb");
+            {
+                SideConnection side(path);
+                QVERIFY(side.createEarlierTables());
+                insertRows([&](const QString &table, const QVariantMap &values) { side.insert(table, values); });
+            }
+            QVERIFY2(Connection::open(RegisterLocation::of(path), &error), qPrintable(error));
+        } else {
+            insertRows(&TestDatabase::insert);
+            QVERIFY(declareEarlierOnServer());
+            QString address = db.databasePath();
+            if (made == Register::EarlierViewed) {
+                QSqlQuery query(Connection::database());
+                for (const QString &sql : {QStringLiteral("CREATE ROLE %1 LOGIN").arg(viewer),
+                                           QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(viewer)})
+                    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+                address.replace(QStringLiteral("//harvelon@"), QStringLiteral("//%1@").arg(viewer));
+            }
+            Connection::close();
+            QVERIFY2(Connection::open(RegisterLocation::of(address), &error), qPrintable(error));
+            // A desk that owns the tables upgrades them at the open; a viewer's cannot, and reads
+            // the earlier declaration as it stands.
+            QCOMPARE(citextColumns() > 0, made == Register::EarlierViewed);
+            QCOMPARE(Schema::hasIndexes(Connection::database(), &error), std::optional<bool>(made == Register::Earlier));
+        }
 
         const QString one = StatementTranslator::quoted(first);
         const QString other = StatementTranslator::quoted(second);
@@ -166,7 +265,6 @@ private slots:
         for (const auto &[statement, ids] : statements) {
             RowSet::Source source{statement, Schema::applications};
             source.identity = statement.startsWith(JoinedQuery::selectList()) ? QStringLiteral("Ord.rowid") : QStringLiteral("rowid");
-            QString error;
             auto rows = RowSet::open(Connection::name, source, &error);
             QVERIFY2(rows, qPrintable(error));
             QList<int> found;
@@ -176,7 +274,6 @@ private slots:
             QVERIFY2(found == ids, qPrintable(statement));
         }
 
-        QString error;
         const std::optional<QStringList> values = ValueList::values(Connection::name, FilterHistory(), QStringLiteral("特許出願人"), &error);
         QVERIFY2(values, qPrintable(error));
         QCOMPARE(values->size(), equal ? 1 : 2);

@@ -221,6 +221,37 @@ private slots:
         QCOMPARE(counts.all, rows.size());
     }
 
+    // Two applications whose docket numbers are the two spellings, each with the same entry:
+    // where the spellings are one docket, the join gives each application both entries, which
+    // are then one deadline; where they are two dockets, each entry is its own deadline.
+    void entriesOfDocketsAlikeOnlyInAsciiCaseAreOne_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("ASCII letters") << "abc-1" << "ABC-1" << QStringList{"abc-1 2024-06-10"};
+        QTest::newRow("full-width letters") << "ａｂｃ-1" << "ＡＢＣ-1" << QStringList{"ａｂｃ-1 2024-06-10", "ＡＢＣ-1 2024-06-10"};
+        QTest::newRow("accented letters") << "äbc-1" << "ÄBC-1" << QStringList{"äbc-1 2024-06-10", "ÄBC-1 2024-06-10"};
+    }
+    void entriesOfDocketsAlikeOnlyInAsciiCaseAreOne()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QStringList, rows);
+        int id = 50;
+        for (const QString &docket : {first, second}) {
+            TestDatabase::insert(Schema::applications, DeadlineFixture::application(id++, docket, QStringLiteral("山田"), QVariant(), QVariant()));
+            TestDatabase::insert(Schema::intermediate, DeadlineFixture::intermediate(docket, "審尋", "2024/6/10", QVariant()));
+        }
+
+        DeadlineSearch search(Connection::name);
+        QString error;
+        search.setPeriod(QDate(2024, 6, 10), QDate(2024, 6, 10));
+        QVERIFY2(search.run(0, QString(), &error), qPrintable(error));
+        QCOMPARE(listed(search, DeadlineKind::Intermediate), rows);
+        QCOMPARE(search.counts(DeadlineKind::Intermediate).all, rows.size());
+    }
+
     // Deadlines of one date are in the order of their applications and then of their entries'
     // keys, on either engine, even after the first entry was changed (which a server stores
     // after the others).
