@@ -3,7 +3,7 @@
 # missing (dpkg-dev, desktop-file-utils, appstream and file for scripts/package-check.sh; clang with
 # its libFuzzer runtime for the fuzz targets; the PostgreSQL server for the tests of a shared register,
 # which scripts/test.sh starts as a throwaway cluster; the Japanese locale for the tests of a server
-# whose messages are Japanese).
+# whose messages are Japanese; a window manager for the windows' test under real frames).
 set -euo pipefail
 
 packages=(
@@ -14,7 +14,7 @@ packages=(
   libical-dev python3 python3-fonttools poppler-utils mupdf-tools qpdf
   mdbtools-dev mdbtools sqlite3
   fonts-noto-cjk fonts-dejavu-core fonts-urw-base35
-  xvfb xauth
+  xvfb xauth openbox
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils appstream file
 )

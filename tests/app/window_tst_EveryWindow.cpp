@@ -636,10 +636,17 @@ class TestEveryWindow : public QObject
         for (const WindowCase &c : windows()) {
             if (c.name == name) {
                 std::unique_ptr<QWidget> window = c.open();
-                if (window) {
-                    window->show();
-                    settle();
+                if (!window)
+                    return nullptr;
+                window->show();
+                // Under a window manager a window is framed, and fitted to its frame, by the
+                // time it is first drawn.
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible() && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip
+                        && !QTest::qWaitForWindowExposed(top))
+                        return nullptr;
                 }
+                settle();
                 return window;
             }
         }

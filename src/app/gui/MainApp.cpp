@@ -22,6 +22,7 @@
 #include "common/UiServices.h"
 #include "common/gui/DateDrop.h"
 #include "common/gui/EditCommand.h"
+#include "common/gui/FirstExposure.h"
 #include "common/gui/MenuShortcuts.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/OpenEditors.h"
@@ -55,7 +56,6 @@
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 int g_splashMilliseconds = 1000;
@@ -467,19 +467,11 @@ void MainApp::showEvent(QShowEvent *event)
     // when it first shows the window.
     m_shownOnce = true;
     placeListWindow();
-    if (QWindow *handle = windowHandle())
-        handle->installEventFilter(this);
-}
-
-bool MainApp::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        watched->removeEventFilter(this);
+    FirstExposure::then(this, [this] {
         // A window closed before it was first drawn (a logout at start-up) opens nothing again.
         if (isVisible() && m_allpre && m_allpre->isVisible())
             placeListWindow();
-    }
-    return QMainWindow::eventFilter(watched, event);
+    });
 }
 
 void MainApp::placeListWindow()

@@ -1,6 +1,8 @@
 #include "common/gui/WindowFit.h"
 
+#include "common/FrameFit.h"
 #include "common/Twips.h"
+#include "common/gui/FirstExposure.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -123,11 +125,7 @@ void WindowFit::placeFrame(QWidget *window, const QPoint &frameTopLeft)
 QRect WindowFit::frameOnScreen(const QWidget *window, QRect outer)
 {
     const QRect area = screenArea(window);
-    if (!area.isValid())
-        return outer;
-    outer.moveLeft(qMax(area.left(), qMin(outer.left(), area.right() + 1 - outer.width())));
-    outer.moveTop(qMax(area.top(), qMin(outer.top(), area.bottom() + 1 - outer.height())));
-    return outer;
+    return area.isValid() ? FrameFit::onArea(area, outer) : outer;
 }
 
 void WindowFit::bringOnScreen(QWidget *window)
@@ -160,6 +158,21 @@ void WindowFit::apply()
         m_window->setFixedSize(size);
 }
 
+void WindowFit::fitToFrame()
+{
+    const std::optional<QMargins> frame = knownFrameOf(m_window);
+    const QRect area = screenArea(m_window);
+    if (!frame || !area.isValid())
+        return;
+    // A kept window's size is bounded by the real frame now; a resizable one takes its own size
+    // again, as far as the real frame leaves room.
+    apply();
+    const QSize wanted = m_openSize.isValid() ? m_openSize : m_window->size();
+    const QRect inside = FrameFit::refit(area, m_window->geometry(), *frame, wanted, m_window->minimumSize());
+    if (inside != m_window->geometry())
+        m_window->setGeometry(inside);
+}
+
 bool WindowFit::eventFilter(QObject *watched, QEvent *event)
 {
     // A control whose needs changed asks its window's layout again, and showing the window
@@ -167,6 +180,11 @@ bool WindowFit::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
         apply();
     if (watched == m_window && event->type() == QEvent::Show) {
+        // The first showing sizes and places the window by an estimated frame; the window
+        // manager frames it before it first draws it, and the window fits the real frame then,
+        // once: a window the user has moved or resized since stays where the user put it.
+        if (!m_placed)
+            FirstExposure::then(m_window, [this] { fitToFrame(); });
         m_placed = true;
         bringOnScreen(m_window);
     }

@@ -12,7 +12,8 @@ class QWidget;
 // or height alone, to what its contents need, and follows them whenever they change (a relabelled
 // caption, a section opened). A window the user may resize opens at its own size. Either is never
 // larger than the screen's free area: a window whose contents cannot shrink holds them in a
-// scroll area, which then scrolls; and each opens with its frame wholly on that area.
+// scroll area, which then scrolls; and each opens with its frame wholly on that area, fitted
+// again once the window manager has framed it.
 class WindowFit : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ protected:
 private:
     explicit WindowFit(QWidget *window);
     void apply();
+    void fitToFrame();
 
     QWidget *m_window;
     QSize m_twips;     // the size a kept window takes when its contents need no more
