@@ -8,6 +8,7 @@
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"
+#include "files/DatabaseError.h"
 #include "files/DatabaseLock.h"
 #include "files/RegisterLeftovers.h"
 #include "server/DatabaseAddress.h"
@@ -44,7 +45,7 @@ bool setQueryOnly(QSqlDatabase db, bool on, QString *reason)
     QSqlQuery pragma(db);
     if (pragma.exec(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF")))
         return true;
-    *reason = ServerOpener::describe(pragma);
+    *reason = DatabaseError::of(pragma);
     return false;
 }
 
@@ -132,7 +133,7 @@ bool readWriteRights(QSqlDatabase db, QString *writeRefusal, QString *error)
                                    QLatin1String(privilege)));
     }
     if (!query.exec(QStringLiteral("SELECT current_user, ") + checks.join(QStringLiteral(" AND "))) || !query.next())
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     if (!query.value(1).toBool())
         *writeRefusal = QStringLiteral("利用者「%1」にはこのデータベースを変更する権限がないため、閲覧モードで開きました。").arg(query.value(0).toString());
     return true;
@@ -147,7 +148,7 @@ bool plannedForCachedPages(QSqlDatabase db, QString *reason)
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("SET random_page_cost = 1.1")))
         return true;
-    *reason = ServerOpener::describe(query);
+    *reason = DatabaseError::of(query);
     return false;
 }
 
@@ -240,7 +241,7 @@ bool Connection::open(const RegisterLocation &location, QString *error, Verdict 
         if (db.open())
             ok = usable(db, path, verdict, &reason) && JapaneseCollation::install(db, &reason);
         else
-            reason = ServerOpener::describe(db);
+            reason = DatabaseError::of(db);
     }
     // No handle of the connection is left here, so a refused file closes without a warning.
     if (!ok)

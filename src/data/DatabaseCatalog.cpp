@@ -1,7 +1,7 @@
 #include "data/DatabaseCatalog.h"
 
 #include "data/SqlDialect.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,14 +16,14 @@ bool readRows(QSqlQuery &query, const std::function<void(const QSqlQuery &)> &ta
 {
     if (!query.exec()) {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return false;
     }
     while (query.next())
         take(query);
     if (query.lastError().isValid()) {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return false;
     }
     return true;
@@ -43,7 +43,7 @@ std::optional<QStringList> DatabaseCatalog::tables(QSqlDatabase db, QString *err
                                                " ORDER BY relname")
                               : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return std::nullopt;
     }
     if (!readRows(query, [&](const QSqlQuery &q) { names.append(q.value(0).toString()); }, error))
@@ -63,7 +63,7 @@ std::optional<QHash<QString, QStringList>> DatabaseCatalog::columnNames(QSqlData
                               : QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p"
                                                " WHERE m.type = 'table' ORDER BY m.name, p.cid"))) {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return std::nullopt;
     }
     if (!readRows(query, [&](const QSqlQuery &q) { names[q.value(0).toString()].append(q.value(1).toString()); }, error))
@@ -82,7 +82,7 @@ std::optional<QList<DatabaseCatalog::Column>> DatabaseCatalog::columns(QSqlDatab
                                                " AND table_name = ? ORDER BY ordinal_position")
                               : QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) ORDER BY cid"))) {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return std::nullopt;
     }
     query.addBindValue(table);
@@ -105,7 +105,7 @@ std::optional<QStringList> DatabaseCatalog::dependents(QSqlDatabase db, const QS
     if (!query.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
                                       "AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"))) {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return std::nullopt;
     }
     query.addBindValue(table);

@@ -1,6 +1,7 @@
 #include "data/OwnConnection.h"
 
 #include "common/Failure.h"
+#include "files/DatabaseError.h"
 #include "server/DatabaseAddress.h"
 #include "server/ServerOpener.h"
 
@@ -37,6 +38,6 @@ bool OwnConnection::openFile(const QString &path, bool readOnly, QString *error)
     if (readOnly)
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!m_db.open())
-        return fail(error, ServerOpener::describe(m_db));
+        return fail(error, DatabaseError::of(m_db));
     return true;
 }

@@ -11,7 +11,6 @@
 #include "data/TextOrder.h"
 #include "files/DatabaseError.h"
 #include "files/RegisterFile.h"
-#include "server/ServerOpener.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -71,13 +70,13 @@ QString canonical(const QVariant &value, Schema::Kind kind)
 bool eachRow(QSqlQuery &query, const std::function<bool(const QSqlQuery &)> &take, QString *error)
 {
     if (!query.exec())
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     while (query.next()) {
         if (!take(query))
             return false;
     }
     if (query.lastError().isValid())
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     return true;
 }
 
@@ -85,7 +84,7 @@ std::optional<qint64> number(QSqlDatabase db, const QString &sql, const QVariant
 {
     QSqlQuery query(db);
     if (!query.prepare(sql)) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     for (const QVariant &v : values)
@@ -165,7 +164,7 @@ std::optional<TableSum> sumOf(QSqlDatabase db, const Schema::Table &table, QStri
     if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                            .arg(columnList(columns, dialect), SqlName::quoted(table.name, dialect),
                                 SqlName::quoted(Schema::keyOf(table.name), dialect)))) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     TableSum sum;
@@ -244,7 +243,7 @@ std::optional<qint64> copyRows(QSqlDatabase source, QSqlDatabase target, const S
                 insert.bindValue(i, *value);
             }
             if (!insert.exec())
-                return fail(error, where + QStringLiteral(": ") + ServerOpener::describe(insert));
+                return fail(error, where + QStringLiteral(": ") + DatabaseError::of(insert));
             ++rows;
             return true;
         },
@@ -286,9 +285,9 @@ bool openSource(OwnConnection &source, const RegisterLocation &from, QString *er
             // One snapshot for the rows and for their sums, whatever other desks commit meanwhile.
             QSqlQuery snapshot(source.database());
             if (!source.database().transaction())
-                reason = ServerOpener::describe(source.database());
+                reason = DatabaseError::of(source.database());
             else if (!snapshot.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")))
-                reason = ServerOpener::describe(snapshot);
+                reason = DatabaseError::of(snapshot);
             else
                 ok = true;
         }
@@ -303,7 +302,7 @@ bool openSource(OwnConnection &source, const RegisterLocation &from, QString *er
         else if (verdict.state != RegisterFile::State::Sound)
             reason = QStringLiteral("it is not a sound Harvelon register: ") + (verdict.detail.isEmpty() ? QStringLiteral("an empty file") : verdict.detail);
         else
-            ok = source.openFile(from.text(), true, &reason) && (source.database().transaction() || fail(&reason, ServerOpener::describe(source.database())));
+            ok = source.openFile(from.text(), true, &reason) && (source.database().transaction() || fail(&reason, DatabaseError::of(source.database())));
     }
     if (ok && !isCurrentRegister(source.database(), &reason))
         ok = false;
@@ -332,7 +331,7 @@ std::optional<QList<RegisterCopy::TableRows>> fill(QSqlDatabase source, QSqlData
         for (const Schema::Table &table : Schema::tables()) {
             QSqlQuery analyse(target);
             if (!analyse.exec(QStringLiteral("ANALYZE ") + SqlName::quoted(table.name, SqlDialect::Postgres))) {
-                fail(error, QStringLiteral("table %1: %2").arg(table.name, ServerOpener::describe(analyse)));
+                fail(error, QStringLiteral("table %1: %2").arg(table.name, DatabaseError::of(analyse)));
                 return std::nullopt;
             }
         }
@@ -370,7 +369,7 @@ std::optional<QList<RegisterCopy::TableRows>> RegisterCopy::run(const RegisterLo
         QString reason;
         copied = fill(source.database(), target.database(), &reason);
         if (copied && !target.database().commit()) {
-            reason = ServerOpener::describe(target.database());
+            reason = DatabaseError::of(target.database());
             copied.reset();
         }
         if (!copied) {
@@ -430,7 +429,7 @@ bool RegisterCopy::openTarget(OwnConnection &target, const RegisterLocation &to,
         }
     }
     if (ok && !target.database().transaction()) {
-        reason = ServerOpener::describe(target.database());
+        reason = DatabaseError::of(target.database());
         ok = false;
     }
     if (!ok)

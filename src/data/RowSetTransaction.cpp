@@ -4,7 +4,6 @@
 #include "data/SqlDialect.h"
 #include "files/DatabaseError.h"
 #include "server/LostConnection.h"
-#include "server/ServerOpener.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -27,7 +26,7 @@ QString beginFailure(QSqlDatabase &db)
     // A connection that the driver has already closed (the server went away) leaves no error
     // of the transaction itself.
     if (db.isOpen() || db.lastError().isValid())
-        return ServerOpener::describe(db);
+        return DatabaseError::of(db);
     return QStringLiteral("データベースとの接続が切れているため、登録できません。データベースを開き直して下さい。");
 }
 
@@ -69,7 +68,7 @@ bool RowSetTransaction::storeTogether(const QList<RowSet *> &sets, const QString
     }
     if (!db.commit()) {
         if (error)
-            *error = ServerOpener::describe(db);
+            *error = DatabaseError::of(db);
         db.rollback();
         return false;
     }

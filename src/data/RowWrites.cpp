@@ -9,7 +9,7 @@
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
 #include "data/StoredValue.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -117,11 +117,11 @@ bool RowWrites::writeRow(RowSetRow &row, QString *error)
         }
         sql += QStringLiteral(" RETURNING %1, %2").arg(m_shape.quotedName(m_shape.keyColumn()), m_shape.quotedName(Schema::versionColumn));
         if (!query.prepare(sql))
-            return fail(error, ServerOpener::describe(query));
+            return fail(error, DatabaseError::of(query));
         for (const QVariant &v : bound)
             query.addBindValue(v);
         if (!query.exec() || !query.next())
-            return fail(error, ServerOpener::describe(query));
+            return fail(error, DatabaseError::of(query));
         identity = query.value(0).toLongLong();
         version = query.value(1).toLongLong();
     } else if (!names.isEmpty()) {
@@ -132,13 +132,13 @@ bool RowWrites::writeRow(RowSetRow &row, QString *error)
         if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
                                .arg(m_shape.quotedName(m_shape.source.table), sets.join(QStringLiteral(", ")),
                                     m_shape.quotedName(m_shape.keyColumn()), m_shape.quotedName(Schema::versionColumn))))
-            return fail(error, ServerOpener::describe(query));
+            return fail(error, DatabaseError::of(query));
         for (const QVariant &v : bound)
             query.addBindValue(v);
         query.addBindValue(row.identity);
         query.addBindValue(row.version);
         if (!query.exec())
-            return fail(error, ServerOpener::describe(query));
+            return fail(error, DatabaseError::of(query));
         if (query.numRowsAffected() != 1)
             return conflictOf(row, error);
         ++version;
@@ -157,11 +157,11 @@ bool RowWrites::removeFromDatabase(const RowSetRow &row, QString *error)
     QSqlQuery query(QSqlDatabase::database(m_shape.connectionName, false));
     if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                            .arg(m_shape.quotedName(m_shape.source.table), m_shape.quotedName(m_shape.keyColumn()), m_shape.quotedName(Schema::versionColumn))))
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     query.addBindValue(row.identity);
     query.addBindValue(row.version);
     if (!query.exec())
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     if (query.numRowsAffected() != 1)
         return conflictOf(row, error);
     return true;
@@ -179,7 +179,7 @@ bool RowWrites::conflictOf(const RowSetRow &row, QString *error)
             exists = query.next();
     }
     if (query.lastError().isValid())
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     m_conflict.happened = true;
     m_conflict.identity = row.identity;
     m_conflict.deleted = !exists;
@@ -437,12 +437,12 @@ bool RowWrites::writeCurrent(Current &current, const QHash<int, QVariant> &chang
     QSqlQuery query(QSqlDatabase::database(m_shape.connectionName, false));
     if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                            .arg(m_shape.quotedName(m_shape.source.table), sets.join(QStringLiteral(", ")), m_shape.quotedName(m_shape.keyColumn()))))
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     for (const QVariant &value : bound)
         query.addBindValue(value);
     query.addBindValue(m_rows[current.row].identity);
     if (!query.exec())
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     ++current.version;
     return true;
 }
@@ -451,10 +451,10 @@ bool RowWrites::removeCurrent(const Current &current, QString *error) const
 {
     QSqlQuery query(QSqlDatabase::database(m_shape.connectionName, false));
     if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_shape.quotedName(m_shape.source.table), m_shape.quotedName(m_shape.keyColumn()))))
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     query.addBindValue(m_rows[current.row].identity);
     if (!query.exec())
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     return true;
 }
 
@@ -484,10 +484,10 @@ bool RowWrites::holdCurrent(QString *error)
     QSqlQuery query(QSqlDatabase::database(m_shape.connectionName, false));
     const QString hold = m_shape.dialect == SqlDialect::Postgres ? QStringLiteral(" FOR SHARE") : QString();
     if (!query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(m_shape.quotedName(m_shape.source.table), m_shape.quotedName(m_shape.keyColumn()), hold)))
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     query.addBindValue(row.identity);
     if (!query.exec())
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     if (query.next())
         return true;
     m_conflict.happened = true;

@@ -5,7 +5,7 @@
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/TextOrder.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -246,7 +246,7 @@ bool runAll(QSqlDatabase db, const QStringList &statements, QString *error)
     for (const QString &sql : statements) {
         if (!query.exec(sql)) {
             if (error)
-                *error = ServerOpener::describe(query);
+                *error = DatabaseError::of(query);
             return false;
         }
     }
@@ -298,7 +298,7 @@ std::optional<bool> Schema::hasIndexes(QSqlDatabase db, QString *error)
                         ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
                         : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return std::nullopt;
     }
     QStringList present;
@@ -306,7 +306,7 @@ std::optional<bool> Schema::hasIndexes(QSqlDatabase db, QString *error)
         present.append(query.value(0).toString());
     if (query.lastError().isValid()) {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return std::nullopt;
     }
     const QStringList retired = retiredIndexes(dialect);

@@ -6,7 +6,7 @@
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"
 #include "data/TextOrder.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,7 +20,7 @@ bool run(QSqlDatabase db, const QString &sql, QString *error)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     return true;
 }
 
@@ -32,7 +32,7 @@ std::optional<bool> columnIgnoresCase(QSqlDatabase db, const QString &table, con
     const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2 WHERE 0 UNION SELECT 'a' UNION SELECT 'A')")
                             .arg(SqlName::quoted(column), SqlName::quoted(table));
     if (!query.exec(sql) || !query.next()) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     return query.value(0).toInt() == 1;
@@ -95,18 +95,18 @@ std::optional<QVariant> sequenceOf(QSqlDatabase db, const QString &table, QStrin
         return QVariant();
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"))) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     query.addBindValue(table);
     if (!query.exec()) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     if (query.next())
         return query.value(0);
     if (query.lastError().isValid()) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     return QVariant();
@@ -120,19 +120,19 @@ bool restoreSequence(QSqlDatabase db, const QString &table, const QVariant &sequ
         return true;
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?")))
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     query.addBindValue(sequence);
     query.addBindValue(table);
     if (!query.exec())
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     if (query.numRowsAffected() > 0)
         return true;
     if (!query.prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)")))
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     query.addBindValue(table);
     query.addBindValue(sequence);
     if (!query.exec())
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     return true;
 }
 
@@ -205,7 +205,7 @@ std::optional<QList<std::pair<QString, QStringList>>> citextColumns(QSqlDatabase
                                    " JOIN pg_type t ON t.oid = a.atttypid"
                                    " WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p')"
                                    " AND a.attnum > 0 AND NOT a.attisdropped AND t.typname = 'citext'"))) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     QList<std::pair<QString, QStringList>> found;
@@ -224,7 +224,7 @@ std::optional<QList<std::pair<QString, QStringList>>> citextColumns(QSqlDatabase
         }
     }
     if (query.lastError().isValid()) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     found.removeIf([](const std::pair<QString, QStringList> &table) { return table.second.isEmpty(); });
@@ -243,7 +243,7 @@ std::optional<bool> ownsTables(QSqlDatabase db, QString *error)
                                    " AND relname IN (%1)")
                         .arg(names.join(QStringLiteral(", "))))
         || !query.next()) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     return query.value(0).toBool();
@@ -270,7 +270,7 @@ bool applyOnServer(QSqlDatabase db, QString *error)
     if (!*owner)
         return true;
     if (!db.transaction())
-        return fail(error, ServerOpener::describe(db));
+        return fail(error, DatabaseError::of(db));
     bool ok = run(db, QStringLiteral("SET LOCAL lock_timeout = '10s'"), error);
     for (const auto &[table, columns] : *citext) {
         QStringList changes;
@@ -284,7 +284,7 @@ bool applyOnServer(QSqlDatabase db, QString *error)
     for (const Schema::Table &table : Schema::tables())
         ok = ok && run(db, QStringLiteral("ANALYZE %1").arg(SqlName::quoted(table.name, SqlDialect::Postgres)), error);
     if (ok && !db.commit())
-        ok = fail(error, ServerOpener::describe(db));
+        ok = fail(error, DatabaseError::of(db));
     if (!ok)
         db.rollback();
     return ok;
@@ -313,12 +313,12 @@ bool SchemaUpgrade::apply(QSqlDatabase db, QString *error)
     // rule leaves views alone, and they find the rebuilt table by its name again.
     if (!run(db, QStringLiteral("PRAGMA legacy_alter_table = ON"), error))
         return false;
-    bool ok = db.transaction() || fail(error, ServerOpener::describe(db));
+    bool ok = db.transaction() || fail(error, DatabaseError::of(db));
     if (ok) {
         for (const Schema::Table *table : pending)
             ok = ok && rebuild(db, *table, error);
         if (ok && !db.commit())
-            ok = fail(error, ServerOpener::describe(db));
+            ok = fail(error, DatabaseError::of(db));
         if (!ok)
             db.rollback();
     }

@@ -1,7 +1,7 @@
 #include "data/SqlQueryRowReader.h"
 
 #include "common/JapaneseDate.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -21,7 +21,7 @@ bool SqlQueryRowReader::exec(const QString &sql, const QVariantList &parameters,
         m_query.addBindValue(parameter);
     if (prepared && m_query.exec())
         return true;
-    m_failure = ServerOpener::describe(m_query);
+    m_failure = DatabaseError::of(m_query);
     if (error)
         *error = m_failure;
     return false;
@@ -43,7 +43,7 @@ bool SqlQueryRowReader::next()
     // A step that fails (on a lost connection, for one) ends the rows as the last one does;
     // only the error tells them apart.
     if (m_query.lastError().isValid())
-        m_failure = ServerOpener::describe(m_query);
+        m_failure = DatabaseError::of(m_query);
     return false;
 }
 

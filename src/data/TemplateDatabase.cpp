@@ -2,7 +2,7 @@
 
 #include "common/Failure.h"
 #include "data/Schema.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,13 +42,13 @@ bool TemplateDatabase::fill(QSqlDatabase db, QString *error)
         return false;
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO 中間処理テンプ (内容, 単位, 日数) VALUES (?, ?, ?)")))
-        return fail(error, ServerOpener::describe(insert));
+        return fail(error, DatabaseError::of(insert));
     for (const UsualTemplate &t : kUsualTemplates) {
         insert.addBindValue(QString::fromUtf8(t.content));
         insert.addBindValue(QString::fromUtf8(t.unit));
         insert.addBindValue(t.count);
         if (!insert.exec())
-            return fail(error, ServerOpener::describe(insert));
+            return fail(error, DatabaseError::of(insert));
     }
     return true;
 }
@@ -64,12 +64,12 @@ bool TemplateDatabase::create(const QString &path, QString *error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(path);
         if (!db.open()) {
-            fail(error, ServerOpener::describe(db));
+            fail(error, DatabaseError::of(db));
         } else if (!db.transaction()) {
-            fail(error, ServerOpener::describe(db));
+            fail(error, DatabaseError::of(db));
             db.close();
         } else {
-            ok = fill(db, error) && (db.commit() || fail(error, ServerOpener::describe(db)));
+            ok = fill(db, error) && (db.commit() || fail(error, DatabaseError::of(db)));
             if (!ok)
                 db.rollback();
             db.close();

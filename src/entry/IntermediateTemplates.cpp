@@ -4,7 +4,7 @@
 #include "data/Connection.h"
 #include "data/SqlDialect.h"
 #include "entry/AddPeriod.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,7 +19,7 @@ std::optional<QStringList> IntermediateTemplates::contents(QString *error)
 {
     QSqlQuery query(Connection::database());
     if (!query.exec(QStringLiteral("SELECT 内容 FROM 中間処理テンプ ORDER BY rowid"))) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     QStringList list;
@@ -30,7 +30,7 @@ std::optional<QStringList> IntermediateTemplates::contents(QString *error)
     }
     // A failed step is no end of the list: a damaged table must not look shorter than it is.
     if (query.lastError().isValid()) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     return list;
@@ -44,17 +44,17 @@ std::optional<IntermediateTemplate> IntermediateTemplates::find(const QString &c
     const SqlDialect dialect = SqlDialects::of(Connection::database());
     if (!query.prepare(QStringLiteral("SELECT 内容, 単位, 日数 FROM 中間処理テンプ WHERE %1 = %2 ORDER BY rowid LIMIT 1")
                            .arg(SqlDialects::folded(QStringLiteral("内容"), dialect), SqlDialects::folded(QStringLiteral("?"), dialect)))) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     query.addBindValue(content);
     if (!query.exec()) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     if (!query.next()) {
         if (query.lastError().isValid())
-            fail(error, ServerOpener::describe(query));
+            fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     return IntermediateTemplate{query.value(0).toString(), query.value(1).toString(), query.value(2)};
@@ -73,11 +73,11 @@ bool IntermediateTemplates::store(const QString &content, const QString &unit, c
 
     QSqlQuery query(Connection::database());
     if (!query.prepare(QStringLiteral("INSERT INTO 中間処理テンプ (内容, 単位, 日数) VALUES (?, ?, ?)")))
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     query.addBindValue(content);
     query.addBindValue(unit);
     query.addBindValue(*count);
     if (!query.exec())
-        return fail(error, QStringLiteral("データベースがテンプレートを登録しませんでした（%1）。").arg(ServerOpener::describe(query)));
+        return fail(error, QStringLiteral("データベースがテンプレートを登録しませんでした（%1）。").arg(DatabaseError::of(query)));
     return true;
 }

@@ -1,8 +1,20 @@
 #include "files/DatabaseError.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <atomic>
 #include <sqlite3.h>
 
 namespace {
+
+std::atomic<DatabaseError::LostTest> g_lostTest{nullptr};
+
+bool isLost(const QSqlDriver *driver, const QSqlError &error)
+{
+    const DatabaseError::LostTest test = g_lostTest.load();
+    return test && test(driver, error);
+}
 
 // The server names its failures by SQLSTATE, five characters; SQLite's codes have at most four
 // digits.
@@ -73,4 +85,19 @@ QString DatabaseError::describe(const QSqlError &error, bool connectionLost)
 {
     const QString more = detail(error);
     return more.isEmpty() ? sentence(error, connectionLost) : sentence(error, connectionLost) + u'\n' + more;
+}
+
+QString DatabaseError::of(const QSqlQuery &query)
+{
+    return describe(query.lastError(), isLost(query.driver(), query.lastError()));
+}
+
+QString DatabaseError::of(const QSqlDatabase &db)
+{
+    return describe(db.lastError(), isLost(db.driver(), db.lastError()));
+}
+
+void DatabaseError::judgeLostBy(LostTest test)
+{
+    g_lostTest.store(test);
 }

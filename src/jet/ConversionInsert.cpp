@@ -2,8 +2,8 @@
 
 #include "common/Failure.h"
 #include "data/SqliteRowReader.h"
+#include "files/DatabaseError.h"
 #include "files/SqliteFile.h"
-#include "server/ServerOpener.h"
 
 #include <QSqlError>
 
@@ -28,7 +28,7 @@ bool ConversionInsert::prepare(const QString &sql, QString *error)
         return true;
     }
     if (!m_query.prepare(sql))
-        return fail(error, ServerOpener::describe(m_query));
+        return fail(error, DatabaseError::of(m_query));
     return true;
 }
 
@@ -38,7 +38,7 @@ bool ConversionInsert::insert(const QVariantList &values, QString *error)
         for (int i = 0; i < values.size(); ++i)
             m_query.bindValue(i, values[i]);
         if (!m_query.exec())
-            return fail(error, ServerOpener::describe(m_query));
+            return fail(error, DatabaseError::of(m_query));
         return true;
     }
     int result = SQLITE_OK;

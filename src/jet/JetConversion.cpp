@@ -9,11 +9,11 @@
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"
 #include "data/TextOrder.h"
+#include "files/DatabaseError.h"
 #include "jet/ConversionInsert.h"
 #include "jet/JetReader.h"
 #include "jet/JetValue.h"
 #include "jet/RowDigest.h"
-#include "server/ServerOpener.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -106,7 +106,7 @@ bool exec(QSqlDatabase db, const QString &sql, QString *error)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     return true;
 }
 
@@ -141,7 +141,7 @@ bool withoutIndexes(QSqlDatabase db, QString *error)
         return true;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")))
-        return fail(error, ServerOpener::describe(query));
+        return fail(error, DatabaseError::of(query));
     QStringList names;
     while (query.next())
         names.append(query.value(0).toString());
@@ -282,7 +282,7 @@ std::optional<RowDigest> readBack(QSqlDatabase db, const TablePlan &p, QString *
     // Decimals as their exact text, not as doubles.
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.exec(sql)) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     while (query.next()) {
@@ -291,7 +291,7 @@ std::optional<RowDigest> readBack(QSqlDatabase db, const TablePlan &p, QString *
         digest.add(values);
     }
     if (query.lastError().isValid()) {
-        fail(error, ServerOpener::describe(query));
+        fail(error, DatabaseError::of(query));
         return std::nullopt;
     }
     return digest;
@@ -350,10 +350,10 @@ std::optional<ConversionSummary> JetConversion::run(const QString &from, const R
                               .arg(SqlName::quoted(Schema::keyOf(Schema::annuities), SqlDialect::Postgres), SqlName::quoted(Schema::annuities, SqlDialect::Postgres)))
                  && highest.next()
                  ? RegisterCopy::setHighestKey(db, Schema::annuities, highest.value(0).toLongLong(), &reason)
-                 : fail(&reason, ServerOpener::describe(highest));
+                 : fail(&reason, DatabaseError::of(highest));
     }
     if (ok && !db.commit())
-        ok = fail(&reason, ServerOpener::describe(db));
+        ok = fail(&reason, DatabaseError::of(db));
     if (!ok)
         db.rollback();
     db.close();

@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -41,7 +41,7 @@ bool BulkChange::apply(RowSet &rows, const RowStep &step, QString *error)
     if (ok && !db.commit()) {
         ok = false;
         if (error)
-            *error = ServerOpener::describe(db);
+            *error = DatabaseError::of(db);
     }
     if (!ok) {
         db.rollback();

@@ -6,7 +6,7 @@
 #include "data/RowSetTransaction.h"
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -226,7 +226,7 @@ bool RecordEditing::decideNumber(QString *error)
     QSqlQuery query(db);
     const auto refused = [&] {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return false;
     };
     // Desks adding at the same time take their numbers one after the other: on a file the

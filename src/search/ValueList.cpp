@@ -3,10 +3,10 @@
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
 #include "data/ValueText.h"
+#include "files/DatabaseError.h"
 #include "records/FilterHistory.h"
 #include "records/JoinedQuery.h"
 #include "search/FieldEntry.h"
-#include "server/ServerOpener.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -48,7 +48,7 @@ std::optional<QStringList> ValueList::values(const QString &connectionName, cons
     query.setForwardOnly(true);
     if (!query.exec(sql)) {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return std::nullopt;
     }
     QStringList list;
@@ -56,7 +56,7 @@ std::optional<QStringList> ValueList::values(const QString &connectionName, cons
         list.append(ValueText::display(FieldEntry::column(entry), query.value(0)));
     if (query.lastError().isValid()) {
         if (error)
-            *error = ServerOpener::describe(query);
+            *error = DatabaseError::of(query);
         return std::nullopt;
     }
     return list;

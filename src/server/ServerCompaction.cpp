@@ -4,7 +4,7 @@
 #include "data/OwnConnection.h"
 #include "data/Schema.h"
 #include "data/SqlName.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,16 +27,16 @@ std::optional<QStringList> ServerCompaction::run(const RegisterLocation &server,
         QSqlQuery rights(connection.database());
         if (!rights.prepare(QStringLiteral("SELECT pg_has_role(c.relowner, 'USAGE') OR pg_has_role(d.datdba, 'USAGE'), current_user"
                                            " FROM pg_class c, pg_database d WHERE c.oid = ?::regclass AND d.datname = current_database()")))
-            return refuse(ServerOpener::describe(rights));
+            return refuse(DatabaseError::of(rights));
         rights.addBindValue(name);
         if (!rights.exec() || !rights.next())
-            return refuse(ServerOpener::describe(rights));
+            return refuse(DatabaseError::of(rights));
         if (!rights.value(0).toBool())
             return refuse(QStringLiteral("the role %1 may not vacuum table %2 (only its owner or the database's owner may)")
                               .arg(rights.value(1).toString(), table.name));
         QSqlQuery vacuum(connection.database());
         if (!vacuum.exec(QStringLiteral("VACUUM (ANALYZE) ") + name))
-            return refuse(QStringLiteral("table %1: %2").arg(table.name, ServerOpener::describe(vacuum)));
+            return refuse(QStringLiteral("table %1: %2").arg(table.name, DatabaseError::of(vacuum)));
         analysed.append(table.name);
     }
     return analysed;

@@ -92,6 +92,7 @@ bool ServerOpener::open(QSqlDatabase &db, const DatabaseAddress &address, QStrin
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         return fail(error, QStringLiteral("PostgreSQLのドライバー（パッケージ libqt6sql6-psql）がないため、サーバーに接続できません。"));
+    DatabaseError::judgeLostBy(&ServerOpener::lost);
     address.applyTo(db);
     if (db.open()) {
         if (PGconn *connection = handleOf(db.driver()))
@@ -136,14 +137,4 @@ bool ServerOpener::lost(const QSqlDriver *driver, const QSqlError &error)
     // A closed connection has no handle left.
     const PGconn *connection = handleOf(driver);
     return !connection || PQstatus(connection) == CONNECTION_BAD;
-}
-
-QString ServerOpener::describe(const QSqlQuery &query)
-{
-    return DatabaseError::describe(query.lastError(), lost(query.driver(), query.lastError()));
-}
-
-QString ServerOpener::describe(const QSqlDatabase &db)
-{
-    return DatabaseError::describe(db.lastError(), lost(db.driver(), db.lastError()));
 }

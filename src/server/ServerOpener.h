@@ -26,11 +26,7 @@ public:
     // needsPassword tells that the server asked for a password that libpq did not have.
     static QString refusal(const QString &state, bool needsPassword, const DatabaseAddress &address);
 
-    // The sentence and detail line for the last failure of a query or of a connection, as
-    // DatabaseError tells it, where a server connection that is gone is told as lost.
-    static QString describe(const QSqlQuery &query);
-    static QString describe(const QSqlDatabase &db);
-    // True when the error came on a server connection that is gone: libpq has given the
+    // True when the error came on a server connection that is gone (DatabaseError asks it): libpq has given the
     // connection up (the server ended this backend, went down or the network broke) and Qt's
     // driver has closed it, the server named a connection failure (SQLSTATE class 08) or Qt's
     // driver saw the connection fail.

@@ -4,7 +4,7 @@
 #include "data/DatabaseCatalog.h"
 #include "data/OwnConnection.h"
 #include "data/TemplateDatabase.h"
-#include "server/ServerOpener.h"
+#include "files/DatabaseError.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -24,8 +24,8 @@ bool ServerRegister::create(const RegisterLocation &server, QString *error)
         return fail(error, QStringLiteral("サーバーのデータベース %1 には既に表があります（%2 ほか）。空のデータベースを指定して下さい。")
                                .arg(server.forPeople(), tables->first()));
     if (!db.transaction())
-        return fail(error, ServerOpener::describe(db));
-    if (TemplateDatabase::fill(db, error) && (db.commit() || fail(error, ServerOpener::describe(db))))
+        return fail(error, DatabaseError::of(db));
+    if (TemplateDatabase::fill(db, error) && (db.commit() || fail(error, DatabaseError::of(db))))
         return true;
     db.rollback();
     return false;

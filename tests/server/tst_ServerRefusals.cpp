@@ -3,8 +3,8 @@
 #include "data/RegisterCopy.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "files/DatabaseError.h"
 #include "server/ServerCompaction.h"
-#include "server/ServerOpener.h"
 #include "server/ServerRegister.h"
 #include "support/TestServer.h"
 
@@ -202,7 +202,7 @@ private slots:
         for (const char *attempt : {"farewell", "given up"}) {
             QVERIFY2(!work.exec(QStringLiteral("SELECT 1")), attempt);
             QVERIFY2(!work.lastError().text().contains(QLatin1String("server closed")), qPrintable(work.lastError().text()));
-            const QString told = ServerOpener::describe(work);
+            const QString told = DatabaseError::of(work);
             QVERIFY2(told.startsWith(QStringLiteral("サーバーとの接続が切れたため、処理できませんでした。")),
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(attempt), told)));
         }
