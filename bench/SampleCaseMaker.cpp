@@ -1,8 +1,8 @@
 #include "SampleCaseMaker.h"
 
 #include "SampleVocabulary.h"
+#include "common/AddPeriod.h"
 #include "common/JapaneseDate.h"
-#include "entry/AddPeriod.h"
 
 #include <QLocale>
 

@@ -13,13 +13,13 @@
 #include "BenchTiming.h"
 #include "CliRun.h"
 #include "SampleDatabase.h"
+#include "common/AddPeriod.h"
 #include "common/JapaneseDate.h"
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
 #include "deadlines/DeadlineSearch.h"
-#include "entry/AddPeriod.h"
 #include "records/JoinedQuery.h"
 
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 #include "cli/CliOutput.h"
 #include "common/Clock.h"
 #include "common/JapaneseDate.h"
+#include "law/LawKind.h"
 #include "law/OfficialFee.h"
 
 #include <QJsonArray>
@@ -21,19 +22,6 @@ const char kUsage[] =
     "  registration or --renewal) on the schedule in force on DATE (default today), and the total.\n"
     "  LAW is 特許, 実用新案, 意匠 or 商標; a trademark counts --classes, the others --claims (a\n"
     "  design needs neither). A reduced yearly fee is rounded down to 10 yen.\n";
-
-std::optional<LawKind> lawNamed(const QString &name)
-{
-    if (name == QStringLiteral("特許"))
-        return LawKind::Patent;
-    if (name == QStringLiteral("実用新案"))
-        return LawKind::UtilityModel;
-    if (name == QStringLiteral("意匠"))
-        return LawKind::Design;
-    if (name == QStringLiteral("商標"))
-        return LawKind::Trademark;
-    return std::nullopt;
-}
 
 struct FeesOptions
 {

@@ -2,9 +2,9 @@
 
 #include "cli/CliOutput.h"
 #include "cli/RecordJson.h"
-#include "data/Schema.h"
 #include "importing/DocumentBatchReader.h"
 #include "importing/ImportedRecord.h"
+#include "law/LawKind.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -34,7 +34,7 @@ int ReadCommand::run(const QStringList &arguments, CliOutput &out)
         paths.append(QFileInfo(path).absoluteFilePath());
 
     // A new record's law box is empty, and the window derives its law kind from that.
-    ImportedRecord record(Schema::lawKind(QString()));
+    ImportedRecord record(lawKindOf(QString()));
     DocumentBatchReader reader;
     QString error;
     const bool read = reader.readPaths(paths, record, &error);

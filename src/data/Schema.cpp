@@ -342,29 +342,6 @@ bool Schema::verify(QSqlDatabase db, QString *reason)
     return true;
 }
 
-std::optional<LawKind> Schema::lawKindOfPrefix(const QString &text)
-{
-    const QString two = text.left(2);
-    if (two == QStringLiteral("特許"))
-        return LawKind::Patent;
-    if (two == QStringLiteral("実用"))
-        return LawKind::UtilityModel;
-    if (two == QStringLiteral("意匠"))
-        return LawKind::Design;
-    if (two == QStringLiteral("商標"))
-        return LawKind::Trademark;
-    return std::nullopt;
-}
-
-LawKind Schema::lawKind(const QString &lawText)
-{
-    if (const std::optional<LawKind> kind = lawKindOfPrefix(lawText))
-        return *kind;
-    if (lawText.left(4) == QStringLiteral("外国商標"))
-        return LawKind::Trademark;
-    return LawKind::Patent;
-}
-
 const QStringList &Schema::searchableFields()
 {
     static const QStringList fields = [] {

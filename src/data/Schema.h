@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/LawKind.h"
-
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -88,12 +86,6 @@ public:
     // Whether db holds every table and every column declared here; otherwise false with the
     // reason, naming the first missing table, or the table and its first missing column.
     static bool verify(QSqlDatabase db, QString *reason);
-
-    // The law that the first two characters of a text name (特許, 実用, 意匠, 商標); none
-    // otherwise. The one rule for the 四法 box and for a document's 【書類名】.
-    static std::optional<LawKind> lawKindOfPrefix(const QString &text);
-    // Law kind of a 四法 text: by its prefix, 外国商標 as a trademark, anything else a patent.
-    static LawKind lawKind(const QString &lawText);
 
     // The 38 searchable fields, positions 0 to 37.
     static const QStringList &searchableFields();

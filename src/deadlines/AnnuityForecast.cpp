@@ -5,6 +5,7 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "law/AnnuityPlan.h"
+#include "law/LawKind.h"
 #include "law/OfficialFee.h"
 
 #include <QHash>
@@ -115,7 +116,7 @@ bool AnnuityForecast::run(const QString &connectionName, QDate from, QDate to, Q
         facts.registration = dateOf(columns.at(r, "登録日"));
         if (!facts.registration.isValid() || lawText.startsWith(QStringLiteral("外国")))
             continue;
-        facts.law = Schema::lawKind(lawText);
+        facts.law = lawKindOf(lawText);
         facts.filing = dateOf(columns.at(r, "出願日"));
         facts.form = columns.at(r, "分類").toString().trimmed();
         facts.originalFiling = dateOf(columns.at(r, "優先日"));

@@ -1,5 +1,6 @@
 #include "deadlines/DeadlineSearch.h"
 
+#include "common/AddPeriod.h"
 #include "common/Failure.h"
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
@@ -7,7 +8,6 @@
 #include "data/SqlDialect.h"
 #include "deadlines/DeadlineListReader.h"
 #include "data/StatementTranslator.h"
-#include "entry/AddPeriod.h"
 #include "records/JoinedQuery.h"
 
 #include <QSqlDatabase>

@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "law/AnnuityDeadline.h"
 #include "law/ExaminationRequestDeadline.h"
+#include "law/LawKind.h"
 #include "law/PatentOfficeCalendar.h"
 #include "law/RightTerm.h"
 
@@ -238,7 +239,7 @@ bool RegisterCheck::run(const QString &connectionName, QString *error, const Pro
         a.docket = textOf(*applications, r, "整理番号");
         a.law = textOf(*applications, r, "四法");
         a.form = textOf(*applications, r, "分類");
-        a.facts.law = Schema::lawKind(a.law);
+        a.facts.law = lawKindOf(a.law);
         a.facts.filing = JapaneseDate::parse(textOf(*applications, r, "出願日")).value_or(QDate());
         a.facts.form = a.form;
         a.facts.originalFiling = JapaneseDate::parse(textOf(*applications, r, "優先日")).value_or(QDate());

@@ -4,6 +4,7 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "law/AnnuityDeadline.h"
+#include "law/LawKind.h"
 #include "law/OfficialFee.h"
 
 #include <memory>
@@ -34,7 +35,7 @@ std::optional<AnnuityAssistant::Right> AnnuityAssistant::read(const QString &con
                                                               qint32 editedRowKey, QString *error)
 {
     Right right;
-    right.law = Schema::lawKind(context.lawText);
+    right.law = lawKindOf(context.lawText);
     right.foreign = context.lawText.startsWith(QStringLiteral("外国"));
     right.facts.law = right.law;
     right.facts.registration = dateIn(context.registration);

@@ -1,7 +1,7 @@
 #include "entry/DeadlineCalculation.h"
 
+#include "common/AddPeriod.h"
 #include "common/JapaneseDate.h"
-#include "entry/AddPeriod.h"
 #include "law/LegalDeadline.h"
 
 DeadlineCalculation::Result DeadlineCalculation::compute(const QString &occurredText, const IntermediateTemplate &chosen)

@@ -1,9 +1,9 @@
 #include "entry/IntermediateTemplates.h"
 
+#include "common/AddPeriod.h"
 #include "common/Failure.h"
 #include "data/Connection.h"
 #include "data/SqlDialect.h"
-#include "entry/AddPeriod.h"
 #include "files/DatabaseError.h"
 
 #include <QSqlError>

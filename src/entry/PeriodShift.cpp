@@ -1,6 +1,6 @@
 #include "entry/PeriodShift.h"
 
-#include "entry/AddPeriod.h"
+#include "common/AddPeriod.h"
 
 PeriodShift::Result PeriodShift::apply(const QDate &shown, const QString &amountText, const QString &unitText)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Messages.h"
-#include "data/LawKind.h"
+#include "law/LawKind.h"
 
 #include <QHash>
 #include <QList>

@@ -3,9 +3,9 @@
 #include "common/JapaneseDate.h"
 #include "common/SequentialFieldReader.h"
 #include "common/TextFound.h"
-#include "data/Schema.h"
 #include "importing/DocumentText.h"
 #include "importing/ImportedRecord.h"
+#include "law/LawKind.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ bool SpecificationReader::readText(const QString &text, const QString &path, Imp
         if (const auto documentName = reader.firstValue(kDocumentNameMarker)) {
             record.setField(QStringLiteral("四法"), *documentName);
             // Writing the law box re-derives the window's law kind.
-            record.setLawKind(Schema::lawKind(*documentName));
+            record.setLawKind(lawKindOf(*documentName));
         }
         reader.readPriorityClaim(table.priorityClaim);
         if (!table.specialNote.isEmpty()
@@ -128,7 +128,7 @@ void SpecificationReader::Law_detection()
             break;
         }
     }
-    if (const std::optional<LawKind> kind = Schema::lawKindOfPrefix(documentName))
+    if (const std::optional<LawKind> kind = lawKindOfPrefix(documentName))
         m_record.setLawKind(*kind);
     else
         m_record.addMessage({QStringLiteral("四法を特定できません！"), QStringLiteral("html書式エラー"),

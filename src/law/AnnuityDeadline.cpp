@@ -1,6 +1,6 @@
 #include "law/AnnuityDeadline.h"
 
-#include "entry/AddPeriod.h"
+#include "common/AddPeriod.h"
 
 LegalDeadline AnnuityDeadline::due(QDate registration, int firstYear)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/LawKind.h"
+#include "law/LawKind.h"
 #include "law/LegalDeadline.h"
 
 // When annuities fall due. Years are counted from the registration date: the payment that begins

@@ -1,6 +1,6 @@
 #include "law/ExaminationRequestDeadline.h"
 
-#include "entry/AddPeriod.h"
+#include "common/AddPeriod.h"
 
 namespace {
 

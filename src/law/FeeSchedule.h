@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/LawKind.h"
+#include "law/LawKind.h"
 
 #include <QDate>
 #include <QList>

@@ -56,20 +56,6 @@ std::optional<QList<FeeLine>> trademarkLines(const FeeRequest &request, const Tr
     return lines;
 }
 
-QString lawName(LawKind law)
-{
-    switch (law) {
-    case LawKind::UtilityModel:
-        return QStringLiteral("実用新案");
-    case LawKind::Design:
-        return QStringLiteral("意匠");
-    case LawKind::Trademark:
-        return QStringLiteral("商標");
-    default:
-        return QStringLiteral("特許");
-    }
-}
-
 } // namespace
 
 QString OfficialFee::yen(qint64 amount)

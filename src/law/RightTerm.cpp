@@ -1,7 +1,7 @@
 #include "law/RightTerm.h"
 
+#include "common/AddPeriod.h"
 #include "common/JapaneseDate.h"
-#include "entry/AddPeriod.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "data/Schema.h"
 #include "entry/gui/DateDragLabel.h"
 #include "entry/gui/DateInput.h"
+#include "law/LawKind.h"
 #include "records/LawLayout.h"
 #include "records/Selection.h"
 #include "records/gui/RecordBinder.h"
@@ -1098,7 +1099,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        const LawLayout layout = LawLayout::forKind(Schema::lawKind(law));
+        const LawLayout layout = LawLayout::forKind(lawKindOf(law));
         const QStringList columns{QStringLiteral("特許出願人"), QStringLiteral("発明者"), QStringLiteral("発明の名称")};
         QList<int> widths;
         QList<int> boxStarts;

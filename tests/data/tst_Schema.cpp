@@ -7,25 +7,6 @@ class TestSchema : public QObject
     Q_OBJECT
 
 private slots:
-    void lawKind_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("特許願") << "特許願" << 1;
-        QTest::newRow("実用新案登録願") << "実用新案登録願" << 2;
-        QTest::newRow("意匠登録願") << "意匠登録願" << 3;
-        QTest::newRow("商標登録願") << "商標登録願" << 4;
-        QTest::newRow("外国商標登録") << "外国商標登録" << 4;
-        QTest::newRow("外国特許") << "外国特許" << 1;
-        QTest::newRow("empty") << "" << 1;
-    }
-    void lawKind()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, kind);
-        QCOMPARE(Schema::lawKind(text), LawKind(kind));
-    }
-
     void searchableFields()
     {
         const QStringList &fields = Schema::searchableFields();

@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
+#include "law/LawKind.h"
 #include "records/LawLayout.h"
 #include "records/NextDeadlines.h"
 #include "records/PriorityCaptions.h"
@@ -67,7 +68,7 @@ private slots:
         QFETCH(QString, applicant);
         QFETCH(bool, covered);
         QFETCH(bool, examination);
-        const LawLayout layout = LawLayout::forKind(Schema::lawKind(law));
+        const LawLayout layout = LawLayout::forKind(lawKindOf(law));
         QCOMPARE(layout.applicantCaption, applicant);
         QCOMPARE(layout.coverInventorAndTitle, covered);
         QCOMPARE(layout.examinationRequestShown, examination);

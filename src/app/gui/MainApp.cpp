@@ -37,6 +37,7 @@
 #include "entry/gui/DateInput.h"
 #include "importing/gui/ImportCommands.h"
 #include "law/ExaminationRequestDeadline.h"
+#include "law/LawKind.h"
 #include "records/LawLayout.h"
 #include "records/Selection.h"
 #include "records/StatusLine.h"
@@ -657,7 +658,7 @@ qint64 MainApp::currentAnnuityKey() const
 
 void MainApp::applyLawFromBox()
 {
-    setLawKind(Schema::lawKind(boxText(QStringLiteral("四法"))));
+    setLawKind(lawKindOf(boxText(QStringLiteral("四法"))));
 }
 
 void MainApp::setLawKind(LawKind lawKind)

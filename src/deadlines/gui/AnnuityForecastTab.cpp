@@ -1,5 +1,6 @@
 #include "deadlines/gui/AnnuityForecastTab.h"
 
+#include "common/AddPeriod.h"
 #include "common/Clock.h"
 #include "common/ExportFile.h"
 #include "common/JapaneseDate.h"
@@ -11,7 +12,6 @@
 #include "deadlines/DeadlineSearch.h"
 #include "deadlines/gui/MonthBarChart.h"
 #include "deadlines/gui/ReportPreview.h"
-#include "entry/AddPeriod.h"
 #include "law/OfficialFee.h"
 
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "deadlines/gui/DeadlineTab.h"
 
+#include "common/AddPeriod.h"
 #include "common/Clock.h"
 #include "common/ExportFile.h"
 #include "common/Messages.h"
@@ -14,7 +15,6 @@
 #include "deadlines/LegalDeadlineColumn.h"
 #include "deadlines/Report.h"
 #include "deadlines/gui/ReportPreview.h"
-#include "entry/AddPeriod.h"
 #include "data/RowSetTableModel.h"
 #include "records/Selection.h"
 #include "search/PeriodPick.h"

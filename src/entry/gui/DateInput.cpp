@@ -1,12 +1,12 @@
 #include "entry/gui/DateInput.h"
 
+#include "common/AddPeriod.h"
 #include "common/Clock.h"
 #include "common/JapaneseDate.h"
 #include "common/Messages.h"
 #include "common/UiServices.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
-#include "entry/AddPeriod.h"
 #include "entry/PeriodShift.h"
 #include "entry/gui/DateDragLabel.h"
 #include "law/PatentOfficeCalendar.h"

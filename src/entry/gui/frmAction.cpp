@@ -1,12 +1,12 @@
 #include "entry/gui/frmAction.h"
 
+#include "common/AddPeriod.h"
 #include "common/JapaneseDate.h"
 #include "common/Messages.h"
 #include "common/UiServices.h"
 #include "common/gui/DateRefusal.h"
 #include "common/gui/NamedControls.h"
 #include "common/gui/WindowFit.h"
-#include "entry/AddPeriod.h"
 #include "entry/DeadlineCalculation.h"
 #include "entry/IntermediateEntry.h"
 #include "entry/IntermediateTemplates.h"

@@ -1,4 +1,4 @@
-#include "entry/AddPeriod.h"
+#include "common/AddPeriod.h"
 
 #include "common/JapaneseText.h"
 

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-// The one period arithmetic of the system: deadlines of intermediate processing, the deadline
-// lists and the date input window all count periods here, so that a month or a year means the
-// same everywhere.
+// The one period arithmetic of the system: legal deadlines, deadlines of intermediate
+// processing, the deadline lists and the date input window all count periods here, so that a
+// month or a year means the same everywhere.
 //
 // The date count units after start ("日" days, "週" weeks, "月" calendar months, "年" calendar
 // years; a negative count goes back). A month or year that lacks the start's day gives the last
