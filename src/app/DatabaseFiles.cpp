@@ -130,11 +130,6 @@ RegisterLocation DatabaseFiles::createOnServer(const RegisterLocation &server) c
     return {};
 }
 
-QString DatabaseFiles::backupProposal(const QString &databasePath, const QDate &today)
-{
-    return DatabaseBackup::datedName(databasePath, today);
-}
-
 QString DatabaseFiles::backup(const RegisterLocation &database, const QDate &today) const
 {
     if (database.isServer())
@@ -142,7 +137,7 @@ QString DatabaseFiles::backup(const RegisterLocation &database, const QDate &tod
     const QString &databasePath = database.text();
     Pickers::FileRequest request;
     request.title = kBackupTitle;
-    request.presetPath = backupProposal(databasePath, today);
+    request.presetPath = DatabaseBackup::datedName(databasePath, today);
     request.filters = DatabaseFileName::databaseFilters();
     request.preselectedFilter = 1;
     const QString path = UiServices::pickers().saveFile(request);

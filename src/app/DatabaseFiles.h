@@ -34,7 +34,6 @@ public:
     // server's database is dumped as "<database><yyyyMMdd>.dump" into a folder the user picks.
     // Returns the backup's path; empty when cancelled or failed with a message.
     QString backup(const RegisterLocation &database, const QDate &today) const;
-    static QString backupProposal(const QString &databasePath, const QDate &today);
 
     enum class SwitchOutcome { Cancelled, Switched, Refused };
     // Asks for a database file or a server's address and connects to it. A file that is not a usable database is

@@ -24,8 +24,6 @@
 class Compaction
 {
 public:
-    enum class Step { Start, Backup, Compact, Check, Attributes, Replace };
-
     explicit Compaction(const RegisterLocation &database, std::unique_ptr<CompactionFiles> files = std::make_unique<CompactionFiles>());
     ~Compaction();
 
@@ -51,12 +49,13 @@ public:
     // there is nothing to tell.
     QString notes() const;
 
-    Step failedStep() const { return m_failedStep; }
     // What was found beside the database, which step failed, why, and where the data now lies;
     // or why the compaction was refused before its first step.
     QString failureText() const;
 
 private:
+    enum class Step { Start, Backup, Compact, Check, Attributes, Replace };
+
     bool fail(Step step, const QString &reason);
     // The refusal of a database that working programs have open; holder names them.
     static QString inUse(const QString &holder);

@@ -6,7 +6,6 @@
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
 #include "data/StoredValue.h"
-#include "data/TextOrder.h"
 #include "server/LostConnection.h"
 
 #include <QSqlDatabase>
@@ -17,14 +16,6 @@
 #include <optional>
 
 namespace {
-
-// Equal as the database's text columns compare: a find for "p1" finds "P1".
-bool matchesValue(const QVariant &cell, const QVariant &value)
-{
-    if (StoredValue::isNumber(cell) && StoredValue::isNumber(value))
-        return cell.toDouble() == value.toDouble();
-    return TextOrder::equal(cell.toString(), value.toString());
-}
 
 // A statement without the semicolons that may end it, so that it can stand inside another.
 QString withoutEnd(QString sql)
@@ -448,26 +439,6 @@ std::unique_ptr<RowSet> RowSet::snapshot(QString *error) const
 RowSet::Bookmark RowSet::bookmark() const
 {
     return hasCurrent() ? m_rows[m_position].serial : 0;
-}
-
-bool RowSet::moveToBookmark(Bookmark bookmark)
-{
-    const int row = RowBookmarks::rowOf(m_rows, bookmark);
-    return row >= 0 && setPosition(row, nullptr);
-}
-
-bool RowSet::find(const QString &column, const QVariant &value)
-{
-    const int c = columnIndex(column);
-    const QVariantList values = c >= 0 ? m_pages.columnValues(c) : QVariantList();
-    int found = count();
-    for (int i = 0; i < values.size(); ++i) {
-        if (!StoredValue::isEmpty(values[i]) && matchesValue(values[i], value)) {
-            found = i;
-            break;
-        }
-    }
-    return setPosition(found, nullptr) && found < count();
 }
 
 QVariantList RowSet::columnValues(int column) const

@@ -18,7 +18,7 @@
 #include <memory>
 
 // An updatable snapshot of the rows of a statement: every row's key in memory, a current row,
-// sorting in memory, bookmarks and writes back to one base table.
+// sorting in memory that the current row follows, and writes back to one base table.
 //
 // Which rows there are and their order are fixed when the set opens, from the rows' keys alone;
 // the values of a row are read, with its version, when they are first asked for, a page of
@@ -61,7 +61,6 @@ public:
 
     int count() const { return int(m_rows.size()); }
     int position() const { return m_position; }
-    bool eof() const { return m_position >= count() || m_rows.isEmpty(); }
     bool hasCurrent() const { return m_position >= 0 && m_position < count(); }
 
     // Moves; in immediate mode a changed current row is stored first, and a move whose store
@@ -107,7 +106,6 @@ public:
     void setValue(const QString &column, const QVariant &value);
     void setValueAt(int row, int column, const QVariant &value);
 
-    bool isBatch() const { return m_batch.isOn(); }
     void setBatch(bool batch) { m_batch.setOn(batch); }
 
     // Something waits to be written (a changed, new or deleted row).
@@ -189,12 +187,6 @@ public:
     // before 並びに); equal keys keep their order. The current row stays current.
     void sort(const QString &key);
 
-    Bookmark bookmark() const;
-    bool moveToBookmark(Bookmark bookmark);
-    // Makes current the first row, from the first on, whose column equals value (texts as
-    // TextOrder compares them); false (and EOF) when there is none.
-    bool find(const QString &column, const QVariant &value);
-
 signals:
     void currentChanged();
     void rowsReset();
@@ -214,6 +206,8 @@ private:
     RowSet(QString connectionName, Source source);
     static std::unique_ptr<RowSet> openOnce(const QString &connectionName, const Source &source, QString *error);
 
+    // The current row's, which a sort and a cancel follow; 0 without a current row.
+    Bookmark bookmark() const;
     bool storeBeforeLeaving(QString *error);
     bool setPosition(int row, QString *error);
     // Takes a row out of the set (not out of the database); the row after it becomes current.

@@ -36,7 +36,7 @@ QString DeadlineSearch::failureMessage()
     return QStringLiteral("形式（日付 or 文字列）が間違っているようです。");
 }
 
-void DeadlineSearch::setOrderedPeriod(const QDate &a, const QDate &b)
+void DeadlineSearch::setPeriod(const QDate &a, const QDate &b)
 {
     m_start = std::min(a, b);
     m_end = std::max(a, b);
@@ -58,13 +58,8 @@ bool DeadlineSearch::setPeriodFromCount(const QString &countText, const QString 
     if (!end)
         return fail(error, QStringLiteral("%1から%2%3の期間は暦の範囲を超えます。")
                                .arg(JapaneseDate::written(today), countText.trimmed(), unitText));
-    setOrderedPeriod(today, *end);
+    setPeriod(today, *end);
     return true;
-}
-
-void DeadlineSearch::setPeriod(const QDate &start, const QDate &end)
-{
-    setOrderedPeriod(start, end);
 }
 
 bool DeadlineSearch::setPickedPeriod(const QString &fromText, const QString &toText, QString *error)
@@ -73,7 +68,7 @@ bool DeadlineSearch::setPickedPeriod(const QString &fromText, const QString &toT
     const std::optional<QDate> to = JapaneseDate::parse(toText);
     if (!from || !to)
         return fail(error, QStringLiteral("「%1」は日付ではありません。").arg(from ? toText : fromText));
-    setOrderedPeriod(*from, *to);
+    setPeriod(*from, *to);
     return true;
 }
 

@@ -43,8 +43,9 @@ public:
     // count gives the dates between the two ends, the earlier first. A count that is not a
     // whole number or a unit that is none of the four changes nothing.
     bool setPeriodFromCount(const QString &countText, const QString &unitText, const QDate &today, QString *error);
-    // A period picked in the detailed search; the earlier date becomes the start.
-    void setPeriod(const QDate &start, const QDate &end);
+    // The period between two dates, the earlier first, and its label: where the step above
+    // and the one below end.
+    void setPeriod(const QDate &a, const QDate &b);
     // The same from the texts the field-search dialog stores; a text that is no date changes
     // nothing.
     bool setPickedPeriod(const QString &fromText, const QString &toText, QString *error);
@@ -119,7 +120,6 @@ private:
     };
 
     static int index(DeadlineKind kind) { return int(kind); }
-    void setOrderedPeriod(const QDate &a, const QDate &b);
     bool countKind(DeadlineKind kind, const QString &tail, QString *error);
     bool prepareKind(DeadlineKind kind, const QString &tail, QString *error);
     QString shownCondition(DeadlineKind kind) const;

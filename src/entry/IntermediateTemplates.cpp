@@ -11,10 +11,6 @@
 
 #include <limits>
 
-namespace {
-
-} // namespace
-
 std::optional<QStringList> IntermediateTemplates::contents(QString *error)
 {
     QSqlQuery query(Connection::database());

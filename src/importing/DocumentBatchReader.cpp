@@ -143,16 +143,6 @@ bool DocumentBatchReader::collectFolder(const QString &folder, QString *error)
     return true;
 }
 
-QString DocumentBatchReader::specificationPath() const
-{
-    return m_specificationPath;
-}
-
-QString DocumentBatchReader::receiptPath() const
-{
-    return m_receiptPath;
-}
-
 void DocumentBatchReader::clearPaths()
 {
     m_specificationPath.clear();

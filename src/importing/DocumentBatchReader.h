@@ -52,8 +52,6 @@ public:
     // file named on the command line is read as a picked file, whatever its name.
     bool readPaths(const QStringList &paths, ImportedRecord &record, QString *error);
 
-    QString specificationPath() const;
-    QString receiptPath() const;
     void clearPaths();
 
 private:

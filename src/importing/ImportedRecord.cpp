@@ -17,11 +17,6 @@ QString ImportedRecord::field(const QString &column) const
     return m_texts.value(column);
 }
 
-bool ImportedRecord::isFilled(const QString &column) const
-{
-    return m_texts.contains(column);
-}
-
 const QStringList &ImportedRecord::filledColumns() const
 {
     return m_columns;

@@ -21,7 +21,6 @@ public:
     // Overwriting a column keeps the place where it was first filled.
     void setField(const QString &column, const QString &text);
     QString field(const QString &column) const;
-    bool isFilled(const QString &column) const;
     const QStringList &filledColumns() const;
 
     LawKind lawKind() const;

@@ -44,7 +44,6 @@ public:
     // Opens path and reads its table definitions. A file that is not an Access database, is
     // encrypted, or is damaged is refused with one Japanese sentence that names it.
     bool open(const QString &path, QString *error);
-    bool isJet3() const { return m_jet3; }
     // The user tables, in the file's catalogue order (system tables MSys… left out).
     const QList<Table> &tables() const { return m_tables; }
     const Table *table(const QString &name) const;

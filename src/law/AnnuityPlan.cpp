@@ -62,8 +62,3 @@ std::optional<qint64> AnnuityPlan::fee(LawKind law, int count, QDate examination
         return std::nullopt;
     return statement->total;
 }
-
-bool AnnuityPlan::isLate(const DuePayment &payment, QDate paidOn)
-{
-    return paidOn.isValid() && payment.due.legal().isValid() && paidOn > payment.due.legal();
-}

@@ -51,6 +51,4 @@ public:
     // with *why (one Japanese sentence), when it cannot be priced.
     static std::optional<qint64> fee(LawKind law, int count, QDate examinationRequested, const DuePayment &payment,
                                      QDate paidOn, QString *why);
-    // Whether a payment made on paidOn is late: after its deadline, within its late payment.
-    static bool isLate(const DuePayment &payment, QDate paidOn);
 };

@@ -62,19 +62,24 @@ bool hasOneFormEach(const QString &keyword)
 
 } // namespace
 
-FullTextWalk::FullTextWalk(QString keyword, Reading reading)
-    : m_keyword(std::move(keyword))
+bool FullTextWalk::preChecks(const QString &keyword)
 {
-    if (reading == Reading::FieldsOnly || m_keyword.isEmpty())
-        return;
+    if (keyword.isEmpty())
+        return false;
     // A decoded document holds only characters that have a CP932 form (and U+FFFD where its
     // bytes are damaged): a keyword without a faithful CP932 form is read field by field, as
     // is one with a character of several forms.
     bool lossless = false;
-    const QByteArray cp932 = JapaneseText::encodeCp932(m_keyword, &lossless);
-    if (!lossless || !hasOneFormEach(m_keyword))
+    JapaneseText::encodeCp932(keyword, &lossless);
+    return lossless && hasOneFormEach(keyword);
+}
+
+FullTextWalk::FullTextWalk(QString keyword, Reading reading)
+    : m_keyword(std::move(keyword))
+{
+    if (reading == Reading::FieldsOnly || !preChecks(m_keyword))
         return;
-    m_cp932 = cp932;
+    m_cp932 = JapaneseText::encodeCp932(m_keyword);
     m_utf8 = m_keyword.toUtf8();
 }
 

@@ -62,9 +62,10 @@ public:
     explicit FullTextWalk(QString keyword, Reading reading = Reading::WithPreCheck);
 
     const QString &keyword() const { return m_keyword; }
-    // Whether documents are looked at as bytes before they are decoded. Never for a keyword
-    // whose characters a document could hold in more than one byte form, or in none.
-    bool preChecks() const { return !m_cp932.isEmpty(); }
+    // Whether a walk WithPreCheck looks at documents as bytes before it decodes them. Never
+    // for a keyword whose characters a document could hold in more than one byte form, or in
+    // none.
+    static bool preChecks(const QString &keyword);
 
     // links: the linked document of each application in the order to walk (empty where none).
     // A document that cannot be read is skipped and named in the result.

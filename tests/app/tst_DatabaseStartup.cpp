@@ -249,8 +249,7 @@ private slots:
         const AppFolder folder(dir.path());
         QVERIFY(TemplateDatabase::create(folder.defaultDatabase(), nullptr));
         QVERIFY(Connection::open(RegisterLocation::of(folder.defaultDatabase()), nullptr));
-        const QString proposal = DatabaseFiles::backupProposal(folder.defaultDatabase(), QDate(2003, 3, 10));
-        QCOMPARE(proposal, dir.filePath(QStringLiteral("Data/MainDB20030310.mdb")));
+        const QString proposal = dir.filePath(QStringLiteral("Data/MainDB20030310.mdb"));
         pickers.queuePath(proposal);
         QCOMPARE(DatabaseFiles(folder).backup(RegisterLocation::of(folder.defaultDatabase()), QDate(2003, 3, 10)), proposal);
         QCOMPARE(pickers.requests().first().presetPath, proposal);

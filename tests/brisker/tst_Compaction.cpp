@@ -26,6 +26,8 @@ const QDate kDay(2003, 3, 10);
 const QString kDatabase = QStringLiteral("MainDB.mdb");
 const QString kTemporary = QStringLiteral("MainDB_temp.mdb");
 const QString kBackup = QStringLiteral("MainDB20030310.mdb");
+// What the failure of a step says; a database refused before the first step is told without it.
+const QString kAStepFailed = QStringLiteral("で失敗しました");
 
 enum class Failing { Backup, Compact, Check, Attributes, Replace };
 
@@ -299,8 +301,8 @@ private slots:
         const QByteArray bytes = contents(database());
         Compaction compaction(RegisterLocation::of(database()));
         QVERIFY(!compaction.run(true, kDay));
-        QCOMPARE(compaction.failedStep(), Compaction::Step::Start);
         const QString text = compaction.failureText();
+        QVERIFY2(!text.contains(kAStepFailed), qPrintable(text));
         QVERIFY2(text.contains(said), qPrintable(text));
         if (other) {
             QVERIFY2(text.contains(QString::number(other->pid())), qPrintable(text));
@@ -356,8 +358,8 @@ private slots:
         const QByteArray bytes = contents(database());
         Compaction compaction(RegisterLocation::of(path.isEmpty() ? QString() : inData(path)));
         QVERIFY(!compaction.run(true, kDay));
-        QCOMPARE(compaction.failedStep(), Compaction::Step::Start);
-        QVERIFY2(compaction.failureText().contains(said), qPrintable(compaction.failureText()));
+        QVERIFY2(compaction.failureText().contains(said) && !compaction.failureText().contains(kAStepFailed),
+                 qPrintable(compaction.failureText()));
         QCOMPARE(filesIn(dataFolder()), files);
         QCOMPARE(contents(database()), bytes);
         QCOMPARE(contents(inData(kBackup)), QByteArray("an earlier backup"));
@@ -370,8 +372,8 @@ private slots:
         const RegisterLocation server = RegisterLocation::of(QStringLiteral("postgresql://writer:secret@server/register?password=secret"));
         Compaction compaction(server);
         QVERIFY(!compaction.run(true, kDay));
-        QCOMPARE(compaction.failedStep(), Compaction::Step::Start);
         const QString told = compaction.failureText();
+        QVERIFY2(!told.contains(kAStepFailed), qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral("サーバーが自ら最適化します")) && told.contains(server.forPeople()), qPrintable(told));
         QVERIFY2(!told.contains(QStringLiteral("secret")), qPrintable(told));
     }

@@ -6,6 +6,7 @@
 #include "support/PageDamage.h"
 #include "support/SecondDesk.h"
 #include "support/SideConnection.h"
+#include "support/RowWith.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -70,7 +71,7 @@ private slots:
         QCOMPARE(column(*rows, "整理番号"), QStringList({"D", "C", "B", "A"}));
     }
 
-    void sortsAndFindsTextWithoutRegardToCase()
+    void sortsTextWithoutRegardToCase()
     {
         TestDatabase db;
         int id = 0;
@@ -88,10 +89,6 @@ private slots:
         QCOMPARE(TestDatabase::joined(StatementTranslator::translate(QStringLiteral("select 特許出願人 from 出願管理 order by 特許出願人, 出願ID"),
                                                                      nullptr, SqlDialects::ofConnection(Connection::name))),
                  QStringLiteral("_under,apple,Apple,Banana,banana,cherry,Ｚｅｄ"));
-
-        QVERIFY(rows->find(QStringLiteral("特許出願人"), QStringLiteral("APPLE")));
-        QCOMPARE(rows->text(QStringLiteral("特許出願人")), QStringLiteral("apple"));
-        QVERIFY(!rows->find(QStringLiteral("特許出願人"), QStringLiteral("ｚｅｄ"))); // full-width letters keep their case
     }
 
     void sortsDocketNumbersWithoutRegardToCase()
@@ -136,21 +133,16 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("読み込めません")), qPrintable(error));
     }
 
-    void bookmarkAndFindSurviveSort()
+    void currentRowSurvivesSort()
     {
         TestDatabase db;
         for (int id : {5, 3, 9})
             TestDatabase::insert(Schema::applications, {{"出願ID", id}, {"整理番号", QStringLiteral("K%1").arg(id)}});
         auto rows = openApplications();
-        QVERIFY(rows->find(QStringLiteral("出願ID"), 3));
-        const RowSet::Bookmark mark = rows->bookmark();
+        QVERIFY(moveToRowWith(*rows, QStringLiteral("出願ID"), 3));
         rows->sort(QStringLiteral("出願ID Desc"));
         QCOMPARE(rows->text(QStringLiteral("整理番号")), QStringLiteral("K3")); // still current after sort
-        rows->moveFirst();
-        QVERIFY(rows->moveToBookmark(mark));
         QCOMPARE(rows->position(), 2);
-        QVERIFY(!rows->find(QStringLiteral("出願ID"), 4));
-        QVERIFY(rows->eof());
     }
 
     void writesFindRowsByIdentityNotByIdOrDocket()
@@ -321,16 +313,16 @@ private slots:
         QVERIFY(mine && theirs);
         QString error;
 
-        QVERIFY(theirs->find(QStringLiteral("出願ID"), 1));
+        QVERIFY(moveToRowWith(*theirs, QStringLiteral("出願ID"), 1));
         theirs->setValue(QStringLiteral("発明の名称"), QStringLiteral("他の端末の名称"));
         theirs->setValue(QStringLiteral("整理番号"), QStringLiteral("他の端末の番号"));
         QVERIFY2(theirs->update(&error), qPrintable(error));
 
-        QVERIFY(mine->find(QStringLiteral("出願ID"), 2));
+        QVERIFY(moveToRowWith(*mine, QStringLiteral("出願ID"), 2));
         mine->setValue(QStringLiteral("備考"), QStringLiteral("こちらの備考"));
         QVERIFY2(mine->update(&error), qPrintable(error));
 
-        QVERIFY(mine->find(QStringLiteral("出願ID"), 1));
+        QVERIFY(moveToRowWith(*mine, QStringLiteral("出願ID"), 1));
         mine->setValue(QStringLiteral("発明の名称"), QStringLiteral("こちらの名称"));
         QVERIFY(!mine->update(&error));
         QVERIFY2(error.contains(QStringLiteral("この出願は他の端末で変更されています。")), qPrintable(error));
@@ -361,13 +353,13 @@ private slots:
         auto theirs = openOn(other.name(), QStringLiteral("select * FROM 出願管理"), Schema::applications);
         QVERIFY(mine && theirs);
         QString error;
-        QVERIFY(theirs->find(QStringLiteral("出願ID"), 1));
+        QVERIFY(moveToRowWith(*theirs, QStringLiteral("出願ID"), 1));
         QVERIFY(theirs->remove(&error));
-        QVERIFY(theirs->find(QStringLiteral("出願ID"), 2));
+        QVERIFY(moveToRowWith(*theirs, QStringLiteral("出願ID"), 2));
         theirs->setValue(QStringLiteral("整理番号"), QStringLiteral("B2"));
         QVERIFY2(theirs->update(&error), qPrintable(error));
 
-        QVERIFY(mine->find(QStringLiteral("出願ID"), 1));
+        QVERIFY(moveToRowWith(*mine, QStringLiteral("出願ID"), 1));
         mine->setValue(QStringLiteral("整理番号"), QStringLiteral("A2"));
         QVERIFY(!mine->update(&error));
         QVERIFY2(error.contains(QStringLiteral("他の端末で削除されています")), qPrintable(error));
@@ -375,7 +367,7 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 1);
 
         // Deleting a row that another desk changed deletes nothing.
-        QVERIFY(mine->find(QStringLiteral("出願ID"), 2));
+        QVERIFY(moveToRowWith(*mine, QStringLiteral("出願ID"), 2));
         QVERIFY(!mine->remove(&error));
         QVERIFY2(error.contains(QStringLiteral("他の端末で変更されています")), qPrintable(error));
         QCOMPARE(mine->text(QStringLiteral("整理番号")), QStringLiteral("B2"));

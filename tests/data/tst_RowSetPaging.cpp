@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "records/JoinedQuery.h"
 #include "support/SecondDesk.h"
+#include "support/RowWith.h"
 #include "support/TestDatabase.h"
 
 #include <QSignalSpy>
@@ -427,14 +428,14 @@ private slots:
         QCOMPARE(rows->valueAt(33999, remark), lastRemark);
     }
 
-    void bookmarkAcrossAPageBoundary_data()
+    void sortFollowsTheCurrentRowAcrossAPageBoundary_data()
     {
         QTest::addColumn<int>("row");
         QTest::newRow("last of the first page") << 255;
         QTest::newRow("first of the second page") << 256;
         QTest::newRow("last row") << 599;
     }
-    void bookmarkAcrossAPageBoundary()
+    void sortFollowsTheCurrentRowAcrossAPageBoundary()
     {
         QFETCH(int, row);
         TestDatabase db;
@@ -444,13 +445,11 @@ private slots:
         QVERIFY(rows->moveTo(row));
         const QString docket = rows->text(kDocket);
         const int id = rows->value(kId).toInt();
-        const RowSet::Bookmark mark = rows->bookmark();
         rows->sort(kId + QStringLiteral(" Desc"));
-        QVERIFY(rows->moveFirst());
-        QVERIFY(rows->moveToBookmark(mark));
         QCOMPARE(rows->position(), 600 - id);
         QCOMPARE(rows->text(kDocket), docket);
-        QVERIFY(rows->find(kDocket, docket));
+        QVERIFY(rows->moveFirst());
+        QVERIFY(moveToRowWith(*rows, kDocket, docket));
         QCOMPARE(rows->position(), 600 - id);
     }
 

@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "records/RecordEditing.h"
 #include "records/RecordWindowState.h"
+#include "support/RowWith.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -130,7 +131,7 @@ int runOtherDesk()
     in.readLine();
     const auto change = [&](int id, const QString &column) {
         QString reason;
-        rows->find(QStringLiteral("出願ID"), id);
+        moveToRowWith(*rows, QStringLiteral("出願ID"), id);
         rows->setValue(column, QStringLiteral("他の端末"));
         out << id << ": " << (rows->update(&reason) ? QStringLiteral("stored") : reason.section(u'\n', 0, 0)) << Qt::endl;
     };
@@ -141,7 +142,7 @@ int runOtherDesk()
         }
         out << "stored " << rows->value(QStringLiteral("出願ID")).toInt() << " told " << editing.renumbered().stored << Qt::endl;
     } else if (role == QStringLiteral("delete")) {
-        rows->find(QStringLiteral("出願ID"), 2);
+        moveToRowWith(*rows, QStringLiteral("出願ID"), 2);
         out << (rows->remove(&error) ? QStringLiteral("deleted") : error) << Qt::endl;
     } else if (role.startsWith(QStringLiteral("note "))) {
         change(role.section(u' ', 1).toInt(), QStringLiteral("備考"));
@@ -272,10 +273,10 @@ private slots:
         auto mine = RowSet::open(Connection::name, {QStringLiteral("select * FROM 出願管理"), Schema::applications}, nullptr);
         QVERIFY(mine);
         QString error;
-        QVERIFY(mine->find(QStringLiteral("出願ID"), 1));
+        QVERIFY(moveToRowWith(*mine, QStringLiteral("出願ID"), 1));
         mine->setValue(QStringLiteral("発明の名称"), QStringLiteral("この端末"));
         QVERIFY2(mine->update(&error), qPrintable(error));
-        QVERIFY(mine->find(QStringLiteral("出願ID"), 3));
+        QVERIFY(moveToRowWith(*mine, QStringLiteral("出願ID"), 3));
         mine->setValue(QStringLiteral("備考"), QStringLiteral("この端末"));
         QVERIFY2(mine->update(&error), qPrintable(error));
 
@@ -338,7 +339,7 @@ private slots:
         RecordEditing editing(state, [&] { return mine.get(); }, [&] { return QList<RowSet *>{entries}; },
                               {QStringLiteral("出願"), {QStringLiteral("中間処理")}});
         const auto show = [&](int id) {
-            QVERIFY(mine->find(QStringLiteral("出願ID"), id));
+            QVERIFY(moveToRowWith(*mine, QStringLiteral("出願ID"), id));
             entries = lists[id].get();
         };
 
@@ -366,7 +367,7 @@ private slots:
                  QStringList{QStringLiteral("中間処理の行「通知」の回答: 他の端末「他の端末の回答」、入力「この端末の回答」")});
         QVERIFY2(editing.write(&error), qPrintable(error));
 
-        QVERIFY(mine->find(QStringLiteral("出願ID"), 3));
+        QVERIFY(moveToRowWith(*mine, QStringLiteral("出願ID"), 3));
         mine->setValue(QStringLiteral("発明の名称"), QStringLiteral("この端末の名称"));
         QVERIFY(!mine->update(&error));
         QVERIFY2(mine->update(&error), qPrintable(error));

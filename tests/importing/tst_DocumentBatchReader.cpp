@@ -58,8 +58,6 @@ private slots:
         QCOMPARE(record.field(QStringLiteral("四法")), QStringLiteral("特許願"));
         QCOMPARE(record.field(QStringLiteral("出願日")), QStringLiteral("2003/03/10"));
         QCOMPARE(record.field(QStringLiteral("出願番号")), QStringLiteral("特願2003-123456"));
-        QCOMPARE(reader.specificationPath(), folder + QStringLiteral("/明細書.htm"));
-        QVERIFY(reader.receiptPath().endsWith(QStringLiteral("受領書2003年03月10日10時15分30秒.HTM")));
     }
 
     void laterDocumentOfAKindOverwritesTheEarlier()
@@ -129,7 +127,6 @@ private slots:
         QString error;
         QVERIFY(reader.readDroppedFile(fixture(QStringLiteral("utility.txt")), record, &error));
         QVERIFY(record.filledColumns().isEmpty());
-        QVERIFY(reader.specificationPath().isEmpty());
         QVERIFY(reader.readDroppedFile(fixture(QStringLiteral("受領書_tabular.htm")), record, &error));
         QCOMPARE(record.filledColumns(), (QStringList{"出願日", "出願番号"}));
     }
@@ -137,18 +134,18 @@ private slots:
     void droppedFolderReadsItsLastReceiptAndLastSpecification()
     {
         QTemporaryDir dir;
-        for (const QString name : {"受領書1.htm", "明細書a.htm", "受領書2.HTM", "明細書B.htm", "明細書c.html"})
+        for (const QString name : {"明細書a.htm", "明細書B.htm", "明細書c.html"})
             QVERIFY(!ShiftJisDocument::write(dir.path(), name, {"【書類名】特許願", "【整理番号】" + name}).isEmpty());
+        QVERIFY(!ShiftJisDocument::write(dir.path(), "受領書1.htm", {"項番　1", "特願2019-000001"}).isEmpty());
+        QVERIFY(!ShiftJisDocument::write(dir.path(), "受領書2.HTM", {"項番　1", "特願2019-000002"}).isEmpty());
         DocumentBatchReader reader;
         ImportedRecord record(LawKind::Patent);
         QString error;
         QVERIFY(reader.readDropped({dir.path()}, record, &error));
-        QCOMPARE(reader.receiptPath(), dir.filePath(QStringLiteral("受領書2.HTM")));
-        QCOMPARE(reader.specificationPath(), dir.filePath(QStringLiteral("明細書B.htm")));
-        // Only the last specification document is read.
+        // Only the last receipt and the last specification document are read.
+        QCOMPARE(record.field(QStringLiteral("出願番号")), QStringLiteral("特願2019-000002"));
         QCOMPARE(record.field(QStringLiteral("整理番号")), QStringLiteral("明細書B.htm"));
-        reader.clearPaths();
-        QVERIFY(reader.receiptPath().isEmpty() && reader.specificationPath().isEmpty());
+        QCOMPARE(record.field(QStringLiteral("リンク先")), dir.filePath(QStringLiteral("明細書B.htm")));
     }
 
     // A drop as the main window takes it: items in order, the paths cleared once for all of

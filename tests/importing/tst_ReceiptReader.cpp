@@ -14,12 +14,12 @@ const QString kPlainHeader = QStringLiteral("項番　書類名　整理番号�
 
 QString filingDate(const ImportedRecord &record)
 {
-    return record.isFilled(QStringLiteral("出願日")) ? record.field(QStringLiteral("出願日")) : QStringLiteral("(unchanged)");
+    return record.filledColumns().contains(QStringLiteral("出願日")) ? record.field(QStringLiteral("出願日")) : QStringLiteral("(unchanged)");
 }
 
 QString applicationNumber(const ImportedRecord &record)
 {
-    return record.isFilled(QStringLiteral("出願番号")) ? record.field(QStringLiteral("出願番号"))
+    return record.filledColumns().contains(QStringLiteral("出願番号")) ? record.field(QStringLiteral("出願番号"))
                                                        : QStringLiteral("(unchanged)");
 }
 

@@ -16,7 +16,7 @@ void verifyFields(const ImportedRecord &record, const QStringList &expected)
     for (const QString &entry : expected) {
         const qsizetype at = entry.indexOf(u'=');
         const QString column = entry.left(at);
-        QVERIFY2(record.isFilled(column), qPrintable(column));
+        QVERIFY2(record.filledColumns().contains(column), qPrintable(column));
         QCOMPARE(record.field(column), entry.mid(at + 1));
     }
 }
@@ -24,7 +24,7 @@ void verifyFields(const ImportedRecord &record, const QStringList &expected)
 void verifyUntouched(const ImportedRecord &record, const QStringList &columns)
 {
     for (const QString &column : columns)
-        QVERIFY2(!record.isFilled(column), qPrintable(column + QStringLiteral(" = ") + record.field(column)));
+        QVERIFY2(!record.filledColumns().contains(column), qPrintable(column + QStringLiteral(" = ") + record.field(column)));
 }
 
 QStringList messageTexts(const ImportedRecord &record)

@@ -212,7 +212,6 @@ private slots:
         // The selection shows what the database holds, with nothing waiting to be written.
         QCOMPARE(rows.count(), 3);
         QVERIFY(!rows.hasPendingChanges());
-        QVERIFY(!rows.isBatch());
         QCOMPARE(rows.valueAt(0, rows.columnIndex(QStringLiteral("出願ID"))).toInt(), 10);
         QCOMPARE(rows.valueAt(2, rows.columnIndex(QStringLiteral("リンク先"))).toString(), QStringLiteral("/old/P-30/a.htm"));
     }

@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(fast.hits, plain.hits);
         QCOMPARE(fast.examined, plain.examined);
         QVERIFY(plain.unreadable.isEmpty() && fast.unreadable.isEmpty());
-        QCOMPARE(checked.preChecks(), preChecked);
+        QCOMPARE(FullTextWalk::preChecks(keyword), preChecked);
     }
 
     // The corpus holds the traps the comparison is about.

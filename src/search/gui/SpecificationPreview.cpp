@@ -16,10 +16,6 @@
 #include <QPushButton>
 #include <QTextDocument>
 
-namespace {
-
-} // namespace
-
 SpecificationPreview::SpecificationPreview(const QTextDocument &document, QString docket, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_pages(document)
