@@ -17,9 +17,9 @@
 #include "data/SqlName.h"
 #include "data/ValueText.h"
 #include "deadlines/DeadlineSearch.h"
+#include "files/DatabaseAddress.h"
 #include "records/Selection.h"
 #include "search/ExtractionStep.h"
-#include "server/DatabaseAddress.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -8,10 +8,10 @@
 #include "data/SqlDialect.h"
 #include "data/SqlName.h"
 #include "data/StatementTranslator.h"
+#include "files/DatabaseAddress.h"
 #include "files/DatabaseError.h"
 #include "files/DatabaseLock.h"
 #include "files/RegisterLeftovers.h"
-#include "server/DatabaseAddress.h"
 #include "server/ServerOpener.h"
 
 #include <QFileInfo>

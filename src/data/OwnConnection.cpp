@@ -1,8 +1,8 @@
 #include "data/OwnConnection.h"
 
 #include "common/Failure.h"
+#include "files/DatabaseAddress.h"
 #include "files/DatabaseError.h"
-#include "server/DatabaseAddress.h"
 #include "server/ServerOpener.h"
 
 #include <QSqlError>

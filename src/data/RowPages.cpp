@@ -1,11 +1,11 @@
 #include "data/RowPages.h"
 
 #include "common/Failure.h"
+#include "data/LostConnection.h"
 #include "data/RowReader.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
-#include "server/LostConnection.h"
 
 #include <QSqlDatabase>
 

@@ -1,12 +1,12 @@
 #include "data/RowSet.h"
 
 #include "common/Failure.h"
+#include "data/LostConnection.h"
 #include "data/RowOrder.h"
 #include "data/RowSetTransaction.h"
 #include "data/Schema.h"
 #include "data/StatementTranslator.h"
 #include "data/StoredValue.h"
-#include "server/LostConnection.h"
 
 #include <QSqlDatabase>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "data/RowSetTransaction.h"
 
+#include "data/LostConnection.h"
 #include "data/RowSet.h"
 #include "data/SqlDialect.h"
 #include "files/DatabaseError.h"
-#include "server/LostConnection.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/DatabaseAddress.h"
+#include "files/DatabaseAddress.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/SafeFile.h"
-#include "server/DatabaseAddress.h"
+#include "files/DatabaseAddress.h"
 
 #include <QDir>
 #include <QFile>

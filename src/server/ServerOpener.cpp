@@ -1,8 +1,8 @@
 #include "server/ServerOpener.h"
 
 #include "common/Failure.h"
+#include "files/DatabaseAddress.h"
 #include "files/DatabaseError.h"
-#include "server/DatabaseAddress.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -63,8 +63,7 @@ Refusal probe(const DatabaseAddress &address)
     if (!connection)
         return refusal;
     PQsetErrorVerbosity(connection, PQERRORS_VERBOSE);
-    const int timeoutSeconds = address.options().value(QStringLiteral("connect_timeout"), QStringLiteral("10")).toInt();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(qMax(timeoutSeconds, 1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(qMax(address.connectTimeoutSeconds(), 1));
     PostgresPollingStatusType polled = PQstatus(connection) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
     while (polled != PGRES_POLLING_OK && polled != PGRES_POLLING_FAILED) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();

@@ -2,7 +2,7 @@
 #include "customers/gui/MainCus.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
-#include "server/DatabaseAddress.h"
+#include "files/DatabaseAddress.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestServer.h"
 

@@ -1,6 +1,6 @@
 #include "CliRun.h"
 #include "data/Connection.h"
-#include "server/DatabaseAddress.h"
+#include "files/DatabaseAddress.h"
 #include "server/ServerBackup.h"
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"

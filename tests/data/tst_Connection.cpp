@@ -1,7 +1,7 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
-#include "server/DatabaseAddress.h"
+#include "files/DatabaseAddress.h"
 #include "support/PageDamage.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"

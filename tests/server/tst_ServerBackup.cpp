@@ -1,4 +1,4 @@
-#include "server/DatabaseAddress.h"
+#include "files/DatabaseAddress.h"
 #include "server/ServerBackup.h"
 #include "support/TestServer.h"
 

@@ -1,7 +1,7 @@
 #include "support/TestServer.h"
 
+#include "files/DatabaseAddress.h"
 #include "files/DatabaseError.h"
-#include "server/DatabaseAddress.h"
 #include "server/ServerRegister.h"
 
 #include <QSqlDatabase>

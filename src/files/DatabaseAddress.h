@@ -31,6 +31,9 @@ public:
     QString database() const { return m_database; }
     QString user() const { return m_user; }
     const QMap<QString, QString> &options() const { return m_options; }
+    // How long a server that does not answer is waited for: the address's connect_timeout, or
+    // the default of a desk.
+    int connectTimeoutSeconds() const;
 
     // The address without the parts a reader need not see twice: "dbname（host:port）".
     QString shown() const;

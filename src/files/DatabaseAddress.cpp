@@ -1,4 +1,4 @@
-#include "server/DatabaseAddress.h"
+#include "files/DatabaseAddress.h"
 
 #include "common/Failure.h"
 
@@ -151,6 +151,11 @@ std::optional<DatabaseAddress> DatabaseAddress::parse(const QString &text, QStri
     if (!address.m_options.contains(QStringLiteral("connect_timeout")))
         address.m_options.insert(QStringLiteral("connect_timeout"), kDefaultConnectTimeout);
     return address;
+}
+
+int DatabaseAddress::connectTimeoutSeconds() const
+{
+    return m_options.value(QStringLiteral("connect_timeout"), kDefaultConnectTimeout).toInt();
 }
 
 QString DatabaseAddress::shown() const

@@ -1,4 +1,4 @@
-#include "server/LostConnection.h"
+#include "data/LostConnection.h"
 
 #include "data/SqlDialect.h"
 
