@@ -11,7 +11,8 @@
 // (yyyy/mm/dd). A long list of whole numbers after In (the hits of a full-text search) becomes one
 // array value that the engine reads in one pass. Quoted text is never touched. A comparison with a text column ignores ASCII case
 // and nothing else, as the statements expect: the file's columns do so themselves (Schema), the
-// server compares both sides in their folded forms (SqlDialects::folded).
+// server compares both sides in their folded forms (SqlDialects::folded). StatementScanner reads
+// the text; StatementRewrites and FoldedComparisons hold the rewrites that the walk hands it to.
 class StatementTranslator
 {
 public:
