@@ -1,23 +1,17 @@
 #include "app/AccessConversionOffer.h"
 
-#include "app/ConversionProgressView.h"
 #include "app/DatabaseFileName.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
+#include "common/ProgressView.h"
 #include "common/UiServices.h"
 #include "jet/JetConversion.h"
 
 #include <QFileInfo>
 
 namespace {
-ConversionProgressView *g_view = nullptr;
 const QString kTargetTitle = QStringLiteral("変換先のデータベース");
 } // namespace
-
-void AccessConversionOffer::setProgressView(ConversionProgressView *view)
-{
-    g_view = view;
-}
 
 QString AccessConversionOffer::offer(const QString &accessFile, const QString &title)
 {
@@ -45,14 +39,13 @@ QString AccessConversionOffer::offer(const QString &accessFile, const QString &t
         messages.warn(QStringLiteral("「%1」は既にあります。変換先には新しいファイルの名前を選んで下さい。").arg(target), kTargetTitle);
         return {};
     }
-    if (g_view)
-        g_view->begin(QStringLiteral("「%1」を変換しています…").arg(name), title);
+    ProgressView &progress = UiServices::progress();
+    progress.begin(QStringLiteral("「%1」を変換しています…").arg(name), title);
     QString error;
     bool stopped = false;
     const std::optional<ConversionSummary> summary = JetConversion::run(
-        accessFile, RegisterLocation::of(target), &error, [](qint64 done, qint64 total) { return !g_view || g_view->step(done, total); }, &stopped);
-    if (g_view)
-        g_view->end();
+        accessFile, RegisterLocation::of(target), &error, [&progress](qint64 done, qint64 total) { return progress.step(done, total); }, &stopped);
+    progress.end();
     if (!summary) {
         if (stopped)
             messages.inform(QStringLiteral("変換を中止しました。何も書き込んでいません。"), title);

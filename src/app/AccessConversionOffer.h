@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class ConversionProgressView;
-
 // What the windows do when the database file chosen (連結データベース変更, the choice of the
 // first start, the file named in sys.ini) is an Access register: ask whether to convert it,
 // propose a new file beside it (MainDB.mdb → MainDB-harvelon.mdb), convert with the progress
@@ -14,7 +12,4 @@ public:
     // The path of the new register; empty when the user declined, chose no file, stopped the
     // conversion or it failed (each told with a message).
     static QString offer(const QString &accessFile, const QString &title);
-
-    // The view the program shows conversions in; it stays owned by the caller (null: none).
-    static void setProgressView(ConversionProgressView *view);
 };

@@ -1,11 +1,11 @@
 #include "app/DatabaseFiles.h"
 
 #include "app/AccessConversionOffer.h"
-#include "app/ConversionProgressView.h"
 #include "app/DatabaseFileName.h"
 #include "app/DatabaseStartup.h"
 #include "common/Messages.h"
 #include "common/Pickers.h"
+#include "common/ProgressView.h"
 #include "common/UiServices.h"
 #include "data/Connection.h"
 #include "data/TemplateDatabase.h"
@@ -23,18 +23,11 @@ const QString kBackupTitle = QStringLiteral("データベースのバックア�
 const QString kSwitchErrorTitle = QStringLiteral("データベース変更エラー");
 
 // Tells the user that a file of the chosen name, if there was one, is untouched.
-ConversionProgressView *g_progress = nullptr;
-
 QString keptNote(bool existed)
 {
     return existed ? QStringLiteral("\n\n同じ名前の既存のファイルは元のまま残っています。") : QString();
 }
 } // namespace
-
-void DatabaseFiles::setProgressView(ConversionProgressView *view)
-{
-    g_progress = view;
-}
 
 DatabaseFiles::DatabaseFiles(AppFolder folder)
     : m_folder(std::move(folder))
@@ -166,13 +159,11 @@ QString DatabaseFiles::backupServer(const RegisterLocation &server, const QDate 
         return QString();
     QString error;
     bool stopped = false;
-    ConversionProgressView *view = g_progress;
-    if (view)
-        view->begin(QStringLiteral("「%1」にバックアップしています…").arg(QFileInfo(path).fileName()), kBackupTitle);
+    ProgressView &progress = UiServices::progress();
+    progress.begin(QStringLiteral("「%1」にバックアップしています…").arg(QFileInfo(path).fileName()), kBackupTitle);
     // The size of a dump is known only at its end: the view is told the bytes so far.
-    const bool written = ServerBackup::write(server, path, &error, [view](qint64 bytes) { return !view || view->step(bytes, 0); }, &stopped);
-    if (view)
-        view->end();
+    const bool written = ServerBackup::write(server, path, &error, [&progress](qint64 bytes) { return progress.step(bytes, 0); }, &stopped);
+    progress.end();
     if (stopped) {
         UiServices::messages().inform(QStringLiteral("バックアップを中止しました。何も書き込んでいません。") + keptNote(existed), kBackupTitle);
         return QString();

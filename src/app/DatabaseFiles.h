@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 
-class ConversionProgressView;
 
 // The three commands on databases: create a new database from the template, back up the
 // database in use under a dated name, and switch to another database. Each takes a file or
@@ -18,10 +17,6 @@ class DatabaseFiles
 {
 public:
     explicit DatabaseFiles(AppFolder folder);
-
-    // Where a server's backup shows how far it has come and can be stopped; without one it
-    // runs unseen to its end.
-    static void setProgressView(ConversionProgressView *view);
 
     // Asks for a file name, copies the template there and connects to the copy. Given the
     // address of an empty database on a server, makes the register there instead. Returns the new

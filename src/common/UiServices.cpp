@@ -1,6 +1,7 @@
 #include "common/UiServices.h"
 
 #include "common/Clock.h"
+#include "common/ProgressView.h"
 
 #include <QtGlobal>
 
@@ -8,6 +9,15 @@ namespace {
 Messages *g_messages = nullptr;
 Pickers *g_pickers = nullptr;
 const Clock *g_clock = nullptr;
+ProgressView *g_progress = nullptr;
+
+class UnseenProgress final : public ProgressView
+{
+public:
+    void begin(const QString &, const QString &) override {}
+    bool step(qint64, qint64) override { return true; }
+    void end() override {}
+};
 } // namespace
 
 Messages &UiServices::messages()
@@ -28,9 +38,20 @@ const Clock &UiServices::clock()
     return g_clock ? *g_clock : systemClock;
 }
 
+ProgressView &UiServices::progress()
+{
+    static UnseenProgress unseen;
+    return g_progress ? *g_progress : unseen;
+}
+
 void UiServices::install(Messages *messages, Pickers *pickers, const Clock *clock)
 {
     g_messages = messages;
     g_pickers = pickers;
     g_clock = clock;
+}
+
+void UiServices::installProgress(ProgressView *progress)
+{
+    g_progress = progress;
 }

@@ -1,7 +1,7 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "common/gui/HelpWindow.h"
-#include "app/gui/ConversionProgressDialog.h"
+#include "app/gui/ProgressDialog.h"
 #include "app/gui/MainApp.h"
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"
@@ -606,15 +606,15 @@ class TestEveryWindow : public QObject
             {QStringLiteral("frmSort"), [] { return sort(); }},
             {QStringLiteral("frmAbout"), [] { return std::make_unique<frmAbout>(); }},
             {QStringLiteral("frmSplash"), [] { return std::make_unique<frmSplash>(); }},
-            {QStringLiteral("ConversionProgressDialog"), [] {
-                 auto dialog = ConversionProgressDialog::make(QStringLiteral("「特許出願管理台帳（東京本所・知的財産部）2003年度版.mdb」を変換しています…"),
-                                                              QStringLiteral("連結データベースの変更"), nullptr);
+            {QStringLiteral("ProgressDialog, conversion"), [] {
+                 auto dialog = ProgressDialog::make(QStringLiteral("「特許出願管理台帳（東京本所・知的財産部）2003年度版.mdb」を変換しています…"),
+                                                    QStringLiteral("連結データベースの変更"), nullptr);
                  dialog->setValue(420);
                  return dialog;
              }},
-            {QStringLiteral("ConversionProgressDialog, server backup"), [] {
-                 auto dialog = ConversionProgressDialog::make(QStringLiteral("「harvelon_tokyo_chizaibu_2003_register20261215.dump」にバックアップしています…"),
-                                                              QStringLiteral("データベースのバックアップ"), nullptr);
+            {QStringLiteral("ProgressDialog, server backup"), [] {
+                 auto dialog = ProgressDialog::make(QStringLiteral("「harvelon_tokyo_chizaibu_2003_register20261215.dump」にバックアップしています…"),
+                                                    QStringLiteral("データベースのバックアップ"), nullptr);
                  dialog->setRange(0, 0);
                  return dialog;
              }},

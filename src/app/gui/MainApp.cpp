@@ -1,12 +1,11 @@
 #include "app/gui/MainApp.h"
 
-#include "app/AccessConversionOffer.h"
 #include "app/DatabaseFileName.h"
 #include "app/DatabaseFiles.h"
 #include "app/DatabaseStartup.h"
 #include "common/SysIni.h"
 #include "app/gui/ConnectionFrame.h"
-#include "app/gui/ConversionProgressDialog.h"
+#include "app/gui/ProgressDialog.h"
 #include "common/gui/HelpKey.h"
 #include "common/gui/HelpWindow.h"
 #include "app/gui/MainMenus.h"
@@ -101,9 +100,8 @@ MainApp::MainApp(AppFolder folder, QWidget *parent)
 
     setObjectName(QStringLiteral("MainApp"));
     setWindowTitle(Messages::applicationTitle());
-    m_conversionProgress = std::make_unique<ConversionProgressDialog>(this);
-    AccessConversionOffer::setProgressView(m_conversionProgress.get());
-    DatabaseFiles::setProgressView(m_conversionProgress.get());
+    m_progress = std::make_unique<ProgressDialog>(this);
+    UiServices::installProgress(m_progress.get());
     setAcceptDrops(true);
 
     auto *central = new QWidget;
@@ -199,8 +197,7 @@ RecordCommands::Window MainApp::commandWindow()
 MainApp::~MainApp()
 {
     m_binder->bind(nullptr);
-    AccessConversionOffer::setProgressView(nullptr);
-    DatabaseFiles::setProgressView(nullptr);
+    UiServices::installProgress(nullptr);
 }
 
 void MainApp::connectCommands()

@@ -15,7 +15,7 @@
 class Allpre;
 class QAction;
 class ConnectionFrame;
-class ConversionProgressDialog;
+class ProgressDialog;
 class ImportCommands;
 class RecordBinder;
 class RecordButtonRow;
@@ -154,7 +154,7 @@ private:
     std::unique_ptr<SearchCommands> m_searchCommands;
     std::unique_ptr<ImportCommands> m_imports;
     // Where a conversion of an Access register chosen in this window shows its progress.
-    std::unique_ptr<ConversionProgressDialog> m_conversionProgress;
+    std::unique_ptr<ProgressDialog> m_progress;
     RecordBinder *m_binder = nullptr;
     RecordView *m_view = nullptr;
     SubLists *m_subLists = nullptr;

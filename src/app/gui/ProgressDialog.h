@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ConversionProgressView.h"
+#include "common/ProgressView.h"
 
 #include <QElapsedTimer>
 
@@ -9,13 +9,13 @@
 class QProgressDialog;
 class QWidget;
 
-// A conversion's progress in a modal dialog with 中止: the program keeps answering while it
+// A long write's progress in a modal dialog with 中止: the program keeps answering while it
 // runs (the dialog lets events run as it is set), and the button stops it.
-class ConversionProgressDialog final : public ConversionProgressView
+class ProgressDialog final : public ProgressView
 {
 public:
-    explicit ConversionProgressDialog(QWidget *parent);
-    ~ConversionProgressDialog() override;
+    explicit ProgressDialog(QWidget *parent);
+    ~ProgressDialog() override;
 
     void begin(const QString &text, const QString &title) override;
     bool step(qint64 done, qint64 total) override;

@@ -1,4 +1,4 @@
-#include "app/gui/ConversionProgressDialog.h"
+#include "app/gui/ProgressDialog.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -9,14 +9,14 @@ const int kSteps = 1000;
 const int kEveryMs = 20;
 } // namespace
 
-ConversionProgressDialog::ConversionProgressDialog(QWidget *parent)
+ProgressDialog::ProgressDialog(QWidget *parent)
     : m_parent(parent)
 {
 }
 
-ConversionProgressDialog::~ConversionProgressDialog() = default;
+ProgressDialog::~ProgressDialog() = default;
 
-std::unique_ptr<QProgressDialog> ConversionProgressDialog::make(const QString &text, const QString &title, QWidget *parent)
+std::unique_ptr<QProgressDialog> ProgressDialog::make(const QString &text, const QString &title, QWidget *parent)
 {
     auto dialog = std::make_unique<QProgressDialog>(text, QStringLiteral("中止"), 0, kSteps, parent);
     dialog->setObjectName(QStringLiteral("ConversionProgress"));
@@ -28,14 +28,14 @@ std::unique_ptr<QProgressDialog> ConversionProgressDialog::make(const QString &t
     return dialog;
 }
 
-void ConversionProgressDialog::begin(const QString &text, const QString &title)
+void ProgressDialog::begin(const QString &text, const QString &title)
 {
     m_dialog = make(text, title, m_parent);
     m_dialog->setValue(0);
     m_sinceShown.start();
 }
 
-bool ConversionProgressDialog::step(qint64 done, qint64 total)
+bool ProgressDialog::step(qint64 done, qint64 total)
 {
     if (!m_dialog)
         return true;
@@ -55,7 +55,7 @@ bool ConversionProgressDialog::step(qint64 done, qint64 total)
     return !m_dialog->wasCanceled();
 }
 
-void ConversionProgressDialog::end()
+void ProgressDialog::end()
 {
     m_dialog.reset();
 }
