@@ -76,22 +76,6 @@ QString Report::totalText() const
     return QStringLiteral("対象合計件数：%1").arg(rows.size());
 }
 
-QString Report::printedText() const
-{
-    QString text = title + pageNumberSuffix;
-    for (const Text &t : header)
-        text += t.text;
-    for (const Column &c : columns)
-        text += c.header;
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int i = 0; i < columns.size(); ++i)
-            text += cell(r, i);
-    }
-    if (totalInFooter)
-        text += totalText();
-    return text;
-}
-
 Report Report::simple(DeadlineKind kind, const RowSet *list, const QString &description, const QDate &today)
 {
     Report r;

@@ -72,8 +72,6 @@ struct Report
     QString cell(int row, int column) const;
     // The report footer's text.
     QString totalText() const;
-    // Every text the report prints, run together: which characters its pages hold.
-    QString printedText() const;
 
     // The frame of a portrait list under a description (a simple report's): title, description
     // and date in the report header, a rule under the page header and under each row, lines

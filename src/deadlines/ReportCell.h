@@ -1,7 +1,8 @@
 #pragma once
 
+#include "pdf/GlyphBlock.h"
+
 #include <QFont>
-#include <QRawFont>
 #include <QList>
 #include <QString>
 
@@ -32,31 +33,8 @@ public:
     // Paints the text inside cell, aligned as asked (horizontally and vertically).
     void paint(ReportCanvas &canvas, const QRectF &cell, Qt::Alignment align) const;
 
-    // The text's glyphs laid out once, to be painted in any number of cells of its width: a
-    // long report repeats most of its values, and laying a text out costs far more than
-    // painting its glyphs.
-    struct Glyphs
-    {
-        // Glyphs of one font, placed from the top left of the text's block, aligned in its
-        // width; kept apart rather than as glyph runs, whose parts are read only by copy.
-        struct Run
-        {
-            QRawFont font;
-            QList<quint32> indexes;
-            QList<QPointF> positions;
-            // Empty, or for each glyph the character it draws where its glyph names another
-            // (〜 drawn with the glyph that names ～), 0 elsewhere.
-            QList<char32_t> drawnAs;
-        };
-        QList<Run> runs;
-        double height = 0;
-        // Where the block's top left goes inside cell, aligned vertically as asked.
-        QPointF origin(const QRectF &cell, Qt::Alignment align) const;
-        void paint(ReportCanvas &canvas, const QRectF &cell, Qt::Alignment align) const;
-        // Marks the glyphs of a line's runs (from the first given) that draw another character
-        // than their glyph names, the line's text being given.
-        static void markTwins(const QString &text, QList<Run> &runs, qsizetype firstRun);
-    };
+    // The text's glyphs laid out once, to be painted in any number of cells of its width.
+    using Glyphs = GlyphBlock;
     Glyphs glyphs(Qt::Alignment align) const;
     // The glyphs of some of its lines alone, from the top of the first: a row too tall for a
     // page goes on over the next, its cells split between lines.

@@ -1,7 +1,9 @@
 #include "deadlines/ReportLayout.h"
 
+#include "data/RowSetReadWatch.h"
 #include "data/Schema.h"
 #include "deadlines/ReportCell.h"
+#include "deadlines/ReportPdf.h"
 #include "pdf/PainterCanvas.h"
 #include "pdf/ReportCanvas.h"
 
@@ -75,6 +77,26 @@ private:
     QRawFont m_font;
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;
+};
+
+// A pass over a report's pages watches the rows they are read from: a page painted while a row
+// could not be read would show it empty.
+class RowsPass : public PagedDocument::Pass
+{
+public:
+    explicit RowsPass(std::unique_ptr<RowSetReadWatch> watch)
+        : m_watch(std::move(watch))
+    {
+    }
+    QString failure(int page) const override
+    {
+        if (!m_watch || !m_watch->failed())
+            return {};
+        return QStringLiteral("%1頁目の行を読み込めませんでした。%2").arg(page + 1).arg(m_watch->error());
+    }
+
+private:
+    std::unique_ptr<RowSetReadWatch> m_watch;
 };
 
 } // namespace
@@ -297,6 +319,16 @@ QRectF ReportLayout::headerBox(const Report::Text &t) const
             box.setLeft(box.right() - needed);
     }
     return box;
+}
+
+QPageLayout ReportLayout::pageLayout() const
+{
+    return ReportPdf::pageLayout(m_report);
+}
+
+std::unique_ptr<PagedDocument::Pass> ReportLayout::beginPass() const
+{
+    return std::make_unique<RowsPass>(m_report.rows.watch());
 }
 
 void ReportLayout::paintPage(QPainter &painter, int page) const

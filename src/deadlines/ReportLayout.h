@@ -2,6 +2,7 @@
 
 #include "deadlines/Report.h"
 #include "deadlines/ReportCell.h"
+#include "pdf/PagedDocument.h"
 
 #include <QFont>
 #include <QHash>
@@ -20,14 +21,18 @@ class ReportCanvas;
 // Pages are laid out as they are asked for: a page's first row is known once the pages before
 // it are, found by walking the rows from the first, so that the first page of a long report
 // shows before its last row has been looked at. Only the first row of each page is kept.
-class ReportLayout
+//
+// As a document of pages it is written and printed in the report's page layout (ReportPdf), and
+// a page whose rows cannot be read is not kept; nor is any page of a report whose rows were not
+// all copied.
+class ReportLayout : public PagedDocument
 {
 public:
     // printable: the printable area of a page, in twips.
     ReportLayout(const Report &report, const QSizeF &printable);
 
     // Whether the report has the page (counted from 0); lays out the pages up to it.
-    bool hasPage(int page) const;
+    bool hasPage(int page) const override;
     // Lays out every page: walks every row, measuring only.
     int pageCount() const;
     // The pages laid out so far, and whether the last of them is the report's last.
@@ -36,10 +41,14 @@ public:
     int firstRowOf(int page) const { return m_pageFirstRow.at(page); }
     bool isComplete() const { return m_complete; }
     // Paints a page (counted from 0; it must exist) on the canvas.
-    void paintPage(ReportCanvas &canvas, int page) const;
+    void paintPage(ReportCanvas &canvas, int page) const override;
     // The same on a painter whose units are twips (scaled by dpi / 1440), with the origin at the
     // printable area's top left.
     void paintPage(QPainter &painter, int page) const;
+
+    QPageLayout pageLayout() const override;
+    QString unreadable() const override { return m_report.unreadRows; }
+    std::unique_ptr<Pass> beginPass() const override;
 
     // The reports' font at a size in points, its pixels being twips (the painter's units).
     static QFont fontOf(int points, bool bold = false);

@@ -1,16 +1,11 @@
 #include "search/DocumentPages.h"
 
-#include "common/SafeFile.h"
-#include "deadlines/ReportCell.h"
-#include "pdf/PainterCanvas.h"
-#include "pdf/PdfReportWriter.h"
+#include "pdf/GlyphBlock.h"
+#include "pdf/ReportCanvas.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileDevice>
 #include <QGlyphRun>
 #include <QLineF>
-#include <QPagedPaintDevice>
-#include <QPainter>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -54,7 +49,7 @@ DocumentPages::DocumentPages(const QTextDocument &document)
     }
     m_document->setParent(nullptr);
     m_document->documentLayout()->setPaintDevice(&m_twipDevice);
-    const QRectF printable = pageLayout().paintRect(QPageLayout::Point);
+    const QRectF printable = DocumentPages::pageLayout().paintRect(QPageLayout::Point);
     m_document->setPageSize(QSizeF(printable.width() * 20, printable.height() * 20));
 }
 
@@ -135,14 +130,14 @@ void DocumentPages::paintPage(ReportCanvas &canvas, int page) const
             const double lineTop = origin.y() + line.y();
             if (lineTop < 0 || lineTop >= height)
                 continue;
-            QList<ReportCell::Glyphs::Run> runs;
+            QList<GlyphBlock::Run> runs;
             for (const QGlyphRun &run : line.glyphRuns()) {
                 QList<QPointF> positions = run.positions();
                 for (QPointF &p : positions)
                     p += origin;
                 runs.append({run.rawFont(), run.glyphIndexes(), positions, {}});
             }
-            ReportCell::Glyphs::markTwins(block.text().mid(line.textStart(), line.textLength()), runs, 0);
+            GlyphBlock::markTwins(block.text().mid(line.textStart(), line.textLength()), runs, 0);
             QList<QLineF> rules;
             for (const QGlyphRun &run : line.glyphRuns()) {
                 if (!(run.underline() || run.strikeOut()) || run.positions().isEmpty())
@@ -158,7 +153,7 @@ void DocumentPages::paintPage(ReportCanvas &canvas, int page) const
                     rules.append(QLineF(first.x(), first.y() - font.xHeight() / 2, end, first.y() - font.xHeight() / 2));
             }
             canvas.drawLines(rules.constData(), rules.size());
-            for (const ReportCell::Glyphs::Run &run : std::as_const(runs)) {
+            for (const GlyphBlock::Run &run : std::as_const(runs)) {
                 if (run.drawnAs.isEmpty())
                     canvas.drawGlyphs(run.font, run.indexes, run.positions);
                 else
@@ -187,47 +182,7 @@ void DocumentPages::paintPage(ReportCanvas &canvas, int page) const
     }
 }
 
-bool DocumentPages::write(const QString &path, const QString &title, QString *error) const
-{
-    return SafeFile::writeWith(
-        path,
-        [&](QFileDevice &file, QString *failure) {
-            PdfReportWriter pdf(file, title, pageLayout());
-            for (int page = 0; pdf.isWriting() && page < pageCount(); ++page) {
-                paintPage(pdf, page);
-                pdf.endPage();
-            }
-            return pdf.finish(failure);
-        },
-        error);
-}
-
-bool DocumentPages::paint(QPagedPaintDevice &device, QString *error) const
-{
-    device.setPageLayout(pageLayout());
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        if (error)
-            *error = QStringLiteral("印刷先を開けませんでした。");
-        return false;
-    }
-    const double scale = device.logicalDpiX() / 1440.0;
-    for (int page = 0; page < pageCount(); ++page) {
-        if (page > 0 && !device.newPage()) {
-            if (error)
-                *error = QStringLiteral("%1頁目を始められませんでした。").arg(page + 1);
-            painter.end();
-            return false;
-        }
-        painter.resetTransform();
-        painter.scale(scale, scale);
-        PainterCanvas canvas(painter);
-        paintPage(canvas, page);
-    }
-    return painter.end();
-}
-
-QPageLayout DocumentPages::pageLayout()
+QPageLayout DocumentPages::pageLayout() const
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
 }

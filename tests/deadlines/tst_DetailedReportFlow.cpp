@@ -146,7 +146,10 @@ private slots:
         QCOMPARE(report.has_value(), rows >= 0);
         if (report) {
             QCOMPARE(report->rows.size(), rows);
-            QVERIFY2(report->printedText().contains(line), qPrintable(report->printedText()));
+            QStringList headerLines;
+            for (const Report::Text &text : report->header)
+                headerLines.append(text.text);
+            QVERIFY2(headerLines.contains(line), qPrintable(headerLines.join(u'|')));
             QCOMPARE(report->name, kind == int(Kind::Annuity) ? QStringLiteral("DataReport2") : QStringLiteral("DataReport1"));
         }
         QCOMPARE(m_selection->history().level(), levelAfter);

@@ -6,6 +6,7 @@
 #include "common/gui/PagePreviewControls.h"
 #include "common/gui/WindowFit.h"
 #include "deadlines/ReportPdf.h"
+#include "pdf/gui/DocumentPrint.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,9 +15,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -136,20 +134,8 @@ void ReportPreview::savePdf()
 
 void ReportPreview::print()
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        UiServices::messages().warn(QStringLiteral("プリンタが設定されていないため印刷できません。"));
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_report.title);
-    // The report's orientation goes with this job; the printer's own settings stay.
-    printer.setPageLayout(ReportPdf::pageLayout(m_report));
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QString error;
-    if (!ReportPdf::paint(m_report, printer, &error, [&printer] { printer.abort(); }))
-        UiServices::messages().warn(QStringLiteral("印刷できませんでした。\n%1").arg(error));
+    // The job lays the report out afresh, as a file does.
+    DocumentPrint::run(ReportLayout(m_report, ReportPdf::printableTwips(m_report)), m_report.title, this);
 }
 
 void ReportPreview::closeEvent(QCloseEvent *event)

@@ -6,13 +6,11 @@
 #include "common/gui/PagePreviewControls.h"
 #include "common/gui/WindowFit.h"
 #include "pdf/PainterCanvas.h"
+#include "pdf/gui/DocumentPrint.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -48,7 +46,7 @@ void SpecificationPreview::showPage(int page)
 
 void SpecificationPreview::paintShownPage()
 {
-    m_controls.showPage(DocumentPages::pageLayout(), [this](QPainter &painter) {
+    m_controls.showPage(m_pages.pageLayout(), [this](QPainter &painter) {
         PainterCanvas canvas(painter);
         m_pages.paintPage(canvas, m_page);
     });
@@ -70,17 +68,5 @@ void SpecificationPreview::savePdf()
 
 void SpecificationPreview::print()
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        UiServices::messages().warn(QStringLiteral("プリンタが設定されていないため印刷できません。"));
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_docket);
-    printer.setPageLayout(DocumentPages::pageLayout());
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QString error;
-    if (!m_pages.paint(printer, &error))
-        UiServices::messages().warn(QStringLiteral("印刷できませんでした。\n%1").arg(error));
+    DocumentPrint::run(m_pages, m_docket, this);
 }
