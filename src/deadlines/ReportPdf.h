@@ -9,8 +9,9 @@ struct Report;
 class QPagedPaintDevice;
 class QPageLayout;
 
-// Writes reports on paged devices: a PDF file, or a printer's job. The page orientation is
-// the report's own, set on this job alone.
+// Writes reports on paged devices: a PDF file, or a printer's job, each through the report's
+// pages laid out afresh (ReportLayout, a document of pages). The page orientation is the
+// report's own, set on this job alone.
 class ReportPdf
 {
 public:
