@@ -7,10 +7,10 @@
 #include "BenchTiming.h"
 #include "SampleDatabase.h"
 #include "data/Connection.h"
-#include "data/FileCheck.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "data/ValueText.h"
+#include "files/FileCheck.h"
 #include "records/Selection.h"
 
 #include <QCoreApplication>

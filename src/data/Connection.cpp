@@ -1,7 +1,6 @@
 #include "data/Connection.h"
 
 #include "common/Failure.h"
-#include "data/FileCheck.h"
 #include "data/JapaneseCollation.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
@@ -11,6 +10,7 @@
 #include "files/DatabaseAddress.h"
 #include "files/DatabaseError.h"
 #include "files/DatabaseLock.h"
+#include "files/FileCheck.h"
 #include "files/RegisterLeftovers.h"
 #include "server/ServerOpener.h"
 

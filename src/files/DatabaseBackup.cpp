@@ -20,14 +20,14 @@ namespace {
 
 using TableCounts = SqliteFile::TableCounts;
 
-bool quickCheck(const SqliteFile &db, QString *error)
+bool isSound(const SqliteFile &db, QString *error)
 {
-    const std::optional<QStringList> verdict = db.column(QStringLiteral("PRAGMA quick_check"), error);
-    if (!verdict)
+    const std::optional<QStringList> findings = db.quickCheck(error);
+    if (!findings)
         return false;
-    if (*verdict == QStringList{QStringLiteral("ok")})
+    if (findings->isEmpty())
         return true;
-    *error = QStringLiteral("コピーが壊れています（%1）。").arg(verdict->join(u'\n'));
+    *error = QStringLiteral("コピーが壊れています（%1）。").arg(findings->join(u'\n'));
     return false;
 }
 
@@ -66,7 +66,7 @@ std::optional<TableCounts> backUp(const QString &source, const QString &temporar
 bool verify(const QString &copy, const TableCounts &expected, QString *error)
 {
     SqliteFile db(copy, SQLITE_OPEN_READONLY);
-    if (!db.isOpen(error) || !quickCheck(db, error))
+    if (!db.isOpen(error) || !isSound(db, error))
         return false;
     const std::optional<TableCounts> counts = db.tableCounts(error);
     if (!counts)

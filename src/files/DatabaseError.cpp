@@ -47,10 +47,7 @@ QString DatabaseError::sentence(const QSqlError &error, bool connectionLost)
     // language and are not read.
     if (connectionLost || (error.type() == QSqlError::ConnectionError && code.isEmpty()))
         return serverSentence(QStringLiteral("08000"));
-    bool numbered = false;
-    const int number = code.toInt(&numbered);
-    // The extended codes keep the primary one in their low byte.
-    switch (numbered ? number & 0xff : -1) {
+    switch (sqliteCode(error)) {
     case SQLITE_READONLY:
         return QStringLiteral("データベースは読み取り専用のため、変更できません。");
     case SQLITE_BUSY:
@@ -73,6 +70,14 @@ QString DatabaseError::sentence(const QSqlError &error, bool connectionLost)
     default:
         return QStringLiteral("データベースの処理に失敗しました。");
     }
+}
+
+int DatabaseError::sqliteCode(const QSqlError &error)
+{
+    bool numbered = false;
+    const int number = error.nativeErrorCode().toInt(&numbered);
+    // The extended codes keep the primary one in their low byte.
+    return numbered ? number & 0xff : -1;
 }
 
 QString DatabaseError::detail(const QSqlError &error)

@@ -31,4 +31,6 @@ public:
     static QString sentence(const QSqlError &error, bool connectionLost = false);
     // "詳細: " and the driver's text; empty when the driver said nothing.
     static QString detail(const QSqlError &error);
+    // SQLite's primary result code (SQLITE_BUSY, …) of an error of SQLite's; -1 for any other.
+    static int sqliteCode(const QSqlError &error);
 };

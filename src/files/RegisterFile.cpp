@@ -30,11 +30,11 @@ RegisterFile::Verdict RegisterFile::inspect(const QString &path)
     QString error;
     if (!db.isOpen(&error))
         return verdictOf(State::NotADatabase, error);
-    const std::optional<QStringList> check = db.column(QStringLiteral("PRAGMA quick_check"), &error);
-    if (!check)
+    const std::optional<QStringList> findings = db.quickCheck(&error);
+    if (!findings)
         return verdictOf(sqlite3_errcode(db.handle()) == SQLITE_CORRUPT ? State::Damaged : State::NotADatabase, error);
-    if (*check != QStringList{QStringLiteral("ok")})
-        return verdictOf(State::Damaged, check->join(u'\n'));
+    if (!findings->isEmpty())
+        return verdictOf(State::Damaged, findings->join(u'\n'));
     Verdict verdict = verdictOf(State::Sound);
     const std::optional<SqliteFile::TableCounts> counts = db.tableCounts(&error);
     const std::optional<QStringList> schema =

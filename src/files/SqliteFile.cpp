@@ -12,6 +12,15 @@
 #include <memory>
 #include <sqlite3.h>
 
+namespace {
+
+QSqlError errorOf(int code, const QString &driverText)
+{
+    return QSqlError(driverText, QString(), QSqlError::UnknownError, QString::number(code));
+}
+
+} // namespace
+
 SqliteFile::SqliteFile(const QString &path, int flags)
 {
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK)
@@ -21,9 +30,18 @@ SqliteFile::SqliteFile(const QString &path, int flags)
         sqlite3_busy_timeout(m_db, 5000);
 }
 
+SqliteFile::SqliteFile(sqlite3 *borrowed)
+    : m_db(borrowed)
+    , m_borrowed(true)
+{
+    if (!m_db)
+        m_openError = describe(SQLITE_MISUSE, QStringLiteral("not an SQLite connection"));
+}
+
 SqliteFile::~SqliteFile()
 {
-    sqlite3_close_v2(m_db);
+    if (!m_borrowed)
+        sqlite3_close_v2(m_db);
 }
 
 bool SqliteFile::isOpen(QString *error) const
@@ -36,12 +54,17 @@ bool SqliteFile::isOpen(QString *error) const
 
 QString SqliteFile::lastError() const
 {
-    return describe(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    return DatabaseError::describe(lastSqlError());
+}
+
+QSqlError SqliteFile::lastSqlError() const
+{
+    return errorOf(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
 QString SqliteFile::describe(int code, const QString &driverText)
 {
-    return DatabaseError::describe(QSqlError(driverText, QString(), QSqlError::UnknownError, QString::number(code)));
+    return DatabaseError::describe(errorOf(code, driverText));
 }
 
 sqlite3 *SqliteFile::handleOf(const QSqlDatabase &db)
@@ -77,6 +100,27 @@ std::optional<QStringList> SqliteFile::column(const QString &sql, QString *error
         return std::nullopt;
     }
     return values;
+}
+
+std::optional<QStringList> SqliteFile::quickCheck(QString *error, int limit) const
+{
+    const std::optional<QStringList> rows =
+        column(limit > 0 ? QStringLiteral("PRAGMA quick_check(%1)").arg(limit) : QStringLiteral("PRAGMA quick_check"), error);
+    if (!rows)
+        return std::nullopt;
+    if (*rows == QStringList{QStringLiteral("ok")})
+        return QStringList();
+    // A row may hold several findings, the first after "*** in database main ***".
+    QStringList findings;
+    for (const QString &row : *rows) {
+        for (const QString &line : row.split(u'\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QStringLiteral("***")))
+                findings.append(line.trimmed());
+        }
+    }
+    if (findings.isEmpty())
+        findings.append(QStringLiteral("検査結果を読めません"));
+    return findings;
 }
 
 std::optional<SqliteFile::TableCounts> SqliteFile::tableCounts(QString *error) const
@@ -135,6 +179,8 @@ std::optional<QByteArray> SqliteFile::contentDigest(QString *error) const
 
 bool SqliteFile::close(QString *error)
 {
+    if (m_borrowed)
+        return true;
     if (sqlite3_close(m_db) != SQLITE_OK) {
         *error = lastError();
         return false;

@@ -1,33 +1,24 @@
-#include "data/FileCheck.h"
+#include "files/FileCheck.h"
 
 #include "common/SafeFile.h"
-#include "data/OwnConnection.h"
 #include "files/DatabaseError.h"
 #include "files/RegisterFile.h"
+#include "files/SqliteFile.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 namespace {
-
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
-constexpr int kSqliteCorrupt = 11;
-constexpr int kSqliteCantOpen = 14;
-
-int primaryCode(const QSqlError &error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? code & 0xff : -1;
-}
 
 // Another program writing for longer than the wait is no reason to doubt the file.
 bool isBusy(const QSqlError &error)
 {
-    return primaryCode(error) == kSqliteBusy || primaryCode(error) == kSqliteLocked;
+    const int code = DatabaseError::sqliteCode(error);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 QString busy(const QSqlError &error)
@@ -40,15 +31,31 @@ QString damaged(const QString &detail)
     return QStringLiteral("データベースが破損しています。\n詳細: ") + detail;
 }
 
+// A damaged page would otherwise show as rows that are simply not there, or as an ID that
+// seems free. The first finding is named.
+QString damageOf(const SqliteFile &db)
+{
+    QString error;
+    if (!db.isOpen(&error))
+        return error;
+    // A check that cannot run is worded from SQLite's own code and text.
+    const std::optional<QStringList> findings = db.quickCheck(&error, 3);
+    if (!findings) {
+        const QSqlError error = db.lastSqlError();
+        return isBusy(error) ? busy(error) : damaged(error.text());
+    }
+    if (findings->isEmpty())
+        return QString();
+    return damaged(findings->size() == 1 ? findings->first() : findings->first() + QStringLiteral(" ほか"));
+}
+
 } // namespace
 
 FileCheck::FileCheck(const QString &path)
     // Where no thread can be started the check runs when its verdict is asked for, on the
     // asking thread: later, but never skipped.
     : m_verdict(std::async(std::launch::async | std::launch::deferred, [path] {
-        OwnConnection own(QStringLiteral("quick-check"));
-        QString error;
-        return own.openFile(path, true, &error) ? damage(own.database()) : error;
+        return damageOf(SqliteFile(path, SQLITE_OPEN_READONLY));
     }))
 {
 }
@@ -70,7 +77,7 @@ QString FileCheck::readable(QSqlDatabase db)
     QSqlQuery probe(db);
     if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next())
         return QString();
-    if (primaryCode(probe.lastError()) == kSqliteCorrupt)
+    if (DatabaseError::sqliteCode(probe.lastError()) == SQLITE_CORRUPT)
         return damaged(probe.lastError().text());
     if (isBusy(probe.lastError()))
         return busy(probe.lastError());
@@ -78,7 +85,7 @@ QString FileCheck::readable(QSqlDatabase db)
     // one that this user may not read (another user's, in a folder that does not give new files
     // the register's group) keeps a sound database closed to them only.
     const QString journal = RegisterFile::journalOf(SafeFile::resolved(db.databaseName()));
-    if (primaryCode(probe.lastError()) == kSqliteCantOpen && QFileInfo::exists(journal) && !QFileInfo(journal).isReadable())
+    if (DatabaseError::sqliteCode(probe.lastError()) == SQLITE_CANTOPEN && QFileInfo::exists(journal) && !QFileInfo(journal).isReadable())
         return QStringLiteral("データベースへの前回の変更が途中で終わっていますが、その変更を戻すためのファイル「%1」をこの利用者は読めません。\n"
                               "このファイルを作った利用者がデータベースを一度開くと戻ります（管理者がファイルのグループと権限をデータベースと同じにしても開けます）。"
                               "ファイルは削除しないで下さい。\n")
@@ -87,26 +94,7 @@ QString FileCheck::readable(QSqlDatabase db)
     return QStringLiteral("データベースではありません。\n") + DatabaseError::detail(probe.lastError());
 }
 
-// A damaged page would otherwise show as rows that are simply not there, or as an ID that
-// seems free. The first finding is named, without the header lines the check puts before its
-// findings.
 QString FileCheck::damage(QSqlDatabase db)
 {
-    QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check(3)")))
-        return isBusy(check.lastError()) ? busy(check.lastError()) : damaged(check.lastError().text());
-    QStringList findings;
-    while (check.next()) {
-        for (const QString &line : check.value(0).toString().split(u'\n', Qt::SkipEmptyParts)) {
-            if (!line.startsWith(QStringLiteral("***")))
-                findings.append(line.trimmed());
-        }
-    }
-    if (check.lastError().isValid())
-        return damaged(check.lastError().text());
-    if (findings == QStringList{QStringLiteral("ok")})
-        return QString();
-    if (findings.isEmpty())
-        return damaged(QStringLiteral("検査結果を読めません"));
-    return damaged(findings.size() == 1 ? findings.first() : findings.first() + QStringLiteral(" ほか"));
+    return damageOf(SqliteFile(SqliteFile::handleOf(db)));
 }
