@@ -1,6 +1,9 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
+#include "common/gui/FileDialogFrame.h"
 #include "common/gui/HelpWindow.h"
+#include "common/gui/ServerAddressDialog.h"
+#include "common/gui/WidgetPickers.h"
 #include "app/gui/ProgressDialog.h"
 #include "app/gui/MainApp.h"
 #include "app/gui/frmAbout.h"
@@ -13,6 +16,7 @@
 #include "common/UiServices.h"
 #include "customers/gui/MainCus.h"
 #include "data/Connection.h"
+#include "app/DatabaseFileName.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "deadlines/gui/Allpre.h"
@@ -43,6 +47,7 @@
 #include <QTextBrowser>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -117,9 +122,22 @@ bool scrollsContents(const QWidget *w)
     return area && area->widgetResizable() && area->widget();
 }
 
+// The toolkit's file dialog, shown inside a window of ours, keeps its own controls and rules
+// (its file name box takes a dropped path).
+bool insideFileDialog(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QFileDialog *>(p))
+            return true;
+    }
+    return false;
+}
+
 // Controls made of controls are measured as a whole.
 bool insideCompound(const QWidget *w)
 {
+    if (insideFileDialog(w))
+        return true;
     for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
         if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QCalendarWidget *>(p)
             || (qobject_cast<const QAbstractScrollArea *>(p) && !scrollsContents(p)) || qobject_cast<const QTabBar *>(p)
@@ -135,7 +153,7 @@ bool isControl(const QWidget *w)
            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
            || qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QCalendarWidget *>(w)
            || qobject_cast<const QTabBar *>(w) || qobject_cast<const QToolBar *>(w) || qobject_cast<const QMenuBar *>(w)
-           || qobject_cast<const QGroupBox *>(w);
+           || qobject_cast<const QGroupBox *>(w) || qobject_cast<const QFileDialog *>(w);
 }
 
 QList<QWidget *> visibleControls(QWidget *window)
@@ -384,6 +402,31 @@ class TestEveryWindow : public QObject
         };
     }
 
+    // The register's file dialog, or the folder dialog with its prompt, in a folder of long
+    // Japanese names that holds a register.
+    Opening fileDialog(bool folders)
+    {
+        return [this, folders]() -> std::unique_ptr<QWidget> {
+            const QString folder = m_db->folder() + QStringLiteral("/株式会社日本総合知的財産研究開発機構/出願管理データベース/2026年度");
+            const QString database = folder + QStringLiteral("/出願管理データベース_本番環境.mdb");
+            if (!QDir().mkpath(folder) || (!QFileInfo::exists(database) && !QFile::copy(m_db->databasePath(), database)))
+                return nullptr;
+            if (folders)
+                return WidgetPickers::folderDialog(QStringLiteral("各出願フォルダの親フォルダを指定してください。\r\n"
+                                                                  "  *一般的にhtmlファイルが格納されているフォルダの直上のフォルダです。"),
+                                                   folder);
+            Pickers::FileRequest request;
+            request.title = QStringLiteral("連結データベースの変更");
+            request.presetPath = folder;
+            request.filters = DatabaseFileName::databaseFilters();
+            request.preselectedFilter = 1;
+            request.acceptsAddress = true;
+            auto dialog = WidgetPickers::registerDialog(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+            dialog->files().selectFile(database);
+            return dialog;
+        };
+    }
+
     // The main window at the application with the given 出願ID, in a mode, browsing or editing.
     Opening mainWindow(int id, int mode, bool editing)
     {
@@ -618,6 +661,14 @@ class TestEveryWindow : public QObject
                  dialog->setRange(0, 0);
                  return dialog;
              }},
+            {QStringLiteral("FileDialogFrame, a register"), fileDialog(false)},
+            {QStringLiteral("FileDialogFrame, a folder with its prompt"), fileDialog(true)},
+            {QStringLiteral("ServerAddressDialog, a long address"), [] {
+                 auto dialog = std::make_unique<ServerAddressDialog>(nullptr);
+                 dialog->findChild<QLineEdit *>(QStringLiteral("txtAddress"))
+                     ->setText(QStringLiteral("postgresql://yamada@db-server.tokyo.example-ip-office.co.jp:5432/harvelon_tokyo_register"));
+                 return dialog;
+             }},
             {QStringLiteral("HelpWindow"), [this] {
                  const QString page = m_db->folder() + QStringLiteral("/HarvelonHelp.html");
                  {
@@ -773,7 +824,7 @@ private slots:
             }
             for (QWidget *box : shown->findChildren<QWidget *>()) {
                 // A control of no size (the header of a grid without columns) is no place to drop.
-                if (!box->isVisible() || box->size().isEmpty()
+                if (!box->isVisible() || box->size().isEmpty() || insideFileDialog(box)
                     || !(qobject_cast<QLineEdit *>(box) || qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QTextEdit *>(box)
                          || qobject_cast<QComboBox *>(box) || qobject_cast<QAbstractItemView *>(box)))
                     continue;

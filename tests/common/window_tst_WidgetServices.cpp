@@ -1,18 +1,22 @@
 #include "common/gui/WidgetMessages.h"
+#include "common/gui/FileDialogFrame.h"
 #include "common/gui/WidgetPickers.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
-// The message boxes and the folder dialog of the running program, built as they are shown and
-// measured without being run.
+// The message boxes and the file and folder dialogs of the running program, built as they are
+// shown, measured, and run by their keys.
 class TestWidgetServices : public QObject
 {
     Q_OBJECT
@@ -81,10 +85,10 @@ private slots:
         QTemporaryDir start;
         const QString prompt = QStringLiteral("各出願フォルダの親フォルダを指定してください。\r\n"
                                               "  *一般的にhtmlファイルが格納されているフォルダの直上のフォルダです。");
-        const std::unique_ptr<QFileDialog> dialog = WidgetPickers::folderDialog(prompt, start.path());
+        const std::unique_ptr<FileDialogFrame> dialog = WidgetPickers::folderDialog(prompt, start.path());
         QVERIFY(!dialog->windowTitle().contains(u'\n'));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("フォルダの選択"));
-        QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+        QCOMPARE(dialog->files().fileMode(), QFileDialog::Directory);
         dialog->show();
         settle();
         auto *label = dialog->findChild<QLabel *>(QStringLiteral("prompt"));
@@ -93,10 +97,101 @@ private slots:
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
         QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
         // Above the folders.
-        auto *folders = dialog->findChild<QWidget *>(QStringLiteral("listView"));
-        QVERIFY(folders);
-        QVERIFY(label->mapTo(dialog.get(), QPoint(0, label->height())).y() <= folders->mapTo(dialog.get(), QPoint(0, 0)).y());
+        QVERIFY(dialog->files().isVisible());
+        QVERIFY(label->mapTo(dialog.get(), QPoint(0, label->height())).y() <= dialog->files().mapTo(dialog.get(), QPoint(0, 0)).y());
         dialog->close();
+    }
+
+    // The file dialog inside the register's window keeps its own keys: Enter opens the file
+    // chosen, Esc cancels, and either ends the window with the same answer.
+    void registerDialogEndsByTheFileDialogsOwnKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    }
+    void registerDialogEndsByTheFileDialogsOwnKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, result);
+        QTemporaryDir folder;
+        const QString register_ = folder.filePath(QStringLiteral("株式会社日本総合知的財産研究開発機構_出願管理データベース.mdb"));
+        QFile file(register_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const std::unique_ptr<FileDialogFrame> dialog = registerDialog(folder.path());
+        dialog->files().selectFile(register_);
+        bool focusInFiles = false;
+        QTimer::singleShot(0, dialog.get(), [&] {
+            QWidget *focus = dialog->focusWidget();
+            focusInFiles = focus && dialog->files().isAncestorOf(focus);
+            QTest::keyClick(focus ? focus : dialog.get(), Qt::Key(key));
+        });
+        QCOMPARE(dialog->exec(), result);
+        QVERIFY(focusInFiles);
+        if (result == QDialog::Accepted)
+            QCOMPARE(dialog->answer(), QStringList{register_});
+    }
+
+    // サーバーのデータベース... asks for an address in a focused box that shows the form
+    // "postgresql://" to be typed over: Enter takes what is typed instead of a file; Esc, or no
+    // address, goes back to the files.
+    void registerDialogTakesAnAddressInsteadOfAFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("answer");
+        const QString address = QStringLiteral("postgresql://yamada@db-server.tokyo.example-ip-office.co.jp:5432/harvelon_register");
+        QTest::newRow("an address") << address << int(Qt::Key_Return) << QStringList{address};
+        QTest::newRow("Esc") << address << int(Qt::Key_Escape) << QStringList();
+        QTest::newRow("no address") << QString() << int(Qt::Key_Return) << QStringList();
+    }
+    void registerDialogTakesAnAddressInsteadOfAFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QStringList, answer);
+        QTemporaryDir folder;
+        const std::unique_ptr<FileDialogFrame> dialog = registerDialog(folder.path());
+        QString asked;
+        bool stillOpen = false;
+        QTimer::singleShot(0, dialog.get(), [&] {
+            QTimer::singleShot(0, dialog.get(), [&] {
+                QWidget *ask = QApplication::activeModalWidget();
+                auto *box = qobject_cast<QLineEdit *>(ask->focusWidget());
+                if (!box) {
+                    ask->close();
+                    return;
+                }
+                asked = ask->windowTitle() + u'|' + box->text();
+                if (typed.isEmpty())
+                    box->clear();
+                QTest::keyClicks(box, typed);
+                QTest::keyClick(box, Qt::Key(key));
+            });
+            dialog->findChild<QPushButton *>(QStringLiteral("serverAddress"))->click();
+            stillOpen = dialog->isVisible();
+            if (stillOpen)
+                dialog->reject();
+        });
+        QCOMPARE(dialog->exec(), answer.isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted));
+        QCOMPARE(asked, QStringLiteral("サーバーのデータベース|postgresql://"));
+        QCOMPARE(stillOpen, answer.isEmpty());
+        if (!answer.isEmpty())
+            QCOMPARE(dialog->answer(), answer);
+    }
+
+private:
+    static std::unique_ptr<FileDialogFrame> registerDialog(const QString &folder)
+    {
+        Pickers::FileRequest request;
+        request.title = QStringLiteral("連結データベースの変更");
+        request.presetPath = folder;
+        request.filters = {QStringLiteral("すべてのファイル (*.*)"), QStringLiteral("データベース (*.mdb)")};
+        request.preselectedFilter = 1;
+        request.acceptsAddress = true;
+        return WidgetPickers::registerDialog(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
     }
 };
 
