@@ -117,9 +117,7 @@ private slots:
         QFETCH(int, result);
         QTemporaryDir folder;
         const QString register_ = folder.filePath(QStringLiteral("株式会社日本総合知的財産研究開発機構_出願管理データベース.mdb"));
-        QFile file(register_);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        QVERIFY(QFile(register_).open(QIODevice::WriteOnly));
         const std::unique_ptr<FileDialogFrame> dialog = registerDialog(folder.path());
         dialog->files().selectFile(register_);
         bool focusInFiles = false;
