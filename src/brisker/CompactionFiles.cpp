@@ -2,26 +2,16 @@
 
 #include "common/DiskSync.h"
 #include "common/FileAttributes.h"
+#include "common/SystemError.h"
 #include "files/DatabaseBackup.h"
 #include "files/SqliteFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-} // namespace
 
 bool CompactionFiles::copy(const QString &database, const QString &target, QString *error)
 {

@@ -1,9 +1,9 @@
 #include "common/DiskSync.h"
 
+#include "common/SystemError.h"
+
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,7 +14,7 @@ bool syncPath(const QString &path, int flags, QString *error)
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
         if (error)
-            *error = QStringLiteral("「%1」をディスクに書き込めません（%2）。").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = QStringLiteral("「%1」をディスクに書き込めません（%2）。").arg(path, systemError());
         if (fd >= 0)
             ::close(fd);
         return false;

@@ -1,20 +1,11 @@
 #include "common/FileAttributes.h"
 
+#include "common/SystemError.h"
+
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-} // namespace
 
 bool FileAttributes::adopt(const QString &original, const QString &copy, QString *note, QString *error)
 {

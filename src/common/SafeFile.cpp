@@ -1,13 +1,13 @@
 #include "common/SafeFile.h"
 
 #include "common/DiskSync.h"
+#include "common/SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +22,7 @@ bool failed(QString *error, const QString &reason)
 
 QString systemReason(int reason, const QString &otherwise)
 {
-    return reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : otherwise;
+    return reason != 0 ? systemError(reason) : otherwise;
 }
 
 } // namespace

@@ -46,14 +46,6 @@ QList<CopiedColumn> copiedColumns(const Schema::Table &table)
     return columns;
 }
 
-QString columnList(const QList<CopiedColumn> &columns, SqlDialect dialect)
-{
-    QStringList names;
-    for (const CopiedColumn &c : columns)
-        names.append(SqlName::quoted(c.name, dialect));
-    return names.join(QStringLiteral(", "));
-}
-
 // A value as both engines must agree on it: dates as ISO text (the server gives dates, the file
 // holds text), integers in decimal, everything else as its text.
 QString canonical(const QVariant &value, Schema::Kind kind)
@@ -162,7 +154,7 @@ std::optional<TableSum> sumOf(QSqlDatabase db, const Schema::Table &table, QStri
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                           .arg(columnList(columns, dialect), SqlName::quoted(table.name, dialect),
+                           .arg(SqlName::quotedList(columns, dialect), SqlName::quoted(table.name, dialect),
                                 SqlName::quoted(Schema::keyOf(table.name), dialect)))) {
         fail(error, DatabaseError::of(query));
         return std::nullopt;
@@ -224,9 +216,9 @@ std::optional<qint64> copyRows(QSqlDatabase source, QSqlDatabase target, const S
     read.setForwardOnly(true);
     QSqlQuery insert(target);
     if (!read.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                          .arg(columnList(columns, from), SqlName::quoted(table.name, from), SqlName::quoted(Schema::keyOf(table.name), from)))
+                          .arg(SqlName::quotedList(columns, from), SqlName::quoted(table.name, from), SqlName::quoted(Schema::keyOf(table.name), from)))
         || !insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(SqlName::quoted(table.name, to), columnList(columns, to), StatementTranslator::placeholders(columns.size())))) {
+                               .arg(SqlName::quoted(table.name, to), SqlName::quotedList(columns, to), StatementTranslator::placeholders(columns.size())))) {
         fail(error, DatabaseError::describe(read.lastError().isValid() ? read.lastError() : insert.lastError()));
         return std::nullopt;
     }

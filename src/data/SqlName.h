@@ -3,6 +3,7 @@
 #include "data/SqlDialect.h"
 
 #include <QString>
+#include <QStringList>
 
 // A table or column name as a statement writes it: between double quotes, with every double
 // quote inside doubled, so that any name stays one identifier. The server folds unquoted names
@@ -21,5 +22,16 @@ struct SqlName
         }
         text.replace(u'"', QStringLiteral("\"\""));
         return u'"' + text + u'"';
+    }
+
+    // The names of columns (of anything with a name), each quoted, joined by commas: the column
+    // list of a SELECT or an INSERT.
+    template <typename Columns>
+    static QString quotedList(const Columns &columns, SqlDialect dialect)
+    {
+        QStringList names;
+        for (const auto &column : columns)
+            names.append(quoted(column.name, dialect));
+        return names.join(QStringLiteral(", "));
     }
 };

@@ -1,11 +1,8 @@
 #include "data/StatementScanner.h"
 
-namespace {
+#include "common/AsciiDigit.h"
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+namespace {
 
 // The length of first at pos followed by BY (any spaces between), else 0.
 qsizetype twoWordsAt(const QString &text, qsizetype pos, QStringView first)

@@ -15,7 +15,9 @@
 
 namespace {
 
-QDate dateOf(const QVariant &value)
+// A date as the register may hold it: a server's date, or a text in any spelling JapaneseDate
+// reads; none for a text that is no date.
+QDate dateOfAnySpelling(const QVariant &value)
 {
     if (value.isNull())
         return QDate();
@@ -98,7 +100,7 @@ bool AnnuityForecast::run(const QString &connectionName, QDate from, QDate to, Q
     QHash<QString, QList<PaidAnnuity>> paidByDocket;
     const Columns paidColumns(*annuities);
     for (int r = 0; r < annuities->count(); ++r) {
-        const QDate paidOn = dateOf(paidColumns.at(r, "納付日"));
+        const QDate paidOn = dateOfAnySpelling(paidColumns.at(r, "納付日"));
         const QString docket = paidColumns.at(r, "整理番号").toString();
         if (paidOn.isValid() && !docket.isEmpty())
             paidByDocket[docket].append(PaidAnnuity{numberOf(paidColumns.at(r, "納付年分")), paidOn});
@@ -113,15 +115,15 @@ bool AnnuityForecast::run(const QString &connectionName, QDate from, QDate to, Q
         }
         const QString lawText = columns.at(r, "四法").toString();
         RightFacts facts;
-        facts.registration = dateOf(columns.at(r, "登録日"));
+        facts.registration = dateOfAnySpelling(columns.at(r, "登録日"));
         if (!facts.registration.isValid() || lawText.startsWith(QStringLiteral("外国")))
             continue;
         facts.law = lawKindOf(lawText);
-        facts.filing = dateOf(columns.at(r, "出願日"));
+        facts.filing = dateOfAnySpelling(columns.at(r, "出願日"));
         facts.form = columns.at(r, "分類").toString().trimmed();
-        facts.originalFiling = dateOf(columns.at(r, "優先日"));
-        facts.finalDisposition = dateOf(columns.at(r, "最終処分日"));
-        const QDate requested = dateOf(columns.at(r, "審査請求日"));
+        facts.originalFiling = dateOfAnySpelling(columns.at(r, "優先日"));
+        facts.finalDisposition = dateOfAnySpelling(columns.at(r, "最終処分日"));
+        const QDate requested = dateOfAnySpelling(columns.at(r, "審査請求日"));
         const int count = numberOf(columns.at(r, "請求項数"));
         const QString docket = columns.at(r, "整理番号").toString();
 

@@ -14,7 +14,9 @@
 
 namespace {
 
-QDate dateOf(const QVariant &value)
+// A date in its fixed form only: a server's date or ISO text (yyyy-mm-dd); any other spelling
+// gives none.
+QDate isoDateOf(const QVariant &value)
 {
     return QDate::fromString(value.toString(), Qt::ISODate);
 }
@@ -68,7 +70,7 @@ std::optional<QList<DeadlineEvent>> DeadlineEvents::collect(const DeadlineSearch
     const bool occurred = eachRow(
         db, QStringLiteral("SELECT rowid, 発生日 FROM 中間処理管理 WHERE 期限日 BETWEEN ? AND ?"),
         {search.start().toString(Qt::ISODate), search.end().toString(Qt::ISODate)},
-        [&](const QSqlQuery &row) { occurrences.insert(row.value(0).toLongLong(), dateOf(row.value(1))); }, error);
+        [&](const QSqlQuery &row) { occurrences.insert(row.value(0).toLongLong(), isoDateOf(row.value(1))); }, error);
     if (!occurred)
         return std::nullopt;
 
@@ -90,13 +92,13 @@ std::optional<QList<DeadlineEvent>> DeadlineEvents::collect(const DeadlineSearch
             event.row = rows->identityAt(r);
             event.done = !rows->valueAt(r, doneColumn).isNull() && !rows->valueAt(r, doneColumn).toString().isEmpty();
             event.docket = rows->valueAt(r, 0).toString();
-            event.date = dateOf(rows->valueAt(r, dateColumn));
+            event.date = isoDateOf(rows->valueAt(r, dateColumn));
             event.applicant = rows->valueAt(r, applicant).toString();
             event.title = rows->valueAt(r, title).toString();
             switch (kind) {
             case DeadlineKind::Examination:
                 event.applicationNumber = numberOfRow.value(event.row);
-                event.occurred = dateOf(rows->valueAt(r, rows->columnIndex(QStringLiteral("出願日"))));
+                event.occurred = isoDateOf(rows->valueAt(r, rows->columnIndex(QStringLiteral("出願日"))));
                 break;
             case DeadlineKind::Intermediate:
                 event.applicationNumber = numbersOfDocket.value(event.docket).join(QStringLiteral("、"));

@@ -1,6 +1,7 @@
 #include "files/DatabaseLock.h"
 
 #include "common/SafeFile.h"
+#include "common/SystemError.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,11 +81,6 @@ void adoptDatabaseAttributes(int fd, const QByteArray &database)
         static_cast<void>(::fchown(fd, uid_t(-1), register_.st_gid));
 }
 
-QString systemWords(int failure)
-{
-    return QString::fromLocal8Bit(std::strerror(failure));
-}
-
 // Opens the lock file (made when missing) to lock it. A file opened only to read still takes
 // the shared lock of a working program.
 int openLockFile(const QByteArray &path, const QByteArray &database, bool *writable, int *failure)
@@ -110,7 +105,7 @@ QString unwritableReason(const QString &file, int failure)
     if (failure == EACCES || failure == EPERM || failure == EROFS)
         return QFileInfo::exists(file) ? QStringLiteral("ロックファイル「%1」を開く権限がありません").arg(file)
                                        : QStringLiteral("ロックファイル「%1」を作成する権限がありません").arg(file);
-    return QStringLiteral("ロックファイル「%1」を作成できません（%2）").arg(file, systemWords(failure));
+    return QStringLiteral("ロックファイル「%1」を作成できません（%2）").arg(file, systemError(failure));
 }
 
 QString recordText(const QByteArray &record)

@@ -1,5 +1,6 @@
 #include "importing/ReceiptReader.h"
 
+#include "common/AsciiDigit.h"
 #include "common/JapaneseDate.h"
 #include "common/JapaneseText.h"
 #include "common/SequentialFieldReader.h"
@@ -13,11 +14,6 @@ namespace {
 
 const QString kItemNumber = QStringLiteral("項番");
 const QString kSubmissionDate = QStringLiteral("提出日");
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 // The end of one or two ASCII digits starting at from, or -1 when there is no digit there.
 qsizetype endOfShortNumber(const QString &text, qsizetype from)

@@ -152,14 +152,6 @@ bool withoutIndexes(QSqlDatabase db, QString *error)
     return true;
 }
 
-QString columnList(const TablePlan &p, SqlDialect dialect)
-{
-    QStringList names;
-    for (const TablePlan::Column &c : p.columns)
-        names.append(SqlName::quoted(c.name, dialect));
-    return names.join(QStringLiteral(", "));
-}
-
 struct Copied
 {
     qint64 rows = 0;
@@ -183,7 +175,7 @@ public:
             return copied;
         ConversionInsert insert(m_target);
         if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(SqlName::quoted(p.name, m_dialect), columnList(p, m_dialect), StatementTranslator::placeholders(p.columns.size())),
+                                .arg(SqlName::quoted(p.name, m_dialect), SqlName::quotedList(p.columns, m_dialect), StatementTranslator::placeholders(p.columns.size())),
                             error))
             return std::nullopt;
         QVariantList written(p.columns.size());
@@ -262,7 +254,7 @@ std::optional<RowDigest> readBack(QSqlDatabase db, const TablePlan &p, QString *
         return value;
     };
     QVariantList values(p.columns.size());
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList(p, dialect), SqlName::quoted(p.name, dialect));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(SqlName::quotedList(p.columns, dialect), SqlName::quoted(p.name, dialect));
     if (dialect == SqlDialect::Sqlite) {
         // Through SQLite's own interface, which makes each value once.
         const std::unique_ptr<RowReader> reader = RowReader::on(db.connectionName());
