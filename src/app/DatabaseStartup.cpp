@@ -51,7 +51,7 @@ DatabaseStartup::Outcome DatabaseStartup::run(const AppFolder &folder, const std
     if (!settings.error.isEmpty())
         messages.warn(QStringLiteral("設定ファイルを読めません。\n%1").arg(settings.error), kConnectTitle);
     if (settings.fieldsRead >= 1)
-        outcome.location = RegisterLocation::of(settings.databasePath);
+        outcome.location = RegisterLocation::of(settings.database);
     outcome.modeFlag = settings.modeFlag;
 
     const bool onServer = outcome.location.isServer();

@@ -47,7 +47,7 @@ int CompactCommand::run(const QStringList &arguments, CliOutput &out)
         const SysIni::Contents named = SysIni::read(settings);
         if (!named.error.isEmpty())
             return out.fail(QStringLiteral("cannot read %1: %2").arg(settings, named.error));
-        path = named.databasePath;
+        path = named.database;
         if (path.isEmpty())
             return out.fail(QStringLiteral("no database: %1 names none (give PATH)").arg(settings));
     }

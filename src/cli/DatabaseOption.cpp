@@ -20,11 +20,11 @@ bool DatabaseOption::open(const QString &given, QString *error)
             *error = QStringLiteral("cannot read %1: %2").arg(settings, contents.error);
             return false;
         }
-        if (contents.fieldsRead < 1 || contents.databasePath.isEmpty()) {
+        if (contents.fieldsRead < 1 || contents.database.isEmpty()) {
             *error = QStringLiteral("no database: %1 names none (give --db PATH or a server ADDRESS)").arg(settings);
             return false;
         }
-        named = contents.databasePath;
+        named = contents.database;
     }
     const RegisterLocation location = RegisterLocation::of(named);
     QString reason;

@@ -17,7 +17,7 @@ SysIni::Contents SysIni::read(const QString &path)
     SequentialFieldReader reader(text);
     if (reader.atEnd())
         return contents;
-    contents.databasePath = reader.next();
+    contents.database = reader.next();
     contents.fieldsRead = 1;
     if (reader.atEnd())
         return contents;
@@ -26,15 +26,15 @@ SysIni::Contents SysIni::read(const QString &path)
     return contents;
 }
 
-QByteArray SysIni::bytes(const QString &databasePath, int modeFlag)
+QByteArray SysIni::bytes(const QString &database, int modeFlag)
 {
     SequentialFieldWriter writer;
-    writer.writeText(databasePath);
+    writer.writeText(database);
     writer.writeNumber(modeFlag);
     return writer.bytes();
 }
 
-bool SysIni::write(const QString &path, const QString &databasePath, int modeFlag, QString *error)
+bool SysIni::write(const QString &path, const QString &database, int modeFlag, QString *error)
 {
-    return SafeFile::write(path, bytes(databasePath, modeFlag), error);
+    return SafeFile::write(path, bytes(database, modeFlag), error);
 }

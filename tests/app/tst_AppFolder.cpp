@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(folder.settingsToRead(), startsFromBeside ? beside : folder.settingsFile());
         if (!startsFromBeside)
             return;
-        QCOMPARE(SysIni::read(folder.settingsToRead()).databasePath, QStringLiteral("/srv/office/MainDB.mdb"));
+        QCOMPARE(SysIni::read(folder.settingsToRead()).database, QStringLiteral("/srv/office/MainDB.mdb"));
         QVERIFY(folder.makeFolders(nullptr));
         QVERIFY(SysIni::write(folder.settingsFile(), QStringLiteral("/home/aoki/own.mdb"), 0, nullptr));
         QCOMPARE(folder.settingsToRead(), folder.settingsFile());

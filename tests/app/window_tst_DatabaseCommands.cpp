@@ -149,7 +149,7 @@ private slots:
         QVERIFY(!Connection::isOpen());
         QVERIFY(!w->isVisible());
         // Closing wrote the settings as usual; the next start reports the missing database.
-        QCOMPARE(SysIni::read(folder.settingsFile()).databasePath, db->databasePath());
+        QCOMPARE(SysIni::read(folder.settingsFile()).database, db->databasePath());
     }
 };
 

@@ -115,7 +115,7 @@ private slots:
             w->close();
         }
         // The address is kept as a path is, and the next start connects to the server.
-        QCOMPARE(SysIni::read(folder.settingsFile()).databasePath, address);
+        QCOMPARE(SysIni::read(folder.settingsFile()).database, address);
         messages.clear();
         auto w = std::make_unique<MainApp>(folder);
         QVERIFY(w->startUp());

@@ -169,8 +169,8 @@ private slots:
         const QString settings = m_db->folder() + QStringLiteral("/sys.ini");
         // As Harvelon writes it at shutdown: the path in the Japanese code page, then the mode.
         QVERIFY(SysIni::write(settings, path, 1, nullptr));
-        QCOMPARE(SysIni::read(settings).databasePath, path);
-        QCOMPARE(SysIni::read(m_db->folder() + QStringLiteral("/none.ini")).databasePath, QString());
+        QCOMPARE(SysIni::read(settings).database, path);
+        QCOMPARE(SysIni::read(m_db->folder() + QStringLiteral("/none.ini")).database, QString());
         QCOMPARE(DatabaseBackup::datedName(path, kDay), folder + QStringLiteral("/Data/MainDB20030310.mdb"));
         QCOMPARE(RegisterLeftovers::temporaryPath(path), folder + QStringLiteral("/Data/MainDB_temp.mdb"));
         QCOMPARE(Compaction::sizeText(0), QStringLiteral("0"));

@@ -48,7 +48,7 @@ private slots:
         if (cp932)
             QCOMPARE(bytes, JapaneseText::encodeCp932(u'"' + path + QStringLiteral("\"\r\n") + QString::number(mode) + QStringLiteral("\r\n")));
         const SysIni::Contents read = SysIni::read(ini);
-        QCOMPARE(read.databasePath, path);
+        QCOMPARE(read.database, path);
         QCOMPARE(read.modeFlag, mode);
     }
 
@@ -75,7 +75,7 @@ private slots:
         const SysIni::Contents read = SysIni::read(ini);
         QCOMPARE(read.fieldsRead, fields);
         if (!path.isNull())
-            QCOMPARE(read.databasePath, path);
+            QCOMPARE(read.database, path);
         QCOMPARE(read.modeFlag, mode);
     }
 
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(SysIni::write(ini, QStringLiteral("/old.mdb"), 0, &error));
         QVERIFY(!SysIni::write(dir.filePath(QStringLiteral("missing/sys.ini")), QStringLiteral("/new.mdb"), 1, &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(SysIni::read(ini).databasePath, QStringLiteral("/old.mdb"));
+        QCOMPARE(SysIni::read(ini).database, QStringLiteral("/old.mdb"));
     }
 
     void fullDiskKeepsThePreviousSettings()
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(!written);
         QVERIFY(!error.isEmpty());
         const SysIni::Contents read = SysIni::read(ini);
-        QCOMPARE(read.databasePath, QStringLiteral("/srv/事務所/MainDB.mdb"));
+        QCOMPARE(read.database, QStringLiteral("/srv/事務所/MainDB.mdb"));
         QCOMPARE(read.modeFlag, 1);
     }
 };

@@ -153,7 +153,8 @@ private:
     std::unique_ptr<Selection> m_selection;
     std::unique_ptr<SearchCommands> m_searchCommands;
     std::unique_ptr<ImportCommands> m_imports;
-    // Where a conversion of an Access register chosen in this window shows its progress.
+    // Where long writes started from this window (a conversion, a server's backup) show their
+    // progress.
     std::unique_ptr<ProgressDialog> m_progress;
     RecordBinder *m_binder = nullptr;
     RecordView *m_view = nullptr;

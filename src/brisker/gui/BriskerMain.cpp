@@ -59,7 +59,7 @@ BriskerMain::BriskerMain(const QString &settingsFile, QWidget *parent)
     // Without a settings file, a path or a file, the window starts with what it could show; a
     // settings file that is there but cannot be read is told.
     const SysIni::Contents settings = SysIni::read(settingsFile);
-    setDatabase(RegisterLocation::of(settings.databasePath));
+    setDatabase(RegisterLocation::of(settings.database));
     if (!settings.error.isEmpty())
         UiServices::messages().warn(QStringLiteral("設定ファイルを読めません。\n%1").arg(settings.error), windowTitle());
 }

@@ -19,8 +19,9 @@ class QGroupBox;
 class LawLayout;
 
 // The record form of the main window: the labelled record boxes of the upper area, the status
-// row and the four tabs with the sub-list grids. It only lays out and relabels; the main window
-// runs the commands.
+// row and the four tabs with the sub-list grids. It shows what the main window gives it (the
+// labels of a law, the edit state, the grids' rows, unlocked or not) and says what the user asked
+// for (an entry dialog, the removal of a grid's row); the main window runs the commands.
 class RecordView : public QWidget
 {
     Q_OBJECT
