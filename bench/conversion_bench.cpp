@@ -10,7 +10,7 @@
 
 #include "BenchTiming.h"
 #include "data/OwnConnection.h"
-#include "data/SqlName.h"
+#include "files/SqlName.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

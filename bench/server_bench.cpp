@@ -14,10 +14,10 @@
 #include "data/RegisterCopy.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
-#include "data/SqlName.h"
 #include "data/ValueText.h"
 #include "deadlines/DeadlineSearch.h"
 #include "files/DatabaseAddress.h"
+#include "files/SqlName.h"
 #include "records/Selection.h"
 #include "search/ExtractionStep.h"
 

@@ -4,14 +4,14 @@
 #include "data/JapaneseCollation.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
-#include "data/SqlDialect.h"
-#include "data/SqlName.h"
 #include "data/StatementTranslator.h"
 #include "files/DatabaseAddress.h"
 #include "files/DatabaseError.h"
 #include "files/DatabaseLock.h"
 #include "files/FileCheck.h"
 #include "files/RegisterLeftovers.h"
+#include "files/SqlDialect.h"
+#include "files/SqlName.h"
 #include "server/ServerOpener.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "data/DatabaseCatalog.h"
 
-#include "data/SqlDialect.h"
 #include "files/DatabaseError.h"
+#include "files/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,11 +1,11 @@
 #include "data/FoldedComparisons.h"
 
 #include "data/Schema.h"
-#include "data/SqlDialect.h"
 #include "data/StatementRewrites.h"
 #include "data/StatementScanner.h"
 #include "data/StatementTranslator.h"
 #include "data/StatementWalk.h"
+#include "files/SqlDialect.h"
 
 namespace {
 

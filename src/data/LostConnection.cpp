@@ -1,6 +1,6 @@
 #include "data/LostConnection.h"
 
-#include "data/SqlDialect.h"
+#include "files/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

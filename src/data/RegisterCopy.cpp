@@ -4,13 +4,13 @@
 #include "data/DatabaseCatalog.h"
 #include "data/OwnConnection.h"
 #include "data/Schema.h"
-#include "data/SqlDialect.h"
-#include "data/SqlName.h"
 #include "data/StatementTranslator.h"
 #include "data/StoredValue.h"
 #include "data/TextOrder.h"
 #include "files/DatabaseError.h"
 #include "files/RegisterFile.h"
+#include "files/SqlDialect.h"
+#include "files/SqlName.h"
 
 #include <QCryptographicHash>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "data/RowSetShape.h"
 
 #include "data/Schema.h"
-#include "data/SqlName.h"
+#include "files/SqlName.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "data/KeyCell.h"
 #include "data/RowSetSource.h"
-#include "data/SqlDialect.h"
+#include "files/SqlDialect.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "data/LostConnection.h"
 #include "data/RowSet.h"
-#include "data/SqlDialect.h"
 #include "files/DatabaseError.h"
+#include "files/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -2,10 +2,10 @@
 
 #include "data/DatabaseCatalog.h"
 #include "data/JapaneseCollation.h"
-#include "data/SqlDialect.h"
-#include "data/SqlName.h"
 #include "data/TextOrder.h"
 #include "files/DatabaseError.h"
+#include "files/SqlDialect.h"
+#include "files/SqlName.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -3,10 +3,10 @@
 #include "common/Failure.h"
 #include "data/DatabaseCatalog.h"
 #include "data/Schema.h"
-#include "data/SqlName.h"
 #include "data/StatementTranslator.h"
 #include "data/TextOrder.h"
 #include "files/DatabaseError.h"
+#include "files/SqlName.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

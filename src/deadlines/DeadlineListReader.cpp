@@ -3,8 +3,8 @@
 #include "common/Failure.h"
 #include "data/RowReader.h"
 #include "data/Schema.h"
-#include "data/SqlDialect.h"
 #include "data/StatementTranslator.h"
+#include "files/SqlDialect.h"
 
 DeadlineListReader::DeadlineListReader(std::unique_ptr<RowReader> reader)
     : m_reader(std::move(reader))

@@ -5,9 +5,9 @@
 #include "common/JapaneseDate.h"
 #include "data/RowSet.h"
 #include "data/Schema.h"
-#include "data/SqlDialect.h"
-#include "deadlines/DeadlineListReader.h"
 #include "data/StatementTranslator.h"
+#include "deadlines/DeadlineListReader.h"
+#include "files/SqlDialect.h"
 #include "records/JoinedQuery.h"
 
 #include <QSqlDatabase>

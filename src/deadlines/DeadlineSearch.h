@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/SqlDialect.h"
 #include "deadlines/DeadlineKind.h"
+#include "files/SqlDialect.h"
 
 #include <QDate>
 #include <QString>

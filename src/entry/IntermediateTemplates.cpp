@@ -3,8 +3,8 @@
 #include "common/AddPeriod.h"
 #include "common/Failure.h"
 #include "data/Connection.h"
-#include "data/SqlDialect.h"
 #include "files/DatabaseError.h"
+#include "files/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

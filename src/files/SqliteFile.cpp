@@ -1,7 +1,7 @@
 #include "files/SqliteFile.h"
 
-#include "data/SqlName.h"
 #include "files/DatabaseError.h"
+#include "files/SqlName.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Schema.h"
-#include "data/SqlDialect.h"
+#include "files/SqlDialect.h"
 #include "jet/JetReader.h"
 
 #include <QString>

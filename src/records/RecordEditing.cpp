@@ -4,9 +4,9 @@
 #include "data/Connection.h"
 #include "data/RowSet.h"
 #include "data/RowSetTransaction.h"
-#include "data/SqlDialect.h"
-#include "data/SqlName.h"
 #include "files/DatabaseError.h"
+#include "files/SqlDialect.h"
+#include "files/SqlName.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -4,8 +4,8 @@
 #include "common/UiServices.h"
 #include "data/RowReader.h"
 #include "data/RowSet.h"
-#include "data/SqlName.h"
 #include "data/Schema.h"
+#include "files/SqlName.h"
 #include "records/JoinedQuery.h"
 
 #include <utility>

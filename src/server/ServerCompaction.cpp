@@ -3,8 +3,8 @@
 #include "common/Failure.h"
 #include "data/OwnConnection.h"
 #include "data/Schema.h"
-#include "data/SqlName.h"
 #include "files/DatabaseError.h"
+#include "files/SqlName.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
-#include "data/SqlName.h"
+#include "files/SqlName.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
 

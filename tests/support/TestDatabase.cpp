@@ -3,9 +3,9 @@
 #include "common/JapaneseDate.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
-#include "data/SqlDialect.h"
-#include "data/SqlName.h"
 #include "data/TemplateDatabase.h"
+#include "files/SqlDialect.h"
+#include "files/SqlName.h"
 #include "server/ServerRegister.h"
 #include "support/TestServer.h"
 

@@ -1,4 +1,4 @@
-#include "data/SqlDialect.h"
+#include "files/SqlDialect.h"
 
 namespace SqlDialects {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SqlDialect.h"
+#include "files/SqlDialect.h"
 
 #include <QString>
 #include <QStringList>
