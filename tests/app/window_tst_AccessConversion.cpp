@@ -51,7 +51,7 @@ private slots:
         const QByteArray before = sha256Of(access);
         pickers.queuePath(access);
         pickers.queuePath(proposal());
-        w->action(QStringLiteral("mnuFailData"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
 
         QCOMPARE(pickers.requests().size(), 2);
         QCOMPARE(pickers.requests()[1].title, QStringLiteral("変換先のデータベース"));
@@ -81,7 +81,7 @@ private slots:
         QVERIFY(w);
         pickers.queuePath(accessRegister("edge-cases.mdb"));
         pickers.queuePath(proposal());
-        w->action(QStringLiteral("mnuFailData"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
         QCOMPARE(messages.shown().size(), 3);
         QVERIFY2(messages.texts()[1].endsWith(QStringLiteral("日付の列に入っていた時刻を切り捨てました（9 件）:")), qPrintable(messages.texts()[1]));
         const QStringList listed = messages.shown()[1].details.split(u'\n', Qt::SkipEmptyParts);
@@ -127,7 +127,7 @@ private slots:
         } else {
             messages.queueAnswer(Messages::Answer::No);
         }
-        w->action(QStringLiteral("mnuFailData"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
         canceller.stop();
 
         QCOMPARE(cancelled, stop);
@@ -167,7 +167,7 @@ private slots:
         const QString access = accessRegister("office-2003.mdb");
         const QByteArray before = sha256Of(access);
         pickers.queuePath(access);
-        w->action(QStringLiteral("mnuCreatedata"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuCreatedata"))->trigger();
         QCOMPARE(messages.texts().size(), 1);
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
         QVERIFY2(messages.texts().first().startsWith(QStringLiteral("「%1」はAccessのデータベースなので、新しいデータベースで置き換えません。").arg(access)),
@@ -196,7 +196,7 @@ private slots:
         const QByteArray targetBefore = sha256Of(target);
         pickers.queuePath(access);
         pickers.queuePath(target);
-        w->action(QStringLiteral("mnuFailData"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
         QCOMPARE(messages.texts().size(), 2);
         QCOMPARE(messages.shown().last().icon, Messages::Icon::Warning);
         QVERIFY2(messages.texts().last().contains(theOldFile ? QStringLiteral("変換先に元のファイル「古い台帳.mdb」は選べません。") : QStringLiteral("は既にあります。")),

@@ -48,7 +48,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         pickers.queuePath(db->databasePath());
-        w->action(QStringLiteral("mnuCreatedata"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuCreatedata"))->trigger();
 
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
@@ -78,7 +78,7 @@ private slots:
 
         const QString target = db->folder() + QStringLiteral("/Data/new.mdb");
         pickers.queuePath(target);
-        w->action(QStringLiteral("mnuCreatedata"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuCreatedata"))->trigger();
 
         QCOMPARE(messages.shown().size(), 1);
         QVERIFY(messages.texts().first().contains(target));
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(QFile::rename(db->databasePath(), db->folder() + QStringLiteral("/moved.mdb")));
 
         pickers.queuePath(text);
-        w->action(QStringLiteral("mnuFailData"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
 
         QCOMPARE(messages.shown().size(), 2);
         QCOMPARE(messages.texts().first(), QStringLiteral("形式不適合のため指定データベースに接続できませんでした。"));
@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("txt整理番号"))->text(), QString());
 
         // Nothing is left that asks the missing database for more.
-        w->action(QStringLiteral("mnuNext"))->trigger();
-        w->action(QStringLiteral("mnuRecordAllreset"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuNext"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRecordAllreset"))->trigger();
         QCOMPARE(messages.shown().size(), 2);
     }
 
@@ -141,7 +141,7 @@ private slots:
         messages.queueAnswer(Messages::Answer::Ok);   // the previous one has gone
         messages.queueAnswer(Messages::Answer::Ok);   // the template cannot be opened
         messages.queueAnswer(Messages::Answer::No);   // choose an existing database: cancelled
-        w->action(QStringLiteral("mnuFailData"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
 
         QCOMPARE(messages.shown().size(), 4);
         for (const QString &shown : messages.texts())

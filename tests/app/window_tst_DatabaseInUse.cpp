@@ -60,7 +60,7 @@ private slots:
         ForeignLock lock(other);
         QVERIFY(lock.isHeld());
         pickers.queuePath(other);
-        w->action(QStringLiteral("mnuFailData"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
         QCOMPARE(Connection::location().text(), other);
         QCOMPARE(messages.shown().first().title, QStringLiteral("データベース使用中"));
         QVERIFY(messages.shown().first().text.contains(other));

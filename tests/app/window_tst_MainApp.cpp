@@ -61,7 +61,7 @@ class TestMainApp : public QObject, MainWindowFixture
     }
     // The record form's sub-list grids, by the names the window gives them (DataGrid1: the
     // intermediate entries, DataGrid2: the annuities).
-    static QTableView *subListGrid(MainApp &w, const QString &name) { return w.view().findChild<QTableView *>(name); }
+    static QTableView *subListGrid(MainApp &w, const QString &name) { return w.findChild<QTableView *>(name); }
     static void click(MainApp &w, const char *name) { w.findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
 
 private slots:
@@ -146,7 +146,7 @@ private:
             {QStringLiteral("mnuRecord1freset"),
              [narrowed](MainApp &w) {
                  narrowed(2)(w);
-                 w.action(QStringLiteral("mnuRecord1breset"))->trigger();
+                 w.findChild<QAction *>(QStringLiteral("mnuRecord1breset"))->trigger();
              }},
             {QStringLiteral("mnuallpre"), [](MainApp &w) { w.listWindow().hide(); }},
         };
@@ -250,7 +250,7 @@ private slots:
             setup(*w);
         messages.clear();
         DialogActs dialogs(DialogActs::closeEach(3));
-        w->action(entry)->trigger();
+        w->findChild<QAction *>(entry)->trigger();
         entryChecks().value(entry)(*w, dialogs);
     }
 
@@ -275,7 +275,7 @@ private slots:
             int triggered = 0;
             QList<QMetaObject::Connection> spies;
             for (const QString &entry : std::as_const(entries))
-                spies.append(connect(w->action(entry), &QAction::triggered, this, [&triggered] { ++triggered; }));
+                spies.append(connect(w->findChild<QAction *>(entry), &QAction::triggered, this, [&triggered] { ++triggered; }));
             button->trigger();
             for (const QMetaObject::Connection &spy : std::as_const(spies))
                 disconnect(spy);
@@ -286,7 +286,7 @@ private slots:
     void helpOpensTheShippedPageOrSaysItIsMissing()
     {
         auto w = start();
-        w->action(QStringLiteral("mnuHelp"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuHelp"))->trigger();
         QCOMPARE(messages.shown().size(), 1);
         QVERIFY(messages.texts().first().contains(QStringLiteral("HarvelonHelp.html")));
         QFile page(AppFolder(db->folder()).helpFile());
@@ -364,7 +364,7 @@ private slots:
             QTest::keyClick(&d, Qt::Key_F1);
             section = helpSection(d);
         }});
-        w->action(entry)->trigger();
+        w->findChild<QAction *>(entry)->trigger();
         if (dialogs.names().isEmpty()) {
             auto *shown = w->findChild<QWidget *>(window);
             QVERIFY(shown && shown->isVisible());
@@ -433,7 +433,7 @@ private slots:
         auto w = start();
         const QString created = db->folder() + QStringLiteral("/Data/新しい.mdb");
         pickers.queuePath(created);
-        w->action(QStringLiteral("mnuCreatedata"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuCreatedata"))->trigger();
         QCOMPARE(pickers.requests().first().title, QStringLiteral("新規データベースの作成"));
         QCOMPARE(w->databasePath(), created);
         QCOMPARE(w->findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(), QStringLiteral("＜接続データベース＞  新しい.mdb"));
@@ -450,26 +450,26 @@ private slots:
     {
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "ABC"}});
         auto w = start();
-        QVERIFY(!w->action(QStringLiteral("mnuPaste"))->isEnabled()); // browsing
+        QVERIFY(!w->findChild<QAction *>(QStringLiteral("mnuPaste"))->isEnabled()); // browsing
         click(*w, "Command7");
-        QVERIFY(w->action(QStringLiteral("mnuPaste"))->isEnabled());
+        QVERIFY(w->findChild<QAction *>(QStringLiteral("mnuPaste"))->isEnabled());
         QLineEdit *docket = box(*w, "整理番号");
         QApplication::setActiveWindow(w.get());
         docket->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), docket);
         docket->selectAll();
-        w->action(QStringLiteral("mnuCopy"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuCopy"))->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ABC"));
 
         QApplication::clipboard()->clear();
         docket->setCursorPosition(3);
-        w->action(QStringLiteral("mnuPaste"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuPaste"))->trigger();
         QCOMPARE(docket->text(), QStringLiteral("ABC")); // an empty clipboard changes nothing
 
         QApplication::clipboard()->setText(QStringLiteral("-9"));
-        w->action(QStringLiteral("mnuPaste"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuPaste"))->trigger();
         QCOMPARE(docket->text(), QStringLiteral("ABC-9"));
-        w->action(QStringLiteral("mnuUndo"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuUndo"))->trigger();
         QCOMPARE(docket->text(), QStringLiteral("ABC"));
     }
 
@@ -498,7 +498,7 @@ private slots:
 
         // Going back to all applications drops an unstored new one the same way.
         click(*w, "cmdAdd");
-        w->action(QStringLiteral("mnuRecordAllreset"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRecordAllreset"))->trigger();
         QCOMPARE(label(*w, "Label8"), total);
         QVERIFY(!w->isAdding());
         QVERIFY(box(*w, "出願ID")->isReadOnly());
@@ -559,7 +559,7 @@ private slots:
         auto w = start();
         click(*w, "Command7");
         QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("typed"));
-        w->action(QStringLiteral("mnu_modechange"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnu_modechange"))->trigger();
         QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
         QVERIFY(box(*w, "整理番号")->isReadOnly());
         QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("cmdUpdate"))->isVisible());
@@ -657,7 +657,7 @@ private slots:
                 messages.queueAnswer(Messages::Answer::Yes);
                 w->close();
             } else {
-                w->action(leave)->trigger();
+                w->findChild<QAction *>(leave)->trigger();
             }
         };
         click(*w, "Command7");
@@ -730,7 +730,7 @@ private slots:
             QCOMPARE(messages.texts(), QStringList{QStringLiteral("編集中の内容を登録しますか？")});
             QVERIFY(!w->isVisible());
         } else {
-            w->action(leave)->trigger();
+            w->findChild<QAction *>(leave)->trigger();
             QVERIFY(messages.shown().isEmpty());
         }
         QCOMPARE(TestDatabase::scalar("select 回答 from 中間処理管理").toString(), QStringLiteral("意見書提出"));
@@ -810,7 +810,7 @@ private slots:
         } else {
             messages.queueAnswer(Messages::Answer::Yes);
             messages.queueAnswer(Messages::Answer::Yes);
-            w->action(begin)->trigger();
+            w->findChild<QAction *>(begin)->trigger();
             messages.clear();
         }
         QVERIFY(w->isAdding());
@@ -830,7 +830,7 @@ private slots:
         auto w = start();
         click(*w, "Command7");
         QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("X"));
-        w->action(QStringLiteral("mnukokyakuinfo"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukokyakuinfo"))->trigger();
         auto *customers = w->findChild<QWidget *>(QStringLiteral("MainCus"));
         QVERIFY(customers && customers->isVisible());
         customers->findChild<QPushButton *>(QStringLiteral("Command7"))->click();
@@ -943,7 +943,7 @@ private slots:
         click(*w, "cmdAdd");
         QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("NEW"));
         for (const char *name : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast"}) {
-            QAction *move = w->action(QString::fromLatin1(name));
+            QAction *move = w->findChild<QAction *>(QString::fromLatin1(name));
             QVERIFY2(!move->isEnabled(), name);
             move->trigger(); // a shortcut that slips through changes nothing either
         }
@@ -954,7 +954,7 @@ private slots:
         click(*w, "cmdCancel");
         QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 2);
         QCOMPARE(label(*w, "Label8"), QStringLiteral("2"));
-        QVERIFY(w->action(QStringLiteral("mnuNext"))->isEnabled());
+        QVERIFY(w->findChild<QAction *>(QStringLiteral("mnuNext"))->isEnabled());
     }
 
     void closingWithChangesAsksUnlessTheSystemShutsDown_data()
@@ -1136,7 +1136,7 @@ private slots:
         QCOMPARE(messages.shown().at(0).text, QStringLiteral("中間処理内容は整理番号により、出願内容と関連付けられます。"));
         QCOMPARE(messages.shown().at(1).title, QStringLiteral("この出願の整理番号を入力してください"));
         if (QPrinterInfo::defaultPrinter().isNull()) {
-            w->action(QStringLiteral("mnuPrint"))->trigger();
+            w->findChild<QAction *>(QStringLiteral("mnuPrint"))->trigger();
             QCOMPARE(messages.shown().size(), 3);
             QCOMPARE(messages.shown().at(2).icon, Messages::Icon::Warning);
         }
@@ -1198,7 +1198,7 @@ private slots:
         click(*w, "Command7");
         QVERIFY(!box(*w, "整理番号")->isReadOnly());
         for (int step = 0; step < 10; ++step) // from 300 onto 290, with the menu that works while editing
-            w->action(QStringLiteral("mnuPrevious"))->trigger();
+            w->findChild<QAction *>(QStringLiteral("mnuPrevious"))->trigger();
         QCOMPARE(w->selection().rows()->position(), 289);
         QCOMPARE(label(*w, "Label2"), deleted);
         QVERIFY(box(*w, "整理番号")->isReadOnly());

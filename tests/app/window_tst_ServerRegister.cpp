@@ -103,7 +103,7 @@ private slots:
             auto w = start();
             QVERIFY(w);
             pickers.queuePath(address);
-            w->action(QStringLiteral("mnuFailData"))->trigger();
+            w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
 
             QVERIFY(pickers.requests().last().acceptsAddress);
             QVERIFY(Connection::location().isServer());
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(caption(*w), DatabaseFileName::caption(shown));
 
         pickers.queuePath(file);
-        w->action(QStringLiteral("mnuFailData"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
         QVERIFY(!Connection::location().isServer());
         QCOMPARE(Connection::location().text(), file);
         QCOMPARE(caption(*w), DatabaseFileName::caption(QStringLiteral("MainDB.mdb")));
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(w.startUp());
         QTemporaryDir target;
         pickers.queuePath(target.path());
-        w.action(QStringLiteral("mnudataReplica"))->trigger();
+        w.findChild<QAction *>(QStringLiteral("mnudataReplica"))->trigger();
 
         QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join(u'\n')));
         const QString database = DatabaseAddress::parse(address, nullptr)->database();
@@ -174,7 +174,7 @@ private slots:
             }
         });
         stopper.start();
-        w.action(QStringLiteral("mnudataReplica"))->trigger();
+        w.findChild<QAction *>(QStringLiteral("mnudataReplica"))->trigger();
         stopper.stop();
 
         QVERIFY(cancelled);
@@ -192,7 +192,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         pickers.queuePath(address);
-        w->action(QStringLiteral("mnuFailData"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
 
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
@@ -209,7 +209,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         pickers.queuePath(address);
-        w->action(QStringLiteral("mnuCreatedata"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuCreatedata"))->trigger();
 
         QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join(u'\n')));
         QVERIFY(Connection::location().isServer());
@@ -224,7 +224,7 @@ private slots:
         messages.clear();
         pickers.queuePath(address);
         w->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
-        w->action(QStringLiteral("mnuCreatedata"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuCreatedata"))->trigger();
         QCOMPARE(messages.shown().size(), 1);
         QVERIFY(messages.texts().first().contains(QStringLiteral("既に表があります")));
         QCOMPARE(Connection::location().text(), address);
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(messages.shown().first().text, Connection::writeRefusal());
         QVERIFY(messages.texts().first().contains(role));
         QCOMPARE(w.windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
-        QVERIFY(!w.action(QStringLiteral("mnuAlldelete"))->isEnabled());
+        QVERIFY(!w.findChild<QAction *>(QStringLiteral("mnuAlldelete"))->isEnabled());
         QCOMPARE(label(w, "Label8"), QStringLiteral("1"));
         // The customer window offers nothing the role may not do.
         MainCus *customers = MainCus::open(&w);
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         customers->close();
 
-        w.action(QStringLiteral("mnu_modechange"))->trigger();
+        w.findChild<QAction *>(QStringLiteral("mnu_modechange"))->trigger();
         QCOMPARE(messages.shown().size(), 2);
         QCOMPARE(messages.shown().last().icon, Messages::Icon::Warning);
         QVERIFY(messages.texts().last().contains(Connection::writeRefusal()));
@@ -294,9 +294,9 @@ private slots:
 
         // Back on a file the rights are the file's again.
         pickers.queuePath(db->databasePath());
-        w.action(QStringLiteral("mnuFailData"))->trigger();
+        w.findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
         QVERIFY(Connection::writeRefusal().isEmpty());
-        w.action(QStringLiteral("mnu_modechange"))->trigger();
+        w.findChild<QAction *>(QStringLiteral("mnu_modechange"))->trigger();
         QCOMPARE(w.windowTitle(), QStringLiteral("Harvelon 【管理者モード】"));
         w.close();
         Connection::close();

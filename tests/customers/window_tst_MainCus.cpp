@@ -41,7 +41,7 @@ class TestMainCus : public QObject, MainWindowFixture
         m_main = start();
         if (!m_main)
             return nullptr;
-        m_main->action(QStringLiteral("mnukokyakuinfo"))->trigger();
+        m_main->findChild<QAction *>(QStringLiteral("mnukokyakuinfo"))->trigger();
         return m_main->findChild<MainCus *>();
     }
 
@@ -83,7 +83,7 @@ private slots:
         insertCustomers({2, 1});
         MainCus *w = openCustomers();
         QVERIFY(w && w->isVisible());
-        QCOMPARE(m_main->action(QStringLiteral("mnukokyakuinfo"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+        QCOMPARE(m_main->findChild<QAction *>(QStringLiteral("mnukokyakuinfo"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
         QCOMPARE(w->windowTitle(), QStringLiteral("顧客情報"));
         QVERIFY(!w->isModal() && !QApplication::activeModalWidget());
         QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(button(*w, "cmdNext")->toolTip(), QString());
         QVERIFY(!button(*w, "cmdUpdate")->isEnabled() && !button(*w, "cmdCancel")->isEnabled());
         // The menu brings the open window forward rather than a second one.
-        m_main->action(QStringLiteral("mnukokyakuinfo"))->trigger();
+        m_main->findChild<QAction *>(QStringLiteral("mnukokyakuinfo"))->trigger();
         QCOMPARE(m_main->findChildren<MainCus *>().size(), 1);
     }
 
@@ -252,7 +252,7 @@ private slots:
         } else {
             // Before the main window changes its database the customer window goes, with its
             // changes stored in the database they belong to.
-            m_main->action(QStringLiteral("mnuFailData"))->trigger(); // the file dialog is cancelled
+            m_main->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger(); // the file dialog is cancelled
             QVERIFY(!w->isVisible());
         }
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT 担当者 FROM 顧客管理 WHERE 顧客ID = 1")).toString(), QStringLiteral("山田"));

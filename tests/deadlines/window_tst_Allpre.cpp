@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(docket(*w), QStringLiteral("NEW"));
         QCOMPARE(table->currentIndex().row(), 4);
 
-        w->action(QStringLiteral("mnuallpre"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuallpre"))->trigger();
         int shown = 0;
         for (int c = 0; c < table->model()->columnCount(); ++c)
             shown += table->isColumnHidden(c) ? 0 : 1;
@@ -106,7 +106,7 @@ private slots:
     {
         auto w = start();
         QVERIFY(w);
-        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
         Allpre &list = w->listWindow();
         auto *tabs = child<QTabWidget>(list, QStringLiteral("SSTab1"));
         QCOMPARE(tabs->currentIndex(), 1);
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(messages.shown().isEmpty());
 
         // Back to all applications releases the list: emptied, applications tab, flag down.
-        w->action(QStringLiteral("mnuRecordAllreset"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRecordAllreset"))->trigger();
         QVERIFY(!w->selection().deadlineListActive());
         QCOMPARE(tabs->currentIndex(), 0);
         QVERIFY(text(list, "Label8").isEmpty());
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QString, control);
         auto w = start();
         QVERIFY(w);
-        w->action(QStringLiteral("mnuallpre"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuallpre"))->trigger();
         Allpre &list = w->listWindow();
         child<QTabWidget>(list, QStringLiteral("SSTab1"))->setCurrentIndex(1);
         child<QComboBox>(list, QStringLiteral("Combo2"))->setEditText(QStringLiteral("7"));
@@ -191,7 +191,7 @@ private slots:
     {
         auto w = start();
         QVERIFY(w);
-        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
         Allpre &list = w->listWindow();
         for (const char *name : {"DataGrid2", "DataGrid3", "DataGrid4"}) {
             auto *grid = child<QTableView>(list, QString::fromLatin1(name));
@@ -214,7 +214,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         w->findChild<QPushButton *>(QStringLiteral("cmdLast"))->click();
-        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
         Allpre &list = w->listWindow();
         auto *examinations = child<QTableView>(list, QStringLiteral("DataGrid2"));
         auto *details = child<QPushButton>(list, QStringLiteral("Command1"));
@@ -246,7 +246,7 @@ private slots:
         QFETCH(int, examinations);
         auto w = start();
         QVERIFY(w);
-        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
         Allpre &list = w->listWindow();
         auto *grid = child<QTableView>(list, QStringLiteral("DataGrid2"));
         auto *details = child<QPushButton>(list, QStringLiteral("Command1"));
@@ -257,7 +257,7 @@ private slots:
         if (command == QStringLiteral("cmdDelete"))
             w->findChild<QPushButton *>(command)->click();
         else
-            w->action(command)->trigger();
+            w->findChild<QAction *>(command)->trigger();
         QTRY_COMPARE(grid->model()->rowCount(), examinations);
         QCOMPARE(text(list, "Label8"), QString::number(examinations));
         for (int row = 0; row < grid->model()->rowCount(); ++row)
@@ -269,7 +269,7 @@ private slots:
     void searchesAskBeforeLeavingTheDeadlineList()
     {
         auto w = start();
-        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
         messages.queueAnswer(Messages::Answer::No);
         QVERIFY(!w->releaseDeadlineListToSearch());
         QVERIFY(w->selection().deadlineListActive());
@@ -286,7 +286,7 @@ private slots:
     void exportsWhatTheListsShow()
     {
         auto w = start();
-        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
         Allpre &list = w->listWindow();
         auto exported = [&](const char *button, const QString &name) {
             const QString path = db->folder() + u'/' + name;
@@ -330,7 +330,7 @@ private slots:
                                                                                      QVariant(), QVariant()));
         QVERIFY(Connection::database().commit());
         auto w = start();
-        w->action(QStringLiteral("mnuallpre"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuallpre"))->trigger();
         Allpre &list = w->listWindow();
         QCoreApplication::processEvents();
         const qsizetype before = messages.shown().size();
@@ -352,13 +352,13 @@ private slots:
     void reportsOfTheListsAndTheirBatch()
     {
         auto w = start();
-        w->action(QStringLiteral("mnuRepo2"))->trigger(); // no deadline list up
+        w->findChild<QAction *>(QStringLiteral("mnuRepo2"))->trigger(); // no deadline list up
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().title, QStringLiteral("レポート作成エラー"));
         QCOMPARE(messages.shown().first().icon, Messages::Icon::None);
         QVERIFY(w->findChildren<ReportPreview *>().isEmpty());
 
-        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
         Allpre &list = w->listWindow();
         child<QPushButton>(list, QStringLiteral("Command7"))->click(); // the intermediate list
         QCOMPARE(w->findChildren<ReportPreview *>().size(), 1);
@@ -373,7 +373,7 @@ private slots:
         preview->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // a closed preview goes
 
-        w->action(QStringLiteral("mnuRepo2"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRepo2"))->trigger();
         QStringList titles;
         for (ReportPreview *shown : w->findChildren<ReportPreview *>())
             titles.append(shown->windowTitle().section(u' ', 0, 0));
@@ -404,7 +404,7 @@ private slots:
     void deadlineTabKeepsItsSizeAndLargerWindowsShowTheApplications()
     {
         auto w = start();
-        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
         Allpre &list = w->listWindow();
         auto *tabs = child<QTabWidget>(list, QStringLiteral("SSTab1"));
         const QSize fixed = list.size();

@@ -128,7 +128,7 @@ private slots:
         QFETCH(int, levelAfter);
         auto w = start();
         QVERIFY(w);
-        QCOMPARE(throughDialogs([&] { w->action(QStringLiteral("mnuReport"))->trigger(); }, acts), titles);
+        QCOMPARE(throughDialogs([&] { w->findChild<QAction *>(QStringLiteral("mnuReport"))->trigger(); }, acts), titles);
         const QList<ReportPreview *> previews = w->findChildren<ReportPreview *>();
         QCOMPARE(previews.size(), rows < 0 ? 0 : 1);
         QCOMPARE(w->selection().history().level(), levelAfter);
@@ -165,7 +165,7 @@ private slots:
             child<QCheckBox>(d, "Check2")->setChecked(true);
             child<QPushButton>(d, "Command1")->click();
         };
-        const QStringList titles = throughDialogs([&] { w->action(QStringLiteral("mnuReport"))->trigger(); },
+        const QStringList titles = throughDialogs([&] { w->findChild<QAction *>(QStringLiteral("mnuReport"))->trigger(); },
                                                   {wizardWithSort, deadlineStep("2024/1/5", "2024/4/5"), sortProposal(&proposed)});
         QCOMPARE(titles.last(), QStringLiteral("任意項目を対象に並べ替え"));
         QCOMPARE(proposed, QStringLiteral("出願日"));
@@ -210,8 +210,8 @@ private slots:
     void refusedWhileNarrowedOrWithADeadlineList()
     {
         auto w = start();
-        w->action(QStringLiteral("mnukigenAll"))->trigger();
-        w->action(QStringLiteral("mnuReport"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuReport"))->trigger();
         QCOMPARE(messages.texts().last(), QStringLiteral("絞り込み検索中は、この詳細レポートの作成はできません。全対象に変更してから実行して下さい。"));
         QCOMPARE(messages.shown().last().title, QStringLiteral("レポート作成エラー"));
     }

@@ -138,7 +138,7 @@ private slots:
         QString error;
         QVERIFY(w->selection().narrow(QStringLiteral("出願ID = 1"), QStringLiteral("出願ID] 1"), &error));
         for (const char *name : {"mnuOpenFol", "mnuOpenZyu", "mnuOpenMei"})
-            w->action(QString::fromLatin1(name))->trigger();
+            w->findChild<QAction *>(QString::fromLatin1(name))->trigger();
         dropFiles(*w, {QStringLiteral(HARVELON_FIXTURES "/importing/folder")});
         QCOMPARE(messages.texts(), QStringList(4, QStringLiteral("絞り込み検索中は取り込みできません。")));
         QCOMPARE(messages.shown().first().title, QStringLiteral("取り込みエラー"));
@@ -148,7 +148,7 @@ private slots:
     void dropInViewerModeIsRefusedAndMenusAreOff()
     {
         auto w = start(1);
-        QVERIFY(!w->action(QStringLiteral("mnuOpenFol"))->isEnabled());
+        QVERIFY(!w->findChild<QAction *>(QStringLiteral("mnuOpenFol"))->isEnabled());
         dropFiles(*w, {QStringLiteral(HARVELON_FIXTURES "/importing/folder")});
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("「管理者モード」でしか取り込みはできません。")});
     }
@@ -157,7 +157,7 @@ private slots:
     {
         auto w = start();
         messages.queueAnswer(Messages::Answer::No);
-        w->action(QStringLiteral("mnuOpenFol"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuOpenFol"))->trigger();
         QCOMPARE(messages.shown().first().title, QStringLiteral("フォルダからHtmファイル取り込み"));
         QVERIFY(!w->isAdding());
         QVERIFY(pickers.requests().isEmpty());
@@ -169,7 +169,7 @@ private slots:
         messages.queueAnswer(Messages::Answer::Yes);
         const QString folder = QStringLiteral(HARVELON_FIXTURES "/importing/folder");
         pickers.queuePath(folder);
-        w->action(QStringLiteral("mnuOpenFol"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuOpenFol"))->trigger();
         QVERIFY(w->isAdding());
         QCOMPARE(text(*w, "出願ID"), QStringLiteral("1"));
         QVERIFY(!text(*w, "整理番号").isEmpty());
@@ -179,7 +179,7 @@ private slots:
         // A second import fills the same record without asking again.
         const int questions = messages.shown().size();
         pickers.queuePath(folder);
-        w->action(QStringLiteral("mnuOpenFol"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuOpenFol"))->trigger();
         QCOMPARE(messages.shown().size(), questions);
     }
 

@@ -44,10 +44,10 @@ private slots:
         auto w = start(1);
         QVERIFY(w);
         for (const QString &name : kCommands)
-            QVERIFY2(!w->action(name)->isEnabled(), qPrintable(name));
-        w->action(QStringLiteral("mnu_modechange"))->trigger();
+            QVERIFY2(!w->findChild<QAction *>(name)->isEnabled(), qPrintable(name));
+        w->findChild<QAction *>(QStringLiteral("mnu_modechange"))->trigger();
         for (const QString &name : kCommands)
-            QVERIFY2(w->action(name)->isEnabled(), qPrintable(name));
+            QVERIFY2(w->findChild<QAction *>(name)->isEnabled(), qPrintable(name));
     }
 
     void renumberingAsksAndIsRefusedWhileNarrowed()
@@ -57,17 +57,17 @@ private slots:
         QVERIFY(w);
         QString error;
         QVERIFY2(w->selection().narrow(QStringLiteral("出願ID > 5"), QStringLiteral("出願ID] > 5"), &error), qPrintable(error));
-        w->action(QStringLiteral("mnu_reAppID"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnu_reAppID"))->trigger();
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
         QCOMPARE(messages.shown().first().title, QStringLiteral("出願IDの再発行"));
         QVERIFY(messages.texts().first().contains(QStringLiteral("絞り込み検索中")));
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT 出願ID FROM 出願管理 WHERE 整理番号 = 'B'")).toInt(), 8);
 
-        w->RecordAllreset();
+        w->findChild<QAction *>(QStringLiteral("mnuRecordAllreset"))->trigger();
         messages.clear();
         messages.queueAnswer(Messages::Answer::No);
-        w->action(QStringLiteral("mnu_reAppID"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnu_reAppID"))->trigger();
         const Messages::Message question = messages.shown().first();
         QCOMPARE(question.text, QStringLiteral("出願IDを昇順に欠番なく付け直します。よろしいですか？"));
         QCOMPARE(question.title, QStringLiteral("出願IDの再発行"));
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT 出願ID FROM 出願管理 WHERE 整理番号 = 'B'")).toInt(), 8);
 
         messages.queueAnswer(Messages::Answer::Yes);
-        w->action(QStringLiteral("mnu_reAppID"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnu_reAppID"))->trigger();
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT group_concat(出願ID) FROM (SELECT 出願ID FROM 出願管理 ORDER BY 整理番号)")).toString(),
                  QStringLiteral("1,2,3"));
         // The last application is shown with its new number.
@@ -89,13 +89,13 @@ private slots:
         insertApplications();
         auto w = start();
         QVERIFY(w);
-        w->action(QStringLiteral("mnu_filerink"))->trigger(); // the folder picker is cancelled
+        w->findChild<QAction *>(QStringLiteral("mnu_filerink"))->trigger(); // the folder picker is cancelled
         QVERIFY(messages.shown().isEmpty());
         QCOMPARE(pickers.requests().size(), 1);
 
         pickers.queuePath(QStringLiteral("/srv/filing"));
         messages.queueAnswer(Messages::Answer::Yes);
-        w->action(QStringLiteral("mnu_filerink"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnu_filerink"))->trigger();
         QCOMPARE(pickers.requests().last().title,
                  QStringLiteral("各出願フォルダの親フォルダを指定してください。\r\n  *一般的にhtmlファイルが格納されているフォルダの直上のフォルダです。"));
         QCOMPARE(messages.shown().size(), 2);
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(w);
         for (int answer : answers)
             messages.queueAnswer(Messages::Answer(answer));
-        w->action(QStringLiteral("mnuAlldelete"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuAlldelete"))->trigger();
         QCOMPARE(messages.shown().size(), answers.size());
         QCOMPARE(messages.shown().first().text, QStringLiteral("出願情報をすべて削除します。"));
         QCOMPARE(messages.shown().first().title, QStringLiteral("出願情報の全削除"));
@@ -166,7 +166,7 @@ private slots:
                              QStringLiteral("OLD.整理番号 = 'C'"));
         messages.queueAnswer(Messages::Answer::Yes);
         messages.queueAnswer(Messages::Answer::Yes);
-        w->action(QStringLiteral("mnuAlldelete"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuAlldelete"))->trigger();
         QCOMPARE(messages.shown().size(), 3);
         QVERIFY(messages.texts().last().contains(QStringLiteral("削除は禁止されています")));
         QCOMPARE(count("出願管理"), 3);
@@ -187,7 +187,7 @@ private slots:
         QVERIFY2(w->selection().narrow(QStringLiteral("出願ID > 5"), QStringLiteral("出願ID] > 5"), &error), qPrintable(error));
         messages.queueAnswer(Messages::Answer::Yes);
         messages.queueAnswer(Messages::Answer::Yes);
-        w->action(QStringLiteral("mnuAlldelete"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuAlldelete"))->trigger();
         QCOMPARE(count("出願管理"), 1);
         QCOMPARE(messages.shown().size(), 3);
         QCOMPARE(messages.shown().last().title, QStringLiteral("新規追加エラー"));

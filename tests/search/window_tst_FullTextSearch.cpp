@@ -72,7 +72,7 @@ class TestFullTextSearchWindows : public QObject, MainWindowFixture
             }
         });
         open.start(0);
-        w.action(QStringLiteral("mnuDatafind_htm"))->trigger();
+        w.findChild<QAction *>(QStringLiteral("mnuDatafind_htm"))->trigger();
         return opened;
     }
 
@@ -365,7 +365,7 @@ private slots:
     {
         auto w = start();
         QVERIFY(w);
-        w->action(QStringLiteral("mnuPreview"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuPreview"))->trigger();
         frmMeipre *p = preview(*w);
         QVERIFY(p && p->isVisible());
         button(*p, "Command2")->click();

@@ -67,7 +67,7 @@ class TestFieldSearchWindows : public QObject, MainWindowFixture
     }
     static std::function<void()> menu(MainApp &w, const char *name)
     {
-        return [&w, name] { w.action(QString::fromLatin1(name))->trigger(); };
+        return [&w, name] { w.findChild<QAction *>(QString::fromLatin1(name))->trigger(); };
     }
 
     static void clickEntry(QComboBox *box, const QString &entry) { QVERIFY2(WindowInput::choose(box, entry), qPrintable(entry)); }
@@ -125,7 +125,7 @@ private slots:
             QVERIFY(!d.isVisible());
         }));
         expectMessage(QStringLiteral("[特許出願人] * 山田 は1件ありました"), QStringLiteral("検索結果"), Messages::Icon::Information);
-        w->action(QStringLiteral("mnuRecordAllreset"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRecordAllreset"))->trigger();
 
         QVERIFY(throughDialog<frmSort>(menu(*w, "mnuSort"), [&](frmSort &d) {
             auto *field = child<QComboBox>(d, QStringLiteral("Combo1"));
@@ -215,12 +215,12 @@ private slots:
         QCOMPARE(text(*w, "txt出願ID"), QStringLiteral("1"));
 
         // The withdrawn step stays stored: forward shows it, empty, with its condition text.
-        w->action(QStringLiteral("mnuRecord1freset"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRecord1freset"))->trigger();
         QCOMPARE(history.level(), 2);
         QCOMPARE(count(*w), QStringLiteral("0"));
         QCOMPARE(condition(*w), QStringLiteral("[整理番号] * P / [特許出願人] * 無い会社"));
-        w->action(QStringLiteral("mnuRecord1breset"))->trigger();
-        w->action(QStringLiteral("mnuRecord1breset"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRecord1breset"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRecord1breset"))->trigger();
         QCOMPARE(history.level(), 0);
         QCOMPARE(condition(*w), QStringLiteral("すべて"));
         QVERIFY(messages.shown().isEmpty());
@@ -241,7 +241,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         QVERIFY(textStep(*w, QStringLiteral("整理番号"), QStringLiteral("P-1")));
-        w->action(QStringLiteral("mnuRecord1breset"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRecord1breset"))->trigger();
         messages.clear();
         const RowSet *before = w->selection().rows();
 
@@ -265,9 +265,9 @@ private slots:
         QCOMPARE(w->selection().rows(), before);
         QCOMPARE(condition(*w), QStringLiteral("すべて"));
         QCOMPARE(count(*w), QStringLiteral("3"));
-        w->action(QStringLiteral("mnuRecord1freset"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRecord1freset"))->trigger();
         QCOMPARE(condition(*w), QStringLiteral("[整理番号] * P-1"));
-        w->action(QStringLiteral("mnuRecord1freset"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuRecord1freset"))->trigger();
         QCOMPARE(history.level(), 1);
     }
 
@@ -408,7 +408,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(textStep(*w, QStringLiteral("整理番号"), QStringLiteral("P-1")));
         messages.clear();
-        w->action(QStringLiteral("mnukigenAll"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
         QVERIFY(w->selection().deadlineListActive());
 
         messages.queueAnswer(Messages::Answer::No);

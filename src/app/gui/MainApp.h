@@ -41,40 +41,23 @@ public:
     // connected; the window must then not be shown.
     bool startUp();
 
-    // Public operations shared with the other windows.
-    void RecordAllreset();
-    void Record1breset();
-    void Record1freset();
-    void recordset_setting();
-    void Data_refresh();
-    void Ext_chukan();
-    void Ext_nenkin();
-    // Empties the list window's deadline lists, brings its applications tab forward and lowers
-    // deadline_list_active; the selection stays as it is.
-    void Release_deadline_list();
-    // The searches' guard: while a deadline list is up, asks whether to release it ("検索制限")
-    // and releases it on Yes. False when the user keeps the list (the search then stops).
-    bool releaseDeadlineListToSearch();
-
-    Selection &selection() const { return *m_selection; }
-    RecordView &view() const { return *m_view; }
-    QString databasePath() const { return m_databaseCommands.location().text(); }
-    bool isAdding() const { return m_state.isAdding(); }
-    bool isLocked() const;
-    qint64 currentAnnuityKey() const;
-    QAction *action(const QString &name) const { return m_actions.value(name); }
-    // The list window beside this one, made when first needed (and again after it was closed).
-    Allpre &listWindow();
-
-    // Where a dropped date goes: refused while the box is locked.
-    void dropDate(QWidget *box, const QString &text);
-
-    // How long the splash stays up; tests shorten it.
-    static void setSplashMilliseconds(int milliseconds);
-
     // Closes for a logout or shutdown: nothing is asked; the record is stored when it passes
     // the store-time checks and discarded otherwise.
     void closeForShutdown();
+
+    // What the window tests read of the window's state and call beside its controls; no other
+    // window calls them.
+    // The searches' guard: while a deadline list is up, asks whether to release it ("検索制限")
+    // and releases it on Yes. False when the user keeps the list (the search then stops).
+    bool releaseDeadlineListToSearch();
+    Selection &selection() const { return *m_selection; }
+    QString databasePath() const { return m_databaseCommands.location().text(); }
+    bool isAdding() const { return m_state.isAdding(); }
+    qint64 currentAnnuityKey() const;
+    // The list window beside this one, made when first needed (and again after it was closed).
+    Allpre &listWindow();
+    // How long the splash stays up; tests shorten it.
+    static void setSplashMilliseconds(int milliseconds);
 
 signals:
     // The simple reports of the list window's three deadline lists.
@@ -90,6 +73,21 @@ protected:
 
 private:
     using Move = RecordCommands::Move;
+
+    void RecordAllreset();
+    void Record1breset();
+    void Record1freset();
+    void recordset_setting();
+    void Data_refresh();
+    void Ext_chukan();
+    void Ext_nenkin();
+    // Empties the list window's deadline lists, brings its applications tab forward and lowers
+    // deadline_list_active; the selection stays as it is.
+    void Release_deadline_list();
+    bool isLocked() const;
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    // Where a dropped date goes: refused while the box is locked.
+    void dropDate(QWidget *box, const QString &text);
 
     // What the record commands say in this window, and what the window gives them.
     static RecordCommands::Words commandWords();
