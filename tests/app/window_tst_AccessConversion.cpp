@@ -2,6 +2,7 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "data/Connection.h"
+#include "support/MainAppProbe.h"
 #include "support/FileDigest.h"
 #include "support/MainWindowFixture.h"
 
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(messages.shown()[1].details, QString());
         QCOMPARE(messages.texts()[2], QStringLiteral("データベース古い台帳-harvelon.mdbへの接続が完了しました。"));
         QCOMPARE(Connection::location().text(), proposal());
-        QCOMPARE(w->databasePath(), proposal());
+        QCOMPARE(MainAppProbe::databasePath(*w), proposal());
         QCOMPARE(caption(*w), QStringLiteral("＜接続データベース＞  古い台帳-harvelon.mdb"));
         QCOMPARE(label(*w, "Label8"), QStringLiteral("500"));
         QCOMPARE(sha256Of(access), before);
@@ -137,7 +138,7 @@ private slots:
             QCOMPARE(messages.texts().last(), told);
         QCOMPARE(pickers.requests().size(), stop ? 2 : 1);
         QCOMPARE(Connection::location().text(), previous);
-        QCOMPARE(w->databasePath(), previous);
+        QCOMPARE(MainAppProbe::databasePath(*w), previous);
         QCOMPARE(QDir(db->folder() + QStringLiteral("/Data")).entryList(QDir::Files | QDir::Hidden), filesBefore);
     }
 
@@ -153,7 +154,7 @@ private slots:
         QVERIFY(w.startUp());
         QCOMPARE(messages.texts().first(), kQuestion.arg(QStringLiteral("古い台帳.mdb")));
         QCOMPARE(Connection::location().text(), proposal());
-        QCOMPARE(w.databasePath(), proposal());
+        QCOMPARE(MainAppProbe::databasePath(w), proposal());
         QCOMPARE(label(w, "Label8"), QStringLiteral("300"));
         QCOMPARE(caption(w), QStringLiteral("＜接続データベース＞  古い台帳-harvelon.mdb"));
     }
@@ -174,7 +175,7 @@ private slots:
                  qPrintable(messages.texts().first()));
         QCOMPARE(sha256Of(access), before);
         QCOMPARE(Connection::location().text(), previous);
-        QVERIFY(!w->isAdding());
+        QVERIFY(!MainAppProbe::isAdding(*w));
     }
 
     // A new file is made: the old register, or any file that exists, is never the target.

@@ -1,6 +1,7 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "app/gui/MainApp.h"
+#include "support/MainAppProbe.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/ScriptedPickers.h"
@@ -56,7 +57,7 @@ private slots:
         QCOMPARE(Connection::location().text(), db->databasePath());
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM 出願管理")).toInt(), 3);
         QCOMPARE(label(*w, "Label8"), QStringLiteral("3"));
-        QVERIFY(!w->isAdding());
+        QVERIFY(!MainAppProbe::isAdding(*w));
     }
 
     void createThatCannotOpenTheNewFileReconnectsThePrevious()
@@ -84,10 +85,10 @@ private slots:
         QVERIFY(messages.texts().first().contains(target));
         QVERIFY(messages.texts().first().contains(QStringLiteral("MainDB.mdb")));
         QCOMPARE(Connection::location().text(), db->databasePath());
-        QCOMPARE(w->databasePath(), db->databasePath());
+        QCOMPARE(MainAppProbe::databasePath(*w), db->databasePath());
         QCOMPARE(caption(*w), QStringLiteral("＜接続データベース＞  MainDB.mdb"));
         QCOMPARE(label(*w, "Label3"), QStringLiteral("2"));
-        QVERIFY(!w->isAdding());
+        QVERIFY(!MainAppProbe::isAdding(*w));
     }
 
     void reconnectToAMovedDatabaseSaysSoOnce()
@@ -112,7 +113,7 @@ private slots:
         // The window goes on with the template, as at start-up without a database.
         const QString templatePath = AppFolder(db->folder()).templateDatabase();
         QCOMPARE(Connection::location().text(), templatePath);
-        QCOMPARE(w->databasePath(), templatePath);
+        QCOMPARE(MainAppProbe::databasePath(*w), templatePath);
         QCOMPARE(caption(*w), QStringLiteral("＜接続データベース＞  DBS.mdb"));
         QCOMPARE(label(*w, "Label3"), QStringLiteral("0"));
         QCOMPARE(label(*w, "Label8"), QStringLiteral("0"));

@@ -9,6 +9,7 @@
 #include "app/gui/frmAbout.h"
 #include "app/gui/frmSplash.h"
 #include "brisker/gui/BriskerMain.h"
+#include "support/MainAppProbe.h"
 #include "support/FixedClock.h"
 #include "common/JapaneseText.h"
 #include "support/ScriptedMessages.h"
@@ -723,7 +724,7 @@ private slots:
     void initTestCase()
     {
         UiServices::install(&m_messages, &m_pickers, &m_clock);
-        MainApp::setSplashMilliseconds(0);
+        MainAppProbe::setSplashMilliseconds(0);
         m_db = std::make_unique<TestDatabase>();
         QVERIFY(m_db->isValid());
         fillDatabase();

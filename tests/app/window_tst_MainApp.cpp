@@ -2,6 +2,7 @@
 #include "common/SysIni.h"
 #include "app/gui/MainApp.h"
 #include "deadlines/gui/Allpre.h"
+#include "support/MainAppProbe.h"
 #include "support/FixedClock.h"
 #include "common/JapaneseText.h"
 #include "support/ScriptedMessages.h"
@@ -111,13 +112,13 @@ private:
             return [steps](MainApp &w) {
                 QString error;
                 for (int i = 0; i < steps; ++i)
-                    QVERIFY2(w.selection().narrow(QStringLiteral("出願ID > %1").arg(i), QStringLiteral("出願ID > %1").arg(i), &error),
+                    QVERIFY2(MainAppProbe::selection(w).narrow(QStringLiteral("出願ID > %1").arg(i), QStringLiteral("出願ID > %1").arg(i), &error),
                              qPrintable(error));
             };
         };
         const auto onThirdRow = [](MainApp &w) {
             QString error;
-            QVERIFY2(w.selection().rows()->moveTo(2, &error), qPrintable(error));
+            QVERIFY2(MainAppProbe::selection(w).rows()->moveTo(2, &error), qPrintable(error));
         };
         const auto editingDocket = [](MainApp &w) {
             click(w, "Command7");
@@ -148,7 +149,7 @@ private:
                  narrowed(2)(w);
                  w.findChild<QAction *>(QStringLiteral("mnuRecord1breset"))->trigger();
              }},
-            {QStringLiteral("mnuallpre"), [](MainApp &w) { w.listWindow().hide(); }},
+            {QStringLiteral("mnuallpre"), [](MainApp &w) { MainAppProbe::listWindow(w).hide(); }},
         };
     }
     QMap<QString, EntryCheck> entryChecks()
@@ -178,7 +179,7 @@ private:
             };
         };
         const auto level = [](int expected) {
-            return [expected](MainApp &w, const DialogActs &) { QCOMPARE(w.selection().history().level(), expected); };
+            return [expected](MainApp &w, const DialogActs &) { QCOMPARE(MainAppProbe::selection(w).history().level(), expected); };
         };
         const auto window = [](const QString &name) {
             return [name](MainApp &w, const DialogActs &) {
@@ -215,7 +216,7 @@ private:
             {QStringLiteral("mnuRecord1breset"), level(1)},
             {QStringLiteral("mnuRecord1freset"), level(2)},
             {QStringLiteral("mnuRecordAllreset"), level(0)},
-            {QStringLiteral("mnukigenAll"), [](MainApp &w, const DialogActs &) { QVERIFY(w.selection().deadlineListActive()); }},
+            {QStringLiteral("mnukigenAll"), [](MainApp &w, const DialogActs &) { QVERIFY(MainAppProbe::selection(w).deadlineListActive()); }},
             {QStringLiteral("mnuReport"), dialog(QStringLiteral("frmReportW"))},
             {QStringLiteral("mnuRepo2"), told(QStringLiteral("［期限一覧］の絞り込みがされていないので"))},
             {QStringLiteral("mnuCheck"), window(QStringLiteral("RegisterCheckWindow"))},
@@ -224,7 +225,7 @@ private:
             {QStringLiteral("mnu_reAppID"), told(QStringLiteral("出願IDを昇順に欠番なく付け直します。"))},
             {QStringLiteral("mnu_filerink"), picked(QStringLiteral("各出願フォルダの親フォルダを指定してください。"))},
             {QStringLiteral("mnuAlldelete"), told(QStringLiteral("出願情報をすべて削除します。"))},
-            {QStringLiteral("mnuallpre"), [](MainApp &w, const DialogActs &) { QVERIFY(w.listWindow().isVisible()); }},
+            {QStringLiteral("mnuallpre"), [](MainApp &w, const DialogActs &) { QVERIFY(MainAppProbe::listWindow(w).isVisible()); }},
             {QStringLiteral("mnukokyakuinfo"), window(QStringLiteral("MainCus"))},
             {QStringLiteral("mnugetVersion"), dialog(QStringLiteral("frmAbout"))},
             {QStringLiteral("mnuHelp"), told(QStringLiteral("ヘルプファイル「"))},
@@ -435,9 +436,9 @@ private slots:
         pickers.queuePath(created);
         w->findChild<QAction *>(QStringLiteral("mnuCreatedata"))->trigger();
         QCOMPARE(pickers.requests().first().title, QStringLiteral("新規データベースの作成"));
-        QCOMPARE(w->databasePath(), created);
+        QCOMPARE(MainAppProbe::databasePath(*w), created);
         QCOMPARE(w->findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(), QStringLiteral("＜接続データベース＞  新しい.mdb"));
-        QVERIFY(w->isAdding());
+        QVERIFY(MainAppProbe::isAdding(*w));
         QCOMPARE(box(*w, "出願ID")->text(), QStringLiteral("1"));
         QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("FIRST"));
         click(*w, "cmdUpdate");
@@ -500,7 +501,7 @@ private slots:
         click(*w, "cmdAdd");
         w->findChild<QAction *>(QStringLiteral("mnuRecordAllreset"))->trigger();
         QCOMPARE(label(*w, "Label8"), total);
-        QVERIFY(!w->isAdding());
+        QVERIFY(!MainAppProbe::isAdding(*w));
         QVERIFY(box(*w, "出願ID")->isReadOnly());
     }
 
@@ -522,7 +523,7 @@ private slots:
         click(*w, "cmdUpdate");
         QCOMPARE(TestDatabase::scalar("select 出願日 from 出願管理 where 出願ID = 6").toString(), QStringLiteral("2012-04-05"));
         QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("NEW"));
-        QCOMPARE(w->selection().rows()->position(), 1); // in number order
+        QCOMPARE(MainAppProbe::selection(*w).rows()->position(), 1); // in number order
         QVERIFY(box(*w, "出願ID")->isReadOnly());
     }
 
@@ -539,7 +540,7 @@ private slots:
         QCOMPARE(messages.shown().at(1).defaultAnswer, Messages::Answer::No);
         QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 0);
         QCOMPARE(TestDatabase::scalar("select count(*) from 中間処理管理").toInt(), 1);
-        QVERIFY(w->isAdding());
+        QVERIFY(MainAppProbe::isAdding(*w));
         QCOMPARE(box(*w, "出願ID")->text(), QStringLiteral("1"));
     }
 
@@ -581,7 +582,7 @@ private slots:
         QCOMPARE(label(*w, "Label16"), QStringLiteral("2013/3/1(金)"));
         QCOMPARE(label(*w, "Label20"), QStringLiteral("拒絶理由通知"));
         QCOMPARE(label(*w, "Label17"), QStringLiteral("2014/4/12(土)"));
-        QCOMPARE(w->currentAnnuityKey(), 2);
+        QCOMPARE(MainAppProbe::currentAnnuityKey(*w), 2);
         QVERIFY(subListGrid(*w, QStringLiteral("DataGrid1"))->isColumnHidden(5));
     }
 
@@ -813,7 +814,7 @@ private slots:
             w->findChild<QAction *>(begin)->trigger();
             messages.clear();
         }
-        QVERIFY(w->isAdding());
+        QVERIFY(MainAppProbe::isAdding(*w));
         const int before = TestDatabase::scalar("select count(*) from 出願管理").toInt();
         w->close();
         QVERIFY(messages.shown().isEmpty());
@@ -875,15 +876,15 @@ private slots:
         TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
         auto w = start();
         QString error;
-        QVERIFY2(w->selection().narrow(QStringLiteral("出願ID = 2"), QStringLiteral("出願ID] 2"), &error), qPrintable(error));
-        QCOMPARE(w->selection().history().level(), 1);
+        QVERIFY2(MainAppProbe::selection(*w).narrow(QStringLiteral("出願ID = 2"), QStringLiteral("出願ID] 2"), &error), qPrintable(error));
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 1);
         if (editing)
             click(*w, "Command7");
         QLineEdit *docket = box(*w, "整理番号");
         QVERIFY(WindowInput::focus(docket));
         docket->selectAll();
         QTest::keyClick(docket, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(w->selection().history().level(), 0);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 0);
         QCOMPARE(label(*w, "Label3"), QStringLiteral("2"));
         QCOMPARE(TestDatabase::scalar("select group_concat(整理番号, ',') from 出願管理").toString(), QStringLiteral("K1,K2"));
         QVERIFY(messages.shown().isEmpty());
@@ -905,7 +906,7 @@ private slots:
         auto w = std::make_unique<MainApp>(folder); // nothing queued: the save dialog is cancelled
         QVERIFY(w->startUp());
         w->show();
-        QCOMPARE(w->databasePath(), folder.templateDatabase());
+        QCOMPARE(MainAppProbe::databasePath(*w), folder.templateDatabase());
         messages.clear();
         click(*w, "cmdAdd");
         QTest::keyClicks(box(*w, "整理番号"), QStringLiteral("NEW"));
@@ -925,12 +926,12 @@ private slots:
             SideConnection templateFile(folder.templateDatabase());
             QCOMPARE(templateFile.scalar(QStringLiteral("select count(*) from 出願管理")).toInt(), 0);
         }
-        QVERIFY(w->isAdding());
+        QVERIFY(MainAppProbe::isAdding(*w));
         if (create) {
-            QCOMPARE(w->databasePath(), created);
+            QCOMPARE(MainAppProbe::databasePath(*w), created);
             QVERIFY(box(*w, "整理番号")->text().isEmpty()); // the new database's first application
         } else {
-            QCOMPARE(w->databasePath(), folder.templateDatabase());
+            QCOMPARE(MainAppProbe::databasePath(*w), folder.templateDatabase());
             QCOMPARE(box(*w, "整理番号")->text(), QStringLiteral("NEW"));
         }
     }
@@ -949,7 +950,7 @@ private slots:
         }
         for (const char *name : {"cmdFirst", "cmdNext", "Command7"})
             QVERIFY2(!w->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled(), name);
-        QVERIFY(w->isAdding());
+        QVERIFY(MainAppProbe::isAdding(*w));
         QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 2);
         click(*w, "cmdCancel");
         QCOMPARE(TestDatabase::scalar("select count(*) from 出願管理").toInt(), 2);
@@ -1190,7 +1191,7 @@ private slots:
         click(*w, "cmdLast"); // reads the page that holds 290
         QCOMPARE(label(*w, "Label3"), QStringLiteral("299"));
         QCOMPARE(label(*w, "Label8"), QStringLiteral("299"));
-        QTableView *table = w->listWindow().findChild<QTableView *>(QStringLiteral("DataGrid1"));
+        QTableView *table = MainAppProbe::listWindow(*w).findChild<QTableView *>(QStringLiteral("DataGrid1"));
         const QString deleted = QStringLiteral("（他の端末で削除されました）");
         QCOMPARE(table->model()->index(289, 0).data().toString(), deleted);
         QCOMPARE(table->model()->index(288, 0).data().toString(), QStringLiteral("289"));
@@ -1199,7 +1200,7 @@ private slots:
         QVERIFY(!box(*w, "整理番号")->isReadOnly());
         for (int step = 0; step < 10; ++step) // from 300 onto 290, with the menu that works while editing
             w->findChild<QAction *>(QStringLiteral("mnuPrevious"))->trigger();
-        QCOMPARE(w->selection().rows()->position(), 289);
+        QCOMPARE(MainAppProbe::selection(*w).rows()->position(), 289);
         QCOMPARE(label(*w, "Label2"), deleted);
         QVERIFY(box(*w, "整理番号")->isReadOnly());
         QVERIFY(box(*w, "整理番号")->text().isEmpty());

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "files/DatabaseAddress.h"
+#include "support/MainAppProbe.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestServer.h"
 
@@ -120,7 +121,7 @@ private slots:
         auto w = std::make_unique<MainApp>(folder);
         QVERIFY(w->startUp());
         QVERIFY(messages.shown().isEmpty());
-        QCOMPARE(w->databasePath(), address);
+        QCOMPARE(MainAppProbe::databasePath(*w), address);
         QCOMPARE(caption(*w), DatabaseFileName::caption(shown));
 
         pickers.queuePath(file);
@@ -213,8 +214,8 @@ private slots:
 
         QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join(u'\n')));
         QVERIFY(Connection::location().isServer());
-        QCOMPARE(w->databasePath(), address);
-        QVERIFY(w->isAdding());
+        QCOMPARE(MainAppProbe::databasePath(*w), address);
+        QVERIFY(MainAppProbe::isAdding(*w));
         // The usual templates came with the tables.
         QSqlQuery query(Connection::database());
         QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM 中間処理テンプ")) && query.next());

@@ -1,4 +1,5 @@
 #include "DeadlineFixture.h"
+#include "support/MainAppProbe.h"
 #include "support/MainWindowFixture.h"
 
 #include "common/AppFolder.h"
@@ -58,7 +59,7 @@ private slots:
     {
         auto w = start();
         QVERIFY(w);
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         QVERIFY(list.isVisible());
         // At the main window's right edge: how a frame is drawn is the platform's.
         const int frameWidth = list.geometry().x() - list.frameGeometry().x();
@@ -93,13 +94,13 @@ private slots:
     void deletingInTheMainWindowShowsTheNextApplication()
     {
         auto w = start();
-        w->listWindow();
+        MainAppProbe::listWindow(*w);
         w->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
         messages.queueAnswer(Messages::Answer::Yes);
         messages.queueAnswer(Messages::Answer::Yes);
         w->findChild<QPushButton *>(QStringLiteral("cmdDelete"))->click();
         QCOMPARE(docket(*w), QStringLiteral("A-3"));
-        QCOMPARE(child<QTableView>(w->listWindow(), QStringLiteral("DataGrid1"))->currentIndex().row(), 1);
+        QCOMPARE(child<QTableView>(MainAppProbe::listWindow(*w), QStringLiteral("DataGrid1"))->currentIndex().row(), 1);
     }
 
     void deadlineSearchChoicesAndDetails()
@@ -107,7 +108,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         auto *tabs = child<QTabWidget>(list, QStringLiteral("SSTab1"));
         QCOMPARE(tabs->currentIndex(), 1);
         QCOMPARE(text(list, "Label2"), QStringLiteral("2024/1/5(金)　～　2024/4/5(金)"));
@@ -116,7 +117,7 @@ private slots:
                                     text(list, "Label27"), text(list, "Label25"), text(list, "Label23")};
         QCOMPARE(counts, (QStringList{"2", "1", "1", "4", "2", "2", "2", "1", "1"}));
         QCOMPARE(w->findChild<QTextEdit *>(QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("[期限一覧] 2024/01/05 ～ 2024/04/05"));
-        QVERIFY(w->selection().deadlineListActive());
+        QVERIFY(MainAppProbe::selection(*w).deadlineListActive());
         // The applicant and the title are left to the reports, wherever a list has them.
         for (const char *name : {"DataGrid2", "DataGrid3", "DataGrid4"}) {
             auto *grid = child<QTableView>(list, QString::fromLatin1(name));
@@ -154,7 +155,7 @@ private slots:
 
         // Back to all applications releases the list: emptied, applications tab, flag down.
         w->findChild<QAction *>(QStringLiteral("mnuRecordAllreset"))->trigger();
-        QVERIFY(!w->selection().deadlineListActive());
+        QVERIFY(!MainAppProbe::selection(*w).deadlineListActive());
         QCOMPARE(tabs->currentIndex(), 0);
         QVERIFY(text(list, "Label8").isEmpty());
         QVERIFY(!child<QPushButton>(list, QStringLiteral("Command2"))->isEnabled());
@@ -176,12 +177,12 @@ private slots:
         auto w = start();
         QVERIFY(w);
         w->findChild<QAction *>(QStringLiteral("mnuallpre"))->trigger();
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         child<QTabWidget>(list, QStringLiteral("SSTab1"))->setCurrentIndex(1);
         child<QComboBox>(list, QStringLiteral("Combo2"))->setEditText(QStringLiteral("7"));
         child<QComboBox>(list, QStringLiteral("Combo3"))->setEditText(QStringLiteral("日"));
         QTest::keyClick(child<QWidget>(list, control), Qt::Key_Return);
-        QVERIFY(w->selection().deadlineListActive());
+        QVERIFY(MainAppProbe::selection(*w).deadlineListActive());
         QCOMPARE(text(list, "Label2"), QStringLiteral("2024/1/5(金)　～　2024/1/12(金)"));
         QVERIFY(messages.shown().isEmpty());
     }
@@ -192,7 +193,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         for (const char *name : {"DataGrid2", "DataGrid3", "DataGrid4"}) {
             auto *grid = child<QTableView>(list, QString::fromLatin1(name));
             QVERIFY2(grid->model()->rowCount() > 0, name);
@@ -215,7 +216,7 @@ private slots:
         QVERIFY(w);
         w->findChild<QPushButton *>(QStringLiteral("cmdLast"))->click();
         w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         auto *examinations = child<QTableView>(list, QStringLiteral("DataGrid2"));
         auto *details = child<QPushButton>(list, QStringLiteral("Command1"));
         // Sorted by deadline: A-1, 6, 5, A-2.
@@ -247,7 +248,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         auto *grid = child<QTableView>(list, QStringLiteral("DataGrid2"));
         auto *details = child<QPushButton>(list, QStringLiteral("Command1"));
         QCOMPARE(grid->model()->rowCount(), 2);
@@ -271,15 +272,15 @@ private slots:
         auto w = start();
         w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
         messages.queueAnswer(Messages::Answer::No);
-        QVERIFY(!w->releaseDeadlineListToSearch());
-        QVERIFY(w->selection().deadlineListActive());
+        QVERIFY(!MainAppProbe::releaseDeadlineListToSearch(*w));
+        QVERIFY(MainAppProbe::selection(*w).deadlineListActive());
         QCOMPARE(messages.shown().last().title, QStringLiteral("検索制限"));
         messages.queueAnswer(Messages::Answer::Yes);
-        QVERIFY(w->releaseDeadlineListToSearch());
-        QVERIFY(!w->selection().deadlineListActive());
-        QCOMPARE(child<QTabWidget>(w->listWindow(), QStringLiteral("SSTab1"))->currentIndex(), 0);
+        QVERIFY(MainAppProbe::releaseDeadlineListToSearch(*w));
+        QVERIFY(!MainAppProbe::selection(*w).deadlineListActive());
+        QCOMPARE(child<QTabWidget>(MainAppProbe::listWindow(*w), QStringLiteral("SSTab1"))->currentIndex(), 0);
         QCOMPARE(w->findChild<QTextEdit *>(QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("すべて"));
-        QVERIFY(w->releaseDeadlineListToSearch()); // nothing to release: no question
+        QVERIFY(MainAppProbe::releaseDeadlineListToSearch(*w)); // nothing to release: no question
         QCOMPARE(messages.shown().size(), 2);
     }
 
@@ -287,7 +288,7 @@ private slots:
     {
         auto w = start();
         w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         auto exported = [&](const char *button, const QString &name) {
             const QString path = db->folder() + u'/' + name;
             pickers.queuePath(path);
@@ -331,7 +332,7 @@ private slots:
         QVERIFY(Connection::database().commit());
         auto w = start();
         w->findChild<QAction *>(QStringLiteral("mnuallpre"))->trigger();
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         QCoreApplication::processEvents();
         const qsizetype before = messages.shown().size();
         SecondDesk other(db->databasePath());
@@ -359,7 +360,7 @@ private slots:
         QVERIFY(w->findChildren<ReportPreview *>().isEmpty());
 
         w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         child<QPushButton>(list, QStringLiteral("Command7"))->click(); // the intermediate list
         QCOMPARE(w->findChildren<ReportPreview *>().size(), 1);
         ReportPreview *preview = w->findChildren<ReportPreview *>().first();
@@ -392,20 +393,20 @@ private slots:
         QFETCH(QString, count);
         QFETCH(QString, unit);
         auto w = start();
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         child<QComboBox>(list, QStringLiteral("Combo2"))->setCurrentText(count);
         child<QComboBox>(list, QStringLiteral("Combo3"))->setCurrentText(unit);
         child<QPushButton>(list, QStringLiteral("Command4"))->click();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("形式（日付 or 文字列）が間違っているようです。")});
         QVERIFY(text(list, "Label2").isEmpty());
-        QVERIFY(!w->selection().deadlineListActive());
+        QVERIFY(!MainAppProbe::selection(*w).deadlineListActive());
     }
 
     void deadlineTabKeepsItsSizeAndLargerWindowsShowTheApplications()
     {
         auto w = start();
         w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         auto *tabs = child<QTabWidget>(list, QStringLiteral("SSTab1"));
         const QSize fixed = list.size();
         list.resize(fixed + QSize(120, 80));

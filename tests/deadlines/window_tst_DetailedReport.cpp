@@ -1,4 +1,5 @@
 #include "DeadlineFixture.h"
+#include "support/MainAppProbe.h"
 #include "support/DialogActs.h"
 #include "support/MainWindowFixture.h"
 
@@ -131,10 +132,10 @@ private slots:
         QCOMPARE(throughDialogs([&] { w->findChild<QAction *>(QStringLiteral("mnuReport"))->trigger(); }, acts), titles);
         const QList<ReportPreview *> previews = w->findChildren<ReportPreview *>();
         QCOMPARE(previews.size(), rows < 0 ? 0 : 1);
-        QCOMPARE(w->selection().history().level(), levelAfter);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), levelAfter);
         if (rows < 0)
             return;
-        QCOMPARE(w->selection().matchCount(), rows);
+        QCOMPARE(MainAppProbe::selection(*w).matchCount(), rows);
         // The printed report counts its rows.
         const QString pdf = db->folder() + QStringLiteral("/report.pdf");
         pickers.queuePath(pdf);
@@ -146,8 +147,8 @@ private slots:
         QVERIFY2(printed.contains(QStringLiteral("対象合計件数：%1").arg(rows)), qPrintable(printed.left(400)));
         // Closing the report returns to all applications.
         previews.first()->close();
-        QCOMPARE(w->selection().history().level(), 0);
-        QCOMPARE(w->selection().matchCount(), 4);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 0);
+        QCOMPARE(MainAppProbe::selection(*w).matchCount(), 4);
     }
 
     void aSortedReportProposesTheFilingDate()
@@ -170,7 +171,7 @@ private slots:
         QCOMPARE(titles.last(), QStringLiteral("任意項目を対象に並べ替え"));
         QCOMPARE(proposed, QStringLiteral("出願日"));
         // The latest filing first.
-        const RowSet *rows = w->selection().rows();
+        const RowSet *rows = MainAppProbe::selection(*w).rows();
         QCOMPARE(rows->valueAt(0, rows->columnIndex(QStringLiteral("出願ID"))).toInt(), 5);
     }
 

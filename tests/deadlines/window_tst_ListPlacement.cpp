@@ -1,4 +1,5 @@
 #include "DeadlineFixture.h"
+#include "support/MainAppProbe.h"
 #include "support/MainWindowFixture.h"
 
 #include "common/gui/WindowFit.h"
@@ -29,7 +30,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         QVERIFY(list.isVisible());
         const QRect area = WindowFit::screenArea(w.get());
         const QRect mainFrame = WindowFit::frameRect(w.get());

@@ -4,6 +4,7 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "app/gui/MainApp.h"
+#include "support/MainAppProbe.h"
 #include "support/ScriptedMessages.h"
 #include "support/ScriptedPickers.h"
 #include "common/UiServices.h"
@@ -126,7 +127,7 @@ private slots:
         messages = ScriptedMessages();
         pickers = ScriptedPickers();
         UiServices::install(&messages, &pickers, nullptr);
-        MainApp::setSplashMilliseconds(0);
+        MainAppProbe::setSplashMilliseconds(0);
         db = std::make_unique<TestDatabase>();
     }
     void cleanup() { db.reset(); }
@@ -136,13 +137,13 @@ private slots:
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}});
         auto w = start();
         QString error;
-        QVERIFY(w->selection().narrow(QStringLiteral("出願ID = 1"), QStringLiteral("出願ID] 1"), &error));
+        QVERIFY(MainAppProbe::selection(*w).narrow(QStringLiteral("出願ID = 1"), QStringLiteral("出願ID] 1"), &error));
         for (const char *name : {"mnuOpenFol", "mnuOpenZyu", "mnuOpenMei"})
             w->findChild<QAction *>(QString::fromLatin1(name))->trigger();
         dropFiles(*w, {QStringLiteral(HARVELON_FIXTURES "/importing/folder")});
         QCOMPARE(messages.texts(), QStringList(4, QStringLiteral("絞り込み検索中は取り込みできません。")));
         QCOMPARE(messages.shown().first().title, QStringLiteral("取り込みエラー"));
-        QVERIFY(!w->isAdding());
+        QVERIFY(!MainAppProbe::isAdding(*w));
     }
 
     void dropInViewerModeIsRefusedAndMenusAreOff()
@@ -159,7 +160,7 @@ private slots:
         messages.queueAnswer(Messages::Answer::No);
         w->findChild<QAction *>(QStringLiteral("mnuOpenFol"))->trigger();
         QCOMPARE(messages.shown().first().title, QStringLiteral("フォルダからHtmファイル取り込み"));
-        QVERIFY(!w->isAdding());
+        QVERIFY(!MainAppProbe::isAdding(*w));
         QVERIFY(pickers.requests().isEmpty());
     }
 
@@ -170,7 +171,7 @@ private slots:
         const QString folder = QStringLiteral(HARVELON_FIXTURES "/importing/folder");
         pickers.queuePath(folder);
         w->findChild<QAction *>(QStringLiteral("mnuOpenFol"))->trigger();
-        QVERIFY(w->isAdding());
+        QVERIFY(MainAppProbe::isAdding(*w));
         QCOMPARE(text(*w, "出願ID"), QStringLiteral("1"));
         QVERIFY(!text(*w, "整理番号").isEmpty());
         QVERIFY(!text(*w, "出願日").isEmpty());
@@ -193,7 +194,7 @@ private slots:
         QCOMPARE(messages.texts(), (QStringList{QStringLiteral("新規追加分として情報を取り込みます。よろしいですか？"),
                                                 QStringLiteral("受領書がありません")}));
         QCOMPARE(messages.shown().last().title, QStringLiteral("読み込みエラー"));
-        QVERIFY(w->isAdding());
+        QVERIFY(MainAppProbe::isAdding(*w));
         QCOMPARE(text(*w, "整理番号"), QStringLiteral("W-1"));
     }
 

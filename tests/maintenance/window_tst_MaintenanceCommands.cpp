@@ -2,6 +2,7 @@
 #include "data/Schema.h"
 #include "records/Selection.h"
 #include "records/gui/RecordBinder.h"
+#include "support/MainAppProbe.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestDatabase.h"
 
@@ -56,7 +57,7 @@ private slots:
         auto w = start();
         QVERIFY(w);
         QString error;
-        QVERIFY2(w->selection().narrow(QStringLiteral("出願ID > 5"), QStringLiteral("出願ID] > 5"), &error), qPrintable(error));
+        QVERIFY2(MainAppProbe::selection(*w).narrow(QStringLiteral("出願ID > 5"), QStringLiteral("出願ID] > 5"), &error), qPrintable(error));
         w->findChild<QAction *>(QStringLiteral("mnu_reAppID"))->trigger();
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(count("出願管理"), deleted ? 0 : 3);
         QCOMPARE(count("中間処理管理"), 1);
         // After deleting all, the add command offers a new first application.
-        QCOMPARE(w->isAdding(), deleted);
+        QCOMPARE(MainAppProbe::isAdding(*w), deleted);
         QCOMPARE(box(*w, "出願ID"), deleted ? QStringLiteral("1") : QStringLiteral("4"));
         QCOMPARE(label(*w, "Label8"), deleted ? QStringLiteral("1") : QStringLiteral("3"));
     }
@@ -170,10 +171,10 @@ private slots:
         QCOMPARE(messages.shown().size(), 3);
         QVERIFY(messages.texts().last().contains(QStringLiteral("削除は禁止されています")));
         QCOMPARE(count("出願管理"), 3);
-        QVERIFY(w->selection().rows()->hasCurrent());
+        QVERIFY(MainAppProbe::selection(*w).rows()->hasCurrent());
         QCOMPARE(box(*w, "整理番号"), QStringLiteral("B"));
         QCOMPARE(box(*w, "出願ID"), QStringLiteral("8"));
-        QVERIFY(!w->isAdding());
+        QVERIFY(!MainAppProbe::isAdding(*w));
         QVERIFY(w->findChild<QPushButton *>(QStringLiteral("cmdDelete"))->isEnabled());
         QCOMPARE(label(*w, "Label3"), QStringLiteral("3"));
     }
@@ -184,14 +185,14 @@ private slots:
         auto w = start();
         QVERIFY(w);
         QString error;
-        QVERIFY2(w->selection().narrow(QStringLiteral("出願ID > 5"), QStringLiteral("出願ID] > 5"), &error), qPrintable(error));
+        QVERIFY2(MainAppProbe::selection(*w).narrow(QStringLiteral("出願ID > 5"), QStringLiteral("出願ID] > 5"), &error), qPrintable(error));
         messages.queueAnswer(Messages::Answer::Yes);
         messages.queueAnswer(Messages::Answer::Yes);
         w->findChild<QAction *>(QStringLiteral("mnuAlldelete"))->trigger();
         QCOMPARE(count("出願管理"), 1);
         QCOMPARE(messages.shown().size(), 3);
         QCOMPARE(messages.shown().last().title, QStringLiteral("新規追加エラー"));
-        QVERIFY(!w->isAdding());
+        QVERIFY(!MainAppProbe::isAdding(*w));
         QCOMPARE(label(*w, "Label8"), QStringLiteral("1"));
     }
 };

@@ -1,3 +1,4 @@
+#include "support/MainAppProbe.h"
 #include "support/MainWindowFixture.h"
 
 #include "common/Twips.h"
@@ -135,11 +136,11 @@ private slots:
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Information);
         QCOMPARE(history(historyPath()), (QStringList{QStringLiteral("既存"), QStringLiteral("半導体")}));
 
-        QCOMPARE(w->selection().history().level(), 1);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 1);
         QCOMPARE(child<QTextEdit>(*w, QStringLiteral("TempSQL"))->toPlainText(), QStringLiteral("[明細書検索] '半導体' "));
         QCOMPARE(text(*w, "Label3"), QStringLiteral("2"));
         QCOMPARE(docket(*w), QStringLiteral("P-1"));
-        QCOMPARE(w->listWindow().template findChild<QAbstractItemView *>(QStringLiteral("DataGrid1"))->model()->rowCount(), 2);
+        QCOMPARE(MainAppProbe::listWindow(*w).template findChild<QAbstractItemView *>(QStringLiteral("DataGrid1"))->model()->rowCount(), 2);
 
         // The keyword is offered again; the cancel button forgets it.
         QVERIFY(search(*w, [&](Dialogfind &dialog) {
@@ -157,7 +158,7 @@ private slots:
         // Nothing of the step is found: the level stays.
         QCOMPARE(messages.texts().last(), QStringLiteral("キーワード '椅子' を含む明細書はありませんでした。"));
         QCOMPARE(messages.shown().last().icon, Messages::Icon::Warning);
-        QCOMPARE(w->selection().history().level(), 1);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 1);
     }
 
     void nothingFoundShowsTheFirstApplication()
@@ -168,7 +169,7 @@ private slots:
         QCOMPARE(docket(*w), QStringLiteral("P-2"));
         QVERIFY(search(*w, [](Dialogfind &dialog) { startSearch(dialog, QStringLiteral("量子")); }));
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("キーワード '量子' を含む明細書はありませんでした。")});
-        QCOMPARE(w->selection().history().level(), 0);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 0);
         QCOMPARE(text(*w, "Label3"), QStringLiteral("4"));
         QCOMPARE(docket(*w), QStringLiteral("P-1"));
     }
@@ -185,7 +186,7 @@ private slots:
         QFETCH(bool, closeBox);
         auto w = start();
         QVERIFY(w);
-        w->selection().rows()->sort(QStringLiteral("整理番号 Desc"));
+        MainAppProbe::selection(*w).rows()->sort(QStringLiteral("整理番号 Desc"));
         QVERIFY(search(*w, [&](Dialogfind &dialog) {
             startSearch(dialog, QStringLiteral("半導体"));
             // The walk is under way until the window hears that it has ended.
@@ -203,11 +204,11 @@ private slots:
             QVERIFY(dialog.isVisible()); // until the walk has stopped
         }));
         QVERIFY(messages.shown().isEmpty());
-        QCOMPARE(w->selection().history().level(), 0);
-        QCOMPARE(w->selection().history().storedCount(), 0);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 0);
+        QCOMPARE(MainAppProbe::selection(*w).history().storedCount(), 0);
         QCOMPARE(text(*w, "Label3"), QStringLiteral("4"));
         // The selection is back in number order.
-        const RowSet *rows = w->selection().rows();
+        const RowSet *rows = MainAppProbe::selection(*w).rows();
         QStringList order;
         for (int row = 0; row < rows->count(); ++row)
             order.append(rows->valueAt(row, rows->columnIndex(QStringLiteral("出願ID"))).toString());
@@ -222,19 +223,19 @@ private slots:
         QVERIFY(w);
         QVERIFY(search(*w, [](Dialogfind &dialog) { startSearch(dialog, QStringLiteral("半導体")); }));
         messages.clear();
-        w->selection().setDeadlineListActive(true);
+        MainAppProbe::selection(*w).setDeadlineListActive(true);
         messages.queueAnswer(Messages::Answer::No);
         QVERIFY(!search(*w, [](Dialogfind &dialog) { dialog.reject(); }));
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().title, QStringLiteral("検索制限"));
-        QVERIFY(w->selection().deadlineListActive());
+        QVERIFY(MainAppProbe::selection(*w).deadlineListActive());
 
         messages.queueAnswer(Messages::Answer::Yes);
         QVERIFY(search(*w, [](Dialogfind &dialog) { startSearch(dialog, QStringLiteral("前記")); }));
-        QVERIFY(!w->selection().deadlineListActive());
+        QVERIFY(!MainAppProbe::selection(*w).deadlineListActive());
         // The search ran over the two applications of the step in effect.
         QCOMPARE(messages.texts().last(), QStringLiteral("キーワード '前記' を含む明細書は1件ありました"));
-        QCOMPARE(w->selection().history().condition(), QStringLiteral("[明細書検索] '半導体'  / [明細書検索] '前記' "));
+        QCOMPARE(MainAppProbe::selection(*w).history().condition(), QStringLiteral("[明細書検索] '半導体'  / [明細書検索] '前記' "));
     }
 
     void emptySelectionFindsNothing()
@@ -243,11 +244,11 @@ private slots:
         QVERIFY(w);
         QVERIFY(search(*w, [](Dialogfind &dialog) { startSearch(dialog, QStringLiteral("半導体")); }));
         QString error;
-        QVERIFY(w->selection().narrow(QStringLiteral("出願ID > 100"), QStringLiteral("出願ID] > 100"), &error));
+        QVERIFY(MainAppProbe::selection(*w).narrow(QStringLiteral("出願ID > 100"), QStringLiteral("出願ID] > 100"), &error));
         messages.clear();
         QVERIFY(search(*w, [](Dialogfind &dialog) { startSearch(dialog, QStringLiteral("半導体")); }));
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("キーワード '半導体' を含む明細書はありませんでした。")});
-        QCOMPARE(w->selection().history().level(), 2);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 2);
     }
 
     // What is typed as the dialog opens goes into the keyword box, and Enter there searches.
@@ -268,7 +269,7 @@ private slots:
         }));
         QVERIFY(focusedOnTheBox);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("キーワード '前記' を含む明細書は1件ありました")});
-        QCOMPARE(w->selection().history().level(), 1);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 1);
     }
 
     // An empty keyword would find every document: it is refused before any walk and never
@@ -293,7 +294,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("検索文字列を入力してください。")});
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
         QCOMPARE(history(historyPath()), (QStringList{QString(), QStringLiteral("既存")})); // as it was
-        QCOMPARE(w->selection().history().level(), 0);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 0);
     }
 
     void previewShowsTheDocument()
@@ -419,7 +420,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!preview(*w));
         button(*w, "cmdNext")->click();
-        w->listWindow().findChild<QAction *>(QStringLiteral("mnuPre"))->trigger();
+        MainAppProbe::listWindow(*w).findChild<QAction *>(QStringLiteral("mnuPre"))->trigger();
         p = preview(*w);
         QVERIFY(p && p->isVisible());
         QCOMPARE(text(*p, "label1(0)"), QStringLiteral("P-2"));

@@ -1,3 +1,4 @@
+#include "support/MainAppProbe.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowInput.h"
 
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(count(*w), QStringLiteral("2"));
         // In number order, from the first.
         QCOMPARE(text(*w, "txt出願ID"), QStringLiteral("1"));
-        QTableView *grid = child<QTableView>(w->listWindow(), QStringLiteral("DataGrid1"));
+        QTableView *grid = child<QTableView>(MainAppProbe::listWindow(*w), QStringLiteral("DataGrid1"));
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(grid->model()->index(1, 0).data().toString(), QStringLiteral("2"));
 
@@ -195,7 +196,7 @@ private slots:
         expectMessage(QStringLiteral("[特許出願人] * 山田 or 鈴木 / [ord.整理番号] p-2 は1件ありました"), QStringLiteral("検索結果"),
                       Messages::Icon::Information);
         QCOMPARE(text(*w, "txt整理番号"), QStringLiteral("P-2"));
-        QCOMPARE(w->selection().history().level(), 2);
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 2);
     }
 
     void emptyStepIsWithdrawnAndBackAndForwardWalkTheSteps()
@@ -207,7 +208,7 @@ private slots:
         QVERIFY(textStep(*w, QStringLiteral("特許出願人"), QStringLiteral("無い会社")));
         expectMessage(QStringLiteral("[整理番号] * P / [特許出願人] * 無い会社 はありませんでした。"), QStringLiteral("検索結果"),
                       Messages::Icon::Warning);
-        const FilterHistory &history = w->selection().history();
+        const FilterHistory &history = MainAppProbe::selection(*w).history();
         QCOMPARE(history.level(), 1);
         QCOMPARE(history.storedCount(), 2);
         QCOMPARE(condition(*w), QStringLiteral("[整理番号] * P"));
@@ -243,7 +244,7 @@ private slots:
         QVERIFY(textStep(*w, QStringLiteral("整理番号"), QStringLiteral("P-1")));
         w->findChild<QAction *>(QStringLiteral("mnuRecord1breset"))->trigger();
         messages.clear();
-        const RowSet *before = w->selection().rows();
+        const RowSet *before = MainAppProbe::selection(*w).rows();
 
         QVERIFY(throughDialog<frmExtraction>(menu(*w, "mnuExt"), [&](frmExtraction &d) {
             if (dateStep) {
@@ -259,10 +260,10 @@ private slots:
             QVERIFY(!d.isVisible());
         }));
         expectMessage(QStringLiteral("不測のエラーです。"), Messages::applicationTitle(), Messages::Icon::Warning);
-        const FilterHistory &history = w->selection().history();
+        const FilterHistory &history = MainAppProbe::selection(*w).history();
         QCOMPARE(history.level(), 0);
         QCOMPARE(history.storedCount(), 1);
-        QCOMPARE(w->selection().rows(), before);
+        QCOMPARE(MainAppProbe::selection(*w).rows(), before);
         QCOMPARE(condition(*w), QStringLiteral("すべて"));
         QCOMPARE(count(*w), QStringLiteral("3"));
         w->findChild<QAction *>(QStringLiteral("mnuRecord1freset"))->trigger();
@@ -338,7 +339,7 @@ private slots:
             d.close();
         }));
         QVERIFY(messages.shown().isEmpty());
-        QCOMPARE(w->selection().history().storedCount(), 0);
+        QCOMPARE(MainAppProbe::selection(*w).history().storedCount(), 0);
     }
 
     // The button and the close box both end the period pick: nothing of it is left for the
@@ -357,7 +358,7 @@ private slots:
         PeriodPick pick;
         pick.begin();
         pick.pick(QStringLiteral("2027/1/1"), QStringLiteral("2027/3/31"));
-        frmExtraction dialog(w->selection(), pick);
+        frmExtraction dialog(MainAppProbe::selection(*w), pick);
         dialog.show();
         if (closeBox)
             dialog.close();
@@ -394,7 +395,7 @@ private slots:
         ReportFlow flow;
         flow.start({ReportFlow::Kind::Annuity, true, true, false});
         flow.stage = ReportFlow::Stage(stage);
-        frmExtraction dialog(w->selection(), flow);
+        frmExtraction dialog(MainAppProbe::selection(*w), flow);
         QCOMPARE(dialog.windowTitle(), title);
         auto *fieldBox = child<QComboBox>(dialog, QStringLiteral("Combo1"));
         QCOMPARE(fieldBox->currentText(), field);
@@ -409,23 +410,23 @@ private slots:
         QVERIFY(textStep(*w, QStringLiteral("整理番号"), QStringLiteral("P-1")));
         messages.clear();
         w->findChild<QAction *>(QStringLiteral("mnukigenAll"))->trigger();
-        QVERIFY(w->selection().deadlineListActive());
+        QVERIFY(MainAppProbe::selection(*w).deadlineListActive());
 
         messages.queueAnswer(Messages::Answer::No);
         QVERIFY(!throughDialog<frmExtraction>(menu(*w, "mnuExt"), [](frmExtraction &) {}));
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().title, QStringLiteral("検索制限"));
-        QVERIFY(w->selection().deadlineListActive());
-        QCOMPARE(w->selection().history().level(), 1);
+        QVERIFY(MainAppProbe::selection(*w).deadlineListActive());
+        QCOMPARE(MainAppProbe::selection(*w).history().level(), 1);
         messages.clear();
 
         messages.queueAnswer(Messages::Answer::Yes);
         QVERIFY(throughDialog<frmExtraction>(menu(*w, "mnuExt"), [&](frmExtraction &d) {
             // The search starts from all applications.
-            QCOMPARE(w->selection().history().level(), 0);
+            QCOMPARE(MainAppProbe::selection(*w).history().level(), 0);
             QCOMPARE(items(child<QComboBox>(d, QStringLiteral("DataCombo2"))).size(), 3);
         }));
-        QVERIFY(!w->selection().deadlineListActive());
+        QVERIFY(!MainAppProbe::selection(*w).deadlineListActive());
         QCOMPARE(count(*w), QStringLiteral("3"));
     }
 
@@ -433,7 +434,7 @@ private slots:
     {
         auto w = start();
         QVERIFY(w);
-        Allpre &list = w->listWindow();
+        Allpre &list = MainAppProbe::listWindow(*w);
         const auto detailed = [&list] { child<QPushButton>(list, QStringLiteral("Command5"))->click(); };
 
         // Closed without a pick: no search.
@@ -446,7 +447,7 @@ private slots:
             d.close();
         }));
         QCOMPARE(child<QLabel>(list, QStringLiteral("Label2"))->text(), QString());
-        QVERIFY(!w->selection().deadlineListActive());
+        QVERIFY(!MainAppProbe::selection(*w).deadlineListActive());
 
         QVERIFY(throughDialog<frmExtraction>(detailed, [&](frmExtraction &d) {
             child<QLineEdit>(d, QStringLiteral("Text1(0)"))->setText(QStringLiteral("2027/1/1"));
@@ -457,7 +458,7 @@ private slots:
         QCOMPARE(child<QLabel>(list, QStringLiteral("Label2"))->text(), QStringLiteral("2027/1/1(金)　～　2027/3/31(水)"));
         QCOMPARE(child<QLabel>(list, QStringLiteral("Label8"))->text(), QStringLiteral("2"));  // examination deadlines
         QCOMPARE(child<QLabel>(list, QStringLiteral("Label17"))->text(), QStringLiteral("1")); // intermediate
-        QVERIFY(w->selection().deadlineListActive());
+        QVERIFY(MainAppProbe::selection(*w).deadlineListActive());
         QCOMPARE(condition(*w), QStringLiteral("[期限一覧] 2027/01/01 ～ 2027/03/31"));
 
         // A picked text that is no date fails the search; the lists stay as they were.
@@ -473,7 +474,7 @@ private slots:
     {
         auto w = start();
         QVERIFY(w);
-        QTableView *grid = child<QTableView>(w->listWindow(), QStringLiteral("DataGrid1"));
+        QTableView *grid = child<QTableView>(MainAppProbe::listWindow(*w), QStringLiteral("DataGrid1"));
         const auto firstRows = [grid] {
             QStringList ids;
             for (int row = 0; row < grid->model()->rowCount(); ++row)
@@ -497,7 +498,7 @@ private slots:
             QVERIFY(!d.isVisible());
         }));
         QCOMPARE(firstRows(), (QStringList{"3", "2", "1"}));
-        QVERIFY(w->listWindow().isVisible());
+        QVERIFY(MainAppProbe::listWindow(*w).isVisible());
         click(*w, "cmdFirst");
         QCOMPARE(text(*w, "txt出願日"), QStringLiteral("2003/01/10"));
 

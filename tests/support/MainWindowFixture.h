@@ -3,6 +3,7 @@
 #include "common/AppFolder.h"
 #include "common/SysIni.h"
 #include "app/gui/MainApp.h"
+#include "support/MainAppProbe.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/ScriptedPickers.h"
@@ -33,7 +34,7 @@ struct MainWindowFixture
         messages = ScriptedMessages();
         pickers = ScriptedPickers();
         UiServices::install(&messages, &pickers, &clock);
-        MainApp::setSplashMilliseconds(0);
+        MainAppProbe::setSplashMilliseconds(0);
         db = std::make_unique<TestDatabase>();
         return db->isValid();
     }

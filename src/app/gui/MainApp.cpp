@@ -57,15 +57,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-int g_splashMilliseconds = 1000;
-} // namespace
-
-void MainApp::setSplashMilliseconds(int milliseconds)
-{
-    g_splashMilliseconds = milliseconds;
-}
-
 MainApp::MainApp(AppFolder folder, QWidget *parent)
     : QMainWindow(parent)
     , m_folder(std::move(folder))
@@ -270,7 +261,7 @@ void MainApp::showSplash()
     splash.repaint();
     QElapsedTimer shown;
     shown.start();
-    while (shown.elapsed() <= g_splashMilliseconds)
+    while (shown.elapsed() <= s_splashMilliseconds)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
 }
 
@@ -646,11 +637,6 @@ void MainApp::Ext_chukan()
 void MainApp::Ext_nenkin()
 {
     m_subLists->loadAnnuities(boxText(QStringLiteral("整理番号")));
-}
-
-qint64 MainApp::currentAnnuityKey() const
-{
-    return m_subLists->currentAnnuityKey();
 }
 
 void MainApp::applyLawFromBox()

@@ -45,20 +45,6 @@ public:
     // the store-time checks and discarded otherwise.
     void closeForShutdown();
 
-    // What the window tests read of the window's state and call beside its controls; no other
-    // window calls them.
-    // The searches' guard: while a deadline list is up, asks whether to release it ("検索制限")
-    // and releases it on Yes. False when the user keeps the list (the search then stops).
-    bool releaseDeadlineListToSearch();
-    Selection &selection() const { return *m_selection; }
-    QString databasePath() const { return m_databaseCommands.location().text(); }
-    bool isAdding() const { return m_state.isAdding(); }
-    qint64 currentAnnuityKey() const;
-    // The list window beside this one, made when first needed (and again after it was closed).
-    Allpre &listWindow();
-    // How long the splash stays up; tests shorten it.
-    static void setSplashMilliseconds(int milliseconds);
-
 signals:
     // The simple reports of the list window's three deadline lists.
     void deadlineReportsRequested();
@@ -72,7 +58,15 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The window tests read the state behind the controls through it.
+    friend struct MainAppProbe;
     using Move = RecordCommands::Move;
+
+    // The searches' guard: while a deadline list is up, asks whether to release it ("検索制限")
+    // and releases it on Yes. False when the user keeps the list (the search then stops).
+    bool releaseDeadlineListToSearch();
+    // The list window beside this one, made when first needed (and again after it was closed).
+    Allpre &listWindow();
 
     void RecordAllreset();
     void Record1breset();
@@ -136,6 +130,9 @@ private:
     // "現在絞り込み中の期限の簡易レポートの一括作成（&S)": the three simple reports.
     void showDeadlineReports();
     void computeExaminationDeadline();
+
+    // How long the splash stays up.
+    static inline int s_splashMilliseconds = 1000;
 
     AppFolder m_folder;
     DatabaseCommands m_databaseCommands;
