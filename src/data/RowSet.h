@@ -46,8 +46,6 @@ class RowSet : public QObject
     Q_OBJECT
 
 public:
-    using Bookmark = RowSetRow::Bookmark;
-
     using Source = RowSetSource;
 
     // Opens a row set on the named connection. Returns null with *error set when the
@@ -202,6 +200,7 @@ private:
     // The pieces reach the rows and the shape held here; the writes take rows out (dropRow).
     friend class RowWrites;
     using Row = RowSetRow;
+    using Bookmark = RowSetRow::Bookmark;
 
     RowSet(QString connectionName, Source source);
     static std::unique_ptr<RowSet> openOnce(const QString &connectionName, const Source &source, QString *error);
