@@ -2,6 +2,7 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "law/LawKind.h"
+#include "records/ExaminationDeadlineDisplay.h"
 #include "records/LawLayout.h"
 #include "records/NextDeadlines.h"
 #include "records/PriorityCaptions.h"
@@ -81,6 +82,47 @@ private slots:
         QCOMPARE(PriorityCaptions::forForm(QStringLiteral("優先権主張")).dateCaption, QStringLiteral("先の出願日"));
         QVERIFY(PriorityCaptions::forForm(QStringLiteral("通常")).dateCaption.isEmpty());
         QVERIFY(PriorityCaptions::forForm(QStringLiteral("通常")).numberCaption.isEmpty());
+    }
+
+    // The rule the window counts the 審査請求期限日 by, and each refusal it shows instead.
+    void examinationDeadline_data()
+    {
+        QTest::addColumn<QString>("filing");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("original"); // 優先日
+        QTest::addColumn<QString>("deadline");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("title");
+        const QString harvelon = QStringLiteral("Harvelon");
+        QTest::newRow("patent application") << "2004/2/29" << "" << "2019/1/10" << "2007/2/28" << "計算の根拠: 出願日から3年" << "" << "";
+        QTest::newRow("closed last day") << "2022/5/3" << "優先権主張" << "2021/5/3" << "2025/5/7"
+                                         << "計算の根拠: 出願日から3年。5/3〜5/6は閉庁日のため 5/7(水)" << "" << "";
+        QTest::newRow("divisional from its original")
+            << "2025/4/3" << "分割" << "2023/1/10" << "2026/1/13" << "計算の根拠: 原出願の出願日から3年。1/10〜1/12は閉庁日のため 1/13(火)" << "" << "";
+        QTest::newRow("divisional without the original's date")
+            << "2025/4/3" << "変更" << "" << "" << ""
+            << "変更出願の審査請求期限日は原出願の出願日から数えます。優先日に原出願の出願日を入力してください。" << "計算できません";
+        QTest::newRow("no filing date") << "" << "分割" << "2023/1/10" << "" << "" << "出願日が入力されていないため計算できません。" << harvelon;
+        QTest::newRow("filing date not a date")
+            << "2004/2/30" << "" << "" << "" << "" << "出願日「2004/2/30」は日付ではないため計算できません。" << harvelon;
+        QTest::newRow("past the last year") << "9998/1/1" << "" << "" << "" << "" << "出願日「9998/1/1」からは期限日を計算できません。" << harvelon;
+    }
+    void examinationDeadline()
+    {
+        QFETCH(QString, filing);
+        QFETCH(QString, form);
+        QFETCH(QString, original);
+        QFETCH(QString, deadline);
+        QFETCH(QString, rule);
+        QFETCH(QString, refusal);
+        QFETCH(QString, title);
+        const ExaminationDeadlineDisplay shown = ExaminationDeadlineDisplay::of(filing, form, original);
+        QCOMPARE(shown.deadline, deadline);
+        QCOMPARE(shown.rule, rule);
+        QCOMPARE(shown.refusal, refusal);
+        QCOMPARE(shown.refusalTitle, title);
+        QCOMPARE(shown.counted(), refusal.isEmpty());
     }
 
     void nextDeadlines()

@@ -16,7 +16,6 @@
 #include "app/gui/frmSplash.h"
 #include "common/Clock.h"
 #include "common/DateCheck.h"
-#include "common/JapaneseDate.h"
 #include "common/Messages.h"
 #include "common/UiServices.h"
 #include "common/gui/DateDrop.h"
@@ -35,8 +34,8 @@
 #include "deadlines/gui/RegisterCheckWindow.h"
 #include "entry/gui/DateInput.h"
 #include "importing/gui/ImportCommands.h"
-#include "law/ExaminationRequestDeadline.h"
 #include "law/LawKind.h"
+#include "records/ExaminationDeadlineDisplay.h"
 #include "records/LawLayout.h"
 #include "records/Selection.h"
 #include "records/StatusLine.h"
@@ -655,37 +654,14 @@ void MainApp::computeExaminationDeadline()
     const QString filing = boxText(QStringLiteral("出願日"));
     m_view->showFilingDate(filing);
     m_view->showExaminationRule(QString());
-    const auto date = JapaneseDate::parse(filing);
-    if (!date) {
-        UiServices::messages().warn(filing.isEmpty() ? QStringLiteral("出願日が入力されていないため計算できません。")
-                                                     : QStringLiteral("出願日「%1」は日付ではないため計算できません。").arg(filing));
+    const ExaminationDeadlineDisplay shown =
+        ExaminationDeadlineDisplay::of(filing, boxText(QStringLiteral("分類")), boxText(QStringLiteral("優先日")));
+    if (!shown.counted()) {
+        UiServices::messages().warn(shown.refusal, shown.refusalTitle);
         return;
     }
-    std::optional<ExaminationRequestDeadline> deadline;
-    const QString form = boxText(QStringLiteral("分類"));
-    if (ExaminationRequestDeadline::countsFromOriginal(form)) {
-        // Counting from the divisional's own filing date would give a later day than the law.
-        const QString originalText = boxText(QStringLiteral("優先日"));
-        const auto original = JapaneseDate::parse(originalText);
-        if (!original) {
-            UiServices::messages().warn(
-                QStringLiteral("%1出願の審査請求期限日は原出願の出願日から数えます。優先日に原出願の出願日を入力してください。").arg(form),
-                QStringLiteral("計算できません"));
-            return;
-        }
-        deadline = ExaminationRequestDeadline::forDivisional(*date, *original);
-    } else {
-        deadline = ExaminationRequestDeadline::forApplication(*date);
-    }
-    if (!deadline) {
-        UiServices::messages().warn(QStringLiteral("出願日「%1」からは期限日を計算できません。").arg(filing));
-        return;
-    }
-    m_binder->setText(m_binder->box(QStringLiteral("審査請求期限日")), JapaneseDate::written(deadline->legal()));
-    QString rule = QStringLiteral("計算の根拠: ") + deadline->ruleText();
-    if (!deadline->closedNote().isEmpty())
-        rule += QStringLiteral("。") + deadline->closedNote();
-    m_view->showExaminationRule(rule);
+    m_binder->setText(m_binder->box(QStringLiteral("審査請求期限日")), shown.deadline);
+    m_view->showExaminationRule(shown.rule);
 }
 
 // ---- navigation, editing and modes
