@@ -19,7 +19,6 @@ public:
     // settingsFile: Harvelon's sys.ini in the application folder.
     explicit BriskerMain(const QString &settingsFile, QWidget *parent = nullptr);
 
-    const QString &databasePath() const { return m_database.text(); }
     // From then on F1 opens Harvelon's help page at the section about Brisker.
     void offerHelp(const QString &helpFile);
 
