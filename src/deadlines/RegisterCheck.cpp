@@ -63,17 +63,12 @@ public:
             closedOrMalformed(a.id, a.docket, item, stored, QStringLiteral("審査請求期限日"));
             return;
         }
-        std::optional<ExaminationRequestDeadline> law;
-        if (ExaminationRequestDeadline::countsFromOriginal(a.form)) {
-            if (!a.facts.originalFiling.isValid()) {
-                add(a.id, a.docket, item, stored, QDate(),
-                    QStringLiteral("%1出願の審査請求期限日は原出願の出願日から数えますが、優先日に原出願の出願日がありません。").arg(a.form));
-                return;
-            }
-            law = ExaminationRequestDeadline::forDivisional(a.facts.filing, a.facts.originalFiling);
-        } else {
-            law = ExaminationRequestDeadline::forApplication(a.facts.filing);
+        if (ExaminationRequestDeadline::countsFromOriginal(a.form) && !a.facts.originalFiling.isValid()) {
+            add(a.id, a.docket, item, stored, QDate(),
+                QStringLiteral("%1出願の審査請求期限日は原出願の出願日から数えますが、優先日に原出願の出願日がありません。").arg(a.form));
+            return;
         }
+        const auto law = ExaminationRequestDeadline::forForm(a.form, a.facts.filing, a.facts.originalFiling);
         if (!law)
             return;
         if (!date) {

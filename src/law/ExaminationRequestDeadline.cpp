@@ -45,6 +45,17 @@ bool ExaminationRequestDeadline::countsFromOriginal(const QString &form)
     return form == QStringLiteral("分割") || form == QStringLiteral("変更");
 }
 
+std::optional<ExaminationRequestDeadline> ExaminationRequestDeadline::forForm(const QString &form, const QDate &filed,
+                                                                              const QDate &originalFiled)
+{
+    if (!countsFromOriginal(form))
+        return forApplication(filed);
+    // Counting from the divisional's own filing date would give a later day than the law.
+    if (!originalFiled.isValid())
+        return std::nullopt;
+    return forDivisional(filed, originalFiled);
+}
+
 QString ExaminationRequestDeadline::ruleText() const
 {
     switch (rule_) {

@@ -29,6 +29,10 @@ public:
     static std::optional<ExaminationRequestDeadline> forDivisional(const QDate &filed, const QDate &originalFiled);
     // Whether an application of this form (the 分類 column) counts from its original.
     static bool countsFromOriginal(const QString &form);
+    // An application of a form filed on a day, by the rule its form takes: from originalFiled
+    // where the form counts from the original (none when that day is not known), else from filed.
+    static std::optional<ExaminationRequestDeadline> forForm(const QString &form, const QDate &filed,
+                                                             const QDate &originalFiled);
 
     Rule rule() const { return rule_; }
     QDate counted() const { return deadline_.counted(); }

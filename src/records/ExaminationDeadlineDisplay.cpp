@@ -25,18 +25,12 @@ ExaminationDeadlineDisplay ExaminationDeadlineDisplay::of(const QString &filing,
     if (!date)
         return refused(filing.isEmpty() ? QStringLiteral("出願日が入力されていないため計算できません。")
                                         : QStringLiteral("出願日「%1」は日付ではないため計算できません。").arg(filing));
-    std::optional<ExaminationRequestDeadline> deadline;
-    if (ExaminationRequestDeadline::countsFromOriginal(form)) {
-        // Counting from the divisional's own filing date would give a later day than the law.
-        const auto original = JapaneseDate::parse(originalFiling);
-        if (!original)
-            return refused(
-                QStringLiteral("%1出願の審査請求期限日は原出願の出願日から数えます。優先日に原出願の出願日を入力してください。").arg(form),
-                QStringLiteral("計算できません"));
-        deadline = ExaminationRequestDeadline::forDivisional(*date, *original);
-    } else {
-        deadline = ExaminationRequestDeadline::forApplication(*date);
-    }
+    const QDate original = JapaneseDate::parse(originalFiling).value_or(QDate());
+    if (ExaminationRequestDeadline::countsFromOriginal(form) && !original.isValid())
+        return refused(
+            QStringLiteral("%1出願の審査請求期限日は原出願の出願日から数えます。優先日に原出願の出願日を入力してください。").arg(form),
+            QStringLiteral("計算できません"));
+    const auto deadline = ExaminationRequestDeadline::forForm(form, *date, original);
     if (!deadline)
         return refused(QStringLiteral("出願日「%1」からは期限日を計算できません。").arg(filing));
     ExaminationDeadlineDisplay display;

@@ -105,6 +105,29 @@ private slots:
         QVERIFY(!ExaminationRequestDeadline::countsFromOriginal(QStringLiteral("通常")));
         QVERIFY(!ExaminationRequestDeadline::countsFromOriginal(QString()));
     }
+
+    // A form takes its own rule: an application counts from its filing even with a priority date
+    // in 優先日, a divisional from its original and not at all without it.
+    void aFormTakesItsRule_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QDate>("original");
+        QTest::addColumn<QDate>("legal");
+        QTest::newRow("通常") << QStringLiteral("通常") << QDate() << QDate(2027, 6, 3);
+        QTest::newRow("優先権主張 with a priority date") << QStringLiteral("優先権主張") << QDate(2023, 6, 5) << QDate(2027, 6, 3);
+        QTest::newRow("分割 with its original") << QStringLiteral("分割") << QDate(2022, 1, 10) << QDate(2025, 1, 10);
+        QTest::newRow("変更 without its original") << QStringLiteral("変更") << QDate() << QDate();
+    }
+    void aFormTakesItsRule()
+    {
+        QFETCH(QString, form);
+        QFETCH(QDate, original);
+        QFETCH(QDate, legal);
+        const auto deadline = ExaminationRequestDeadline::forForm(form, QDate(2024, 6, 3), original);
+        QCOMPARE(deadline.has_value(), legal.isValid());
+        if (deadline)
+            QCOMPARE(deadline->legal(), legal);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestExaminationRequestDeadline)
