@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n
-  postgresql locales
+  postgresql locales libc-l10n
   libsqlite3-dev libpq-dev zlib1g-dev libharfbuzz-dev
   libical-dev python3 python3-fonttools poppler-utils mupdf-tools qpdf
   mdbtools-dev mdbtools sqlite3

@@ -46,7 +46,7 @@ check "package name, version and architecture" \
   test "$(dpkg-deb -f "$deb" Package Version Architecture | tr '\n' ' ')" = "Package: harvelon Version: $version Architecture: amd64 "
 # The libraries come from dpkg-shlibdeps (so with versions); the rest is named in CMakeLists.txt.
 for need in 'libqt6core6 (>=' 'libqt6gui6 (>=' 'libqt6widgets6 (>=' 'libqt6sql6 (>=' 'libqt6printsupport6 (>=' \
-            'libsqlite3-0 (>=' libpq5 'libmdb3 (>=' 'libharfbuzz-subset0 (>=' 'libc6 (>=' 'libstdc++6 (>=' libqt6sql6-sqlite fonts-noto-cjk qt6-translations-l10n; do
+            'libsqlite3-0 (>=' libpq5 'libmdb3 (>=' 'libharfbuzz-subset0 (>=' 'libc6 (>=' 'libstdc++6 (>=' libqt6sql6-sqlite fonts-noto-cjk qt6-translations-l10n libc-l10n; do
   check "depends on $need" grep -qF "$need" <<< "$depends"
 done
 
