@@ -3,6 +3,7 @@
 #include "app/DatabaseFiles.h"
 #include "app/DatabaseStartup.h"
 #include "common/SysIni.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedMessages.h"
 #include "support/ScriptedPickers.h"
 #include "common/UiServices.h"
@@ -21,19 +22,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Runs a database file command as the menu does: create, or back up the database in use.
 QString runCommand(const QString &command, const AppFolder &folder)
@@ -163,7 +151,7 @@ private slots:
                                              "INSERT INTO 出願管理 (出願ID, 整理番号, 備考) SELECT i, 'P-' || i, hex(randomblob(300)) FROM n")));
         }
         QVERIFY(PageDamage::zeroPages(damaged, 20, 8));
-        const QByteArray before = contents(damaged);
+        const QByteArray before = fileBytes(damaged);
         QVERIFY(SysIni::write(folder.settingsFile(), damaged, 0, nullptr));
 
         QStringList readFrom;
@@ -178,7 +166,7 @@ private slots:
         QVERIFY(createAsked);
         QVERIFY(outcome.connected);
         QCOMPARE(outcome.location.text(), folder.templateDatabase());
-        QCOMPARE(contents(damaged), before);
+        QCOMPARE(fileBytes(damaged), before);
     }
 
     void namedFileThatIsNoDatabaseIsReportedByName()
@@ -280,7 +268,7 @@ private slots:
             TestDatabase::insert(Schema::applications, {{"出願ID", id}});
         QVERIFY(TemplateDatabase::ensure(folder.templateDatabase(), nullptr));
         QVERIFY(QFile::link(db.databasePath(), QDir(db.folder()).filePath(QStringLiteral("link.mdb"))));
-        const QByteArray templateBytes = contents(folder.templateDatabase());
+        const QByteArray templateBytes = fileBytes(folder.templateDatabase());
 
         pickers.queuePath(QDir(db.folder()).filePath(target));
         QCOMPARE(runCommand(command, folder), QString());
@@ -289,7 +277,7 @@ private slots:
         QVERIFY(messages.texts().first().contains(reason));
         QCOMPARE(Connection::location().text(), db.databasePath());
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM 出願管理")).toInt(), 3);
-        QCOMPARE(contents(folder.templateDatabase()), templateBytes);
+        QCOMPARE(fileBytes(folder.templateDatabase()), templateBytes);
     }
 
     void fullDiskKeepsTheFileOfTheChosenName_data()
@@ -322,7 +310,7 @@ private slots:
         QCOMPARE(messages.shown().first().icon, Messages::Icon::Warning);
         QVERIFY(messages.texts().first().contains(target));
         QVERIFY(messages.texts().first().contains(QStringLiteral("元のまま")));
-        QCOMPARE(contents(target), QByteArray("an older database of that name"));
+        QCOMPARE(fileBytes(target), QByteArray("an older database of that name"));
         QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.mdb")});
         QCOMPARE(Connection::location().text(), db.databasePath());
     }
@@ -349,7 +337,7 @@ private slots:
         QVERIFY(!connected);
         QCOMPARE(messages.shown().size(), 4);
         QVERIFY(messages.texts().at(2).contains(chosen));
-        QCOMPARE(contents(chosen), QByteArray("what was there before"));
+        QCOMPARE(fileBytes(chosen), QByteArray("what was there before"));
         QCOMPARE(QDir(dir.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("chosen.mdb")});
     }
 

@@ -65,6 +65,19 @@ class TestMainApp : public QObject, MainWindowFixture
     static QTableView *subListGrid(MainApp &w, const QString &name) { return w.findChild<QTableView *>(name); }
     static void click(MainApp &w, const char *name) { w.findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
 
+    // The window editing application K1 with "mine" typed over its one intermediate entry
+    // "old"; nullptr where the grid does not take it.
+    std::unique_ptr<MainApp> typingOverTheEntry() const
+    {
+        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
+        auto w = start();
+        if (!w)
+            return nullptr;
+        click(*w, "Command7");
+        QAbstractItemModel *grid = subListGrid(*w, QStringLiteral("DataGrid1"))->model();
+        return grid->setData(grid->index(0, 0), QStringLiteral("mine")) ? std::move(w) : nullptr;
+    }
+
 private slots:
     void init()
     {
@@ -1222,11 +1235,9 @@ private slots:
     void subListChangedByAnotherDeskIsReloadedByCancel()
     {
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
-        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
-        auto w = start();
-        click(*w, "Command7");
+        auto w = typingOverTheEntry();
+        QVERIFY(w);
         QAbstractItemModel *grid = subListGrid(*w, QStringLiteral("DataGrid1"))->model();
-        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("mine")));
         SecondDesk other(db->databasePath());
         QVERIFY(other.isOpen());
         QVERIFY(QSqlQuery(QSqlDatabase::database(other.name()))
@@ -1272,11 +1283,8 @@ private slots:
     {
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
         TestDatabase::insert(Schema::applications, {{"出願ID", 2}, {"整理番号", "K2"}});
-        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
-        auto w = start();
-        click(*w, "Command7");
-        QAbstractItemModel *grid = subListGrid(*w, QStringLiteral("DataGrid1"))->model();
-        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("mine")));
+        auto w = typingOverTheEntry();
+        QVERIFY(w);
         SecondDesk other(db->databasePath());
         QVERIFY(QSqlQuery(QSqlDatabase::database(other.name())).exec(QStringLiteral("DELETE FROM 出願管理 WHERE 出願ID = 1")));
 
@@ -1317,11 +1325,9 @@ private slots:
     void entryDialogAfterAnotherDeskChangedTheGridKeepsTypedAndOpensNext()
     {
         TestDatabase::insert(Schema::applications, {{"出願ID", 1}, {"整理番号", "K1"}});
-        TestDatabase::insert(Schema::intermediate, {{"整理番号", "K1"}, {"内容", "old"}});
-        auto w = start();
-        click(*w, "Command7");
+        auto w = typingOverTheEntry();
+        QVERIFY(w);
         QAbstractItemModel *grid = subListGrid(*w, QStringLiteral("DataGrid1"))->model();
-        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("mine")));
         SecondDesk other(db->databasePath());
         QVERIFY(QSqlQuery(QSqlDatabase::database(other.name()))
                     .exec(QStringLiteral("UPDATE 中間処理管理 SET 内容 = 'theirs', rowversion = rowversion + 1")));

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "files/SqliteFile.h"
+#include "support/FileBytes.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -46,12 +47,6 @@ inline SqliteFile::TableCounts counts(const QString &path)
 inline QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-inline QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace CompactionFixture

@@ -5,6 +5,7 @@
 #include "files/DatabaseBackup.h"
 #include "files/DatabaseLock.h"
 #include "files/RegisterLeftovers.h"
+#include "support/FileBytes.h"
 #include "support/ForeignLock.h"
 
 #include <QFile>
@@ -120,13 +121,6 @@ private:
     int m_killedAfter;
     int m_steps = 0;
 };
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 } // namespace
 
@@ -298,7 +292,7 @@ private slots:
                                                                                                   : DatabaseLock::Use::Compacting);
             QVERIFY(other->isHeld());
         }
-        const QByteArray bytes = contents(database());
+        const QByteArray bytes = fileBytes(database());
         Compaction compaction(RegisterLocation::of(database()));
         QVERIFY(!compaction.run(true, kDay));
         const QString text = compaction.failureText();
@@ -308,7 +302,7 @@ private slots:
             QVERIFY2(text.contains(QString::number(other->pid())), qPrintable(text));
             QVERIFY2(holder != QStringLiteral("compacting") || !text.contains(QStringLiteral("Harvelonを終了")), qPrintable(text));
         }
-        QCOMPARE(contents(database()), bytes);
+        QCOMPARE(fileBytes(database()), bytes);
         QVERIFY(!QFileInfo::exists(RegisterLeftovers::temporaryPath(database())));
         QVERIFY(!QFileInfo::exists(DatabaseBackup::datedName(database(), kDay)));
         Connection::close();
@@ -355,14 +349,14 @@ private slots:
         // A backup of the same day that a refused compaction must never replace.
         writeFile(inData(kBackup), "an earlier backup");
         const QStringList files = filesIn(dataFolder());
-        const QByteArray bytes = contents(database());
+        const QByteArray bytes = fileBytes(database());
         Compaction compaction(RegisterLocation::of(path.isEmpty() ? QString() : inData(path)));
         QVERIFY(!compaction.run(true, kDay));
         QVERIFY2(compaction.failureText().contains(said) && !compaction.failureText().contains(kAStepFailed),
                  qPrintable(compaction.failureText()));
         QCOMPARE(filesIn(dataFolder()), files);
-        QCOMPARE(contents(database()), bytes);
-        QCOMPARE(contents(inData(kBackup)), QByteArray("an earlier backup"));
+        QCOMPARE(fileBytes(database()), bytes);
+        QCOMPARE(fileBytes(inData(kBackup)), QByteArray("an earlier backup"));
     }
 
     // A server compacts its own databases; the refusal names the register as people are shown
@@ -394,12 +388,12 @@ private slots:
         QFETCH(int, failing);
         QFETCH(QString, stepSaid);
         QFETCH(QStringList, files);
-        const QByteArray original = contents(database());
+        const QByteArray original = fileBytes(database());
         Compaction compaction(RegisterLocation::of(database()), std::make_unique<FailingFiles>(Failing(failing)));
         QVERIFY(!compaction.run(true, kDay));
         const QString text = compaction.failureText();
         QVERIFY2(text.contains(stepSaid) && text.contains(database()), qPrintable(text));
-        QCOMPARE(contents(database()), original);
+        QCOMPARE(fileBytes(database()), original);
         QCOMPARE(filesIn(dataFolder()), files);
         if (files.contains(kBackup))
             QCOMPARE(counts(inData(kBackup)), m_counts);
@@ -498,7 +492,7 @@ private slots:
             }
         }
         const QStringList files = filesIn(dataFolder());
-        const QByteArray temporaryBytes = contents(temporary);
+        const QByteArray temporaryBytes = fileBytes(temporary);
 
         Compaction compaction(RegisterLocation::of(database()));
         const bool compacted = compaction.run(true, kDay);
@@ -512,7 +506,7 @@ private slots:
         }
         // Nothing was touched, and Harvelon does not open the database either.
         QCOMPARE(filesIn(dataFolder()), files);
-        QCOMPARE(contents(temporary), temporaryBytes);
+        QCOMPARE(fileBytes(temporary), temporaryBytes);
         if (state == QStringLiteral("other temporary")) {
             QCOMPARE(counts(database()), m_counts);
             return;

@@ -75,12 +75,12 @@ private slots:
     {
         QString error;
         QVERIFY2(Connection::open(RegisterLocation::of(m_db->databasePath()), &error), qPrintable(error));
-        const QByteArray bytes = contents(m_db->databasePath());
+        const QByteArray bytes = fileBytes(m_db->databasePath());
         const Run run = runCli({m_db->databasePath()});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errorOutput.contains(QStringLiteral("Harvelonを終了してから")), qPrintable(run.errorOutput));
         QVERIFY(run.output.isEmpty());
-        QCOMPARE(contents(m_db->databasePath()), bytes);
+        QCOMPARE(fileBytes(m_db->databasePath()), bytes);
         QCOMPARE(filesIn(dataFolder()), (QStringList{QStringLiteral("MainDB.mdb"), QStringLiteral("MainDB.mdb.lock")}));
     }
 

@@ -7,6 +7,7 @@
 #include "files/RegisterLocation.h"
 #include "files/SqlName.h"
 #include "server/ServerRegister.h"
+#include "support/FileBytes.h"
 #include "support/ServerDatabase.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
@@ -49,13 +50,6 @@ QStringList rowsOf(const QString &path)
         }
     }
     return rows;
-}
-
-// The bytes of a file; empty when there is none.
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList counters(const QString &path)
@@ -265,7 +259,7 @@ private slots:
         const QString source = place(from);
         const QString target = place(to);
         const QStringList serverBefore = needsServer ? tablesOnServer(server->address) : QStringList();
-        const QByteArray fileBefore = contents(target);
+        const QByteArray fileBefore = fileBytes(target);
 
         const CliRun run = runCli({source, target});
         QCOMPARE(run.exitCode, 1);
@@ -280,7 +274,7 @@ private slots:
             QCOMPARE(tablesOnServer(server->address), serverBefore);
         if (!RegisterLocation::of(target).isServer()) {
             QCOMPARE(QFileInfo::exists(target), !fileBefore.isEmpty());
-            QCOMPARE(contents(target), fileBefore);
+            QCOMPARE(fileBytes(target), fileBefore);
         }
         QCOMPARE(QDir(m_dir.path()).entryList(QStringList{QStringLiteral(".*.copying*")}, QDir::Files | QDir::Hidden), QStringList());
     }

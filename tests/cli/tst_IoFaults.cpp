@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-using CompactionFixture::contents;
 
 namespace {
 
@@ -185,10 +184,10 @@ private slots:
         const QString storeInto = command == QStringLiteral("store") ? database : QString();
         const Run clean = run(arguments, QString(), counts + QStringLiteral(".txt"), outputFile, storeInto);
         QVERIFY2(clean.exitCode == 0, qPrintable(clean.errorOutput));
-        const QStringList counted = QString::fromUtf8(contents(counts + QStringLiteral(".txt"))).split(u' ');
+        const QStringList counted = QString::fromUtf8(fileBytes(counts + QStringLiteral(".txt"))).split(u' ');
         QCOMPARE(counted.size(), 6);
         const QString cleanReport = command == QStringLiteral("report") ? pdfText(target) : QString();
-        const QByteArray cleanExport = contents(output);
+        const QByteArray cleanExport = fileBytes(output);
         if (command == QStringLiteral("report"))
             QVERIFY(!cleanReport.isEmpty());
 
@@ -216,7 +215,7 @@ private slots:
                 }
                 if (command == QStringLiteral("compact")) {
                     // The backup of this morning, or the complete new one.
-                    QVERIFY2(contents(backup) == oldBackup || sameRegister(backup, m_original), qPrintable(where));
+                    QVERIFY2(fileBytes(backup) == oldBackup || sameRegister(backup, m_original), qPrintable(where));
                     QVERIFY2(!succeeded || sameRegister(backup, m_original), qPrintable(where));
                 } else if (command == QStringLiteral("copy")) {
                     // No file of that name, or the complete copy: a copy never has a part of it.
@@ -224,10 +223,10 @@ private slots:
                     const QStringList hidden = QDir(dir.path()).entryList({QStringLiteral(".*.copying*")}, QDir::Files | QDir::Hidden);
                     QVERIFY2(hidden.isEmpty(), qPrintable(where + hidden.join(u' ')));
                 } else if (command == QStringLiteral("report")) {
-                    const QByteArray now = contents(target);
+                    const QByteArray now = fileBytes(target);
                     QVERIFY2(succeeded ? pdfText(target) == cleanReport : (now == oldReport || pdfText(target) == cleanReport), qPrintable(where));
                 } else {
-                    QVERIFY2(!succeeded || contents(output) == cleanExport, qPrintable(where));
+                    QVERIFY2(!succeeded || fileBytes(output) == cleanExport, qPrintable(where));
                 }
             }
         }

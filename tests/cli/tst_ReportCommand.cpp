@@ -1,6 +1,7 @@
 #include "CliRun.h"
 #include "cli/ReportCommand.h"
 #include "deadlines/DeadlineFixture.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -18,12 +19,6 @@ const QStringList kPeriod = {"--from", "2024/1/5", "--to", "2024/4/5"};
 CliRun report(const QStringList &arguments)
 {
     return CliRun::call(QStringList{QStringLiteral("report")} + arguments);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -87,7 +82,7 @@ private slots:
     {
         const QStringList arguments = QStringList{"intermediate", "--db", m_db->databasePath(), "--pdf", pdf()} + kPeriod;
         QCOMPARE(report(arguments).exitCode, 0);
-        const QByteArray good = contents(pdf());
+        const QByteArray good = fileBytes(pdf());
         QVERIFY(good.startsWith("%PDF"));
         CliRun run;
         {
@@ -98,7 +93,7 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errorOutput.contains(pdf()) && run.errorOutput.contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
                  qPrintable(run.errorOutput));
-        QCOMPARE(contents(pdf()), good);
+        QCOMPARE(fileBytes(pdf()), good);
         QCOMPARE(QDir(m_db->folder()).entryList({QStringLiteral("report*")}, QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
 
         // A path that is no place for a file names the file and the reason.

@@ -2,6 +2,7 @@
 #include "data/RowSet.h"
 #include "data/Schema.h"
 #include "files/DatabaseAddress.h"
+#include "support/FileBytes.h"
 #include "support/PageDamage.h"
 #include "support/SideConnection.h"
 #include "support/TestDatabase.h"
@@ -46,12 +47,6 @@ void writeApplications(TestDatabase &db, int count)
         QVERIFY(connection.commit());
     }
     Connection::close();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 enum class Fault { NotADatabase, MissingTable, MissingApplicationColumn, MissingAnnuityColumn, DamagedPages };

@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "files/DatabaseBackup.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestDatabase.h"
 
@@ -29,19 +30,6 @@ QVariant scalarIn(const QString &path, const QString &sql)
     }
     QSqlDatabase::removeDatabase(name);
     return value;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QStringList filesIn(const QString &folder)
@@ -150,7 +138,7 @@ private slots:
         QCOMPARE(error.startsWith(QStringLiteral("コピーが壊れています")), damaged);
         QCOMPARE(QFile::exists(target), targetExists);
         if (targetExists)
-            QCOMPARE(contents(target), older);
+            QCOMPARE(fileBytes(target), older);
         QCOMPARE(filesIn(folder), targetExists ? QStringList{QStringLiteral("MainDB20261215.mdb")} : QStringList{});
     }
 
