@@ -915,10 +915,8 @@ private slots:
     {
         QFETCH(bool, create);
         const AppFolder folder(db->folder());
-        QVERIFY(SysIni::write(folder.settingsFile(), folder.templateDatabase(), 0, nullptr));
-        auto w = std::make_unique<MainApp>(folder); // nothing queued: the save dialog is cancelled
-        QVERIFY(w->startUp());
-        w->show();
+        auto w = startOn(folder.templateDatabase()); // nothing queued: the save dialog is cancelled
+        QVERIFY(w);
         QCOMPARE(MainAppProbe::databasePath(*w), folder.templateDatabase());
         messages.clear();
         click(*w, "cmdAdd");

@@ -137,13 +137,11 @@ private slots:
         NEEDS_SERVER();
         const QString address = serverDatabase(true, 1);
         QVERIFY(!address.isEmpty());
-        const AppFolder folder(db->folder());
-        QVERIFY(SysIni::write(folder.settingsFile(), address, 0, nullptr));
-        MainApp w(folder);
-        QVERIFY(w.startUp());
+        auto w = startOn(address);
+        QVERIFY(w);
         QTemporaryDir target;
         pickers.queuePath(target.path());
-        w.findChild<QAction *>(QStringLiteral("mnudataReplica"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnudataReplica"))->trigger();
 
         QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.texts().join(u'\n')));
         const QString database = DatabaseAddress::parse(address, nullptr)->database();
@@ -158,30 +156,28 @@ private slots:
         NEEDS_SERVER();
         const QString address = serverDatabase(true, 1);
         QVERIFY(!address.isEmpty());
-        const AppFolder folder(db->folder());
-        QVERIFY(SysIni::write(folder.settingsFile(), address, 0, nullptr));
-        MainApp w(folder);
-        QVERIFY(w.startUp());
+        auto w = startOn(address);
+        QVERIFY(w);
         QTemporaryDir target;
         pickers.queuePath(target.path());
         bool cancelled = false;
         QTimer stopper;
         stopper.setInterval(0);
-        connect(&stopper, &QTimer::timeout, &w, [&w, &cancelled] {
-            auto *dialog = w.findChild<QProgressDialog *>(QStringLiteral("ConversionProgress"));
+        connect(&stopper, &QTimer::timeout, w.get(), [w = w.get(), &cancelled] {
+            auto *dialog = w->findChild<QProgressDialog *>(QStringLiteral("ConversionProgress"));
             if (dialog && dialog->isVisible() && !cancelled) {
                 cancelled = true;
                 dialog->cancel();
             }
         });
         stopper.start();
-        w.findChild<QAction *>(QStringLiteral("mnudataReplica"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnudataReplica"))->trigger();
         stopper.stop();
 
         QVERIFY(cancelled);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("バックアップを中止しました。何も書き込んでいません。")});
         QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        QVERIFY(!w.findChild<QProgressDialog *>(QStringLiteral("ConversionProgress")));
+        QVERIFY(!w->findChild<QProgressDialog *>(QStringLiteral("ConversionProgress")));
     }
 
     void switchToADatabaseOfAnotherProgramIsRefused()
@@ -266,20 +262,17 @@ private slots:
         QUrl url(address);
         url.setUserName(role);
 
-        const AppFolder folder(db->folder());
-        QVERIFY(SysIni::write(folder.settingsFile(), url.toString(), 0, nullptr)); // administrator
-        MainApp w(folder);
-        QVERIFY(w.startUp());
-        w.show();
+        auto w = startOn(url.toString()); // administrator
+        QVERIFY(w);
 
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().text, Connection::writeRefusal());
         QVERIFY(messages.texts().first().contains(role));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
-        QVERIFY(!w.findChild<QAction *>(QStringLiteral("mnuAlldelete"))->isEnabled());
-        QCOMPARE(label(w, "Label8"), QStringLiteral("1"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
+        QVERIFY(!w->findChild<QAction *>(QStringLiteral("mnuAlldelete"))->isEnabled());
+        QCOMPARE(label(*w, "Label8"), QStringLiteral("1"));
         // The customer window offers nothing the role may not do.
-        MainCus *customers = MainCus::open(&w);
+        MainCus *customers = MainCus::open(w.get());
         QVERIFY(customers);
         for (const char *name : {"cmdAdd", "cmdUpdate", "cmdCancel", "cmdDelete", "Command7"})
             QVERIFY2(!customers->findChild<QPushButton *>(QString::fromLatin1(name))->isVisible(), name);
@@ -287,19 +280,19 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         customers->close();
 
-        w.findChild<QAction *>(QStringLiteral("mnu_modechange"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnu_modechange"))->trigger();
         QCOMPARE(messages.shown().size(), 2);
         QCOMPARE(messages.shown().last().icon, Messages::Icon::Warning);
         QVERIFY(messages.texts().last().contains(Connection::writeRefusal()));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【閲覧者モード】"));
 
         // Back on a file the rights are the file's again.
         pickers.queuePath(db->databasePath());
-        w.findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("mnuFailData"))->trigger();
         QVERIFY(Connection::writeRefusal().isEmpty());
-        w.findChild<QAction *>(QStringLiteral("mnu_modechange"))->trigger();
-        QCOMPARE(w.windowTitle(), QStringLiteral("Harvelon 【管理者モード】"));
-        w.close();
+        w->findChild<QAction *>(QStringLiteral("mnu_modechange"))->trigger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Harvelon 【管理者モード】"));
+        w->close();
         Connection::close();
         QVERIFY(exec(address, QStringLiteral("DROP OWNED BY %1").arg(role)));
     }

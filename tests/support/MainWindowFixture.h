@@ -40,10 +40,13 @@ struct MainWindowFixture
     }
 
     // mode as sys.ini keeps it: 0 administrator, 1 viewer. Null when the window could not start.
-    std::unique_ptr<MainApp> start(int mode = 0) const
+    std::unique_ptr<MainApp> start(int mode = 0) const { return startOn(db->databasePath(), mode); }
+
+    // The window started on the register sys.ini names: a file's path or a server's address.
+    std::unique_ptr<MainApp> startOn(const QString &location, int mode = 0) const
     {
         const AppFolder folder(db->folder());
-        if (!SysIni::write(folder.settingsFile(), db->databasePath(), mode, nullptr))
+        if (!SysIni::write(folder.settingsFile(), location, mode, nullptr))
             return nullptr;
         auto window = std::make_unique<MainApp>(folder);
         if (!window->startUp())
